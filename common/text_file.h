@@ -1,0 +1,42 @@
+// Byte-exact text files: lines are bytes, never transcoded.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+enum class LineEnd { CrLf, Lf };
+
+struct TextFile {
+  std::vector<std::string> lines;
+  bool finalLineEnd = true; // the last line ended with a line end
+};
+
+// Reads a file whose lines end in LF, CR LF or CR. Throws FileError when it cannot be read.
+TextFile ReadTextFile(const std::filesystem::path& path);
+std::vector<std::string> ReadLines(const std::filesystem::path& path);
+// Splits bytes into lines the same way.
+TextFile SplitLines(std::string_view bytes);
+
+// Writes the lines through a temporary file in the same folder, renamed into place,
+// so a failed write never leaves a half-written file. Throws FileError.
+void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                LineEnd end = LineEnd::CrLf, bool finalLineEnd = true);
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// Renames `from` to `to` only when `to` does not exist; returns false when it exists.
+// Throws FileError when the rename itself fails.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies a file, replacing the target, through a temporary file. Throws FileError.
+void CopyFileReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes leading and trailing characters below code 33.
+std::string TrimControl(std::string_view text);
+std::string UpperAscii(std::string_view text);
+std::string LowerAscii(std::string_view text);
+// A path as shown inside a quoted message: "\" becomes "/".
+std::string ShownPath(const std::filesystem::path& path);
+
+} // namespace common
