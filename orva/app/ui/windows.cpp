@@ -1,0 +1,21 @@
+#include "orva/app/ui/windows.h"
+
+#include "orva/view/ui/main_window.h"
+
+namespace orva {
+
+OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& startupDir) {
+  Form1 = std::make_unique<TForm1>(dialogs, startupDir);
+  Form1->windows = this;
+}
+
+OrvaWindows::~OrvaWindows() = default;
+
+std::filesystem::path ProgramFolder(const std::filesystem::path& executableDir) {
+  std::error_code ec;
+  auto cur = std::filesystem::current_path(ec);
+  if (!ec && std::filesystem::exists(cur / "elems.inf", ec)) return cur;
+  return executableDir;
+}
+
+} // namespace orva

@@ -1,0 +1,23 @@
+// Every window of Orva, created once at start in the order of their numbers.
+#pragma once
+#include "common/dialogs.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace orva {
+
+class TForm1;
+
+struct OrvaWindows {
+  std::unique_ptr<TForm1> Form1;
+  // Further windows are added here as they are built, in the order of their numbers.
+
+  OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& startupDir);
+  ~OrvaWindows();
+};
+
+// The program folder: the current folder when it holds elems.inf, else the executable's folder.
+std::filesystem::path ProgramFolder(const std::filesystem::path& executableDir);
+
+} // namespace orva
