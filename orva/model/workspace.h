@@ -69,6 +69,22 @@ struct ExpansionUnit {
   std::string Text; // at most 30 characters
 };
 
+// The 21 values of the graphics settings file (graphics1.inf), which the renderer reads at
+// every redraw: 11 colours as platform integers, then sizes.
+struct GraphicsSettings {
+  std::array<int, 12> Colors{};  // [1..11]: background, nonH bond, H stick, peak bond, nonH label,
+                                 // H label, peak label, selection 1, selection 2, cell box, distance
+  std::array<int, 11> Sizes{};   // [1..10]: nonH bond width, nonH ball size, H stick width, peak dot
+                                 // width, selection width, cell line width, ellipse line width,
+                                 // stereo separation, stereo angle, mouse speed
+  std::array<std::string, 12> ColorTexts; // the colour lines as read
+};
+
+// The rows of elems.inf: three spellings, weight, radius, colour code, as text.
+struct ElementDefinition {
+  std::array<std::string, 6> Fields;
+};
+
 struct Workspace {
   SessionPaths Paths;
   ArrayLimits Limits;
@@ -78,6 +94,9 @@ struct Workspace {
 
   // Flags of the module.
   bool SpcgReadGuard = false, LocateAdjustMode = false, CartesianMode = false, EditFormPrimed = false;
+
+  GraphicsSettings Graphics;
+  std::vector<ElementDefinition> ElementDefinitions; // index 0 holds the column titles
 
   // ElementTable: 1-based by SFAC number; ElemRadii[0] is the radius of every peak.
   std::vector<std::string> SfacSymbols;

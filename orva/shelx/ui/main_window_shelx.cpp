@@ -4,7 +4,7 @@
 namespace orva {
 
 void TForm1::BuildShelxUi() {}
-bool TForm1::FileProcess() { return true; }
+bool TForm1::FileProcess(const std::filesystem::path&) { return true; }
 void TForm1::Save1Click() {}
 void TForm1::DuplicationCheckClick() {}
 void TForm1::NonPosCheckClick() {}

@@ -55,8 +55,9 @@ public:
 
   // ---- instruction files (orva/shelx/ui/main_window_shelx.cpp) ----
 public:
-  // Builds the model from CurrentFileName; false when the file was refused (model unchanged).
-  bool FileProcess();
+  // Builds the model from `file`; on success the model, CurrentFileName and FileBuffer are
+  // replaced. False when the file was refused: everything stays as it was.
+  bool FileProcess(const std::filesystem::path& file);
 public slots:
   void Save1Click();
 public:
