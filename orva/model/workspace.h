@@ -85,6 +85,64 @@ struct ElementDefinition {
   std::array<std::string, 6> Fields;
 };
 
+// ---- The view (orva/view): reference points, view state, switches ----
+
+// Fractional (row 1) and view (row 2) positions of the centroid and the cell corners,
+// indexed [row 1..2][point 0..10].
+struct ReferencePoints {
+  double X[3][11] = {}, Y[3][11] = {}, Z[3][11] = {};
+};
+
+// The view switches of "General Treatments", mirrored by the View menu's check marks.
+struct ViewSwitches {
+  bool ShowLab = true;   // CheckBox1 "ShowLab"
+  bool ShowHs = true;    // CheckBox2 "Show Hs"
+  bool HideHLb = true;   // CheckBox34 "HideHLb"
+  bool ViewHs = false;   // CheckBox40 "View Hs"
+  bool ShowPks = true;   // CheckBox3 "ShowPks"
+  bool HExpOn = true;    // CheckBox36 "HExpOn"
+  bool PkExpOn = true;   // CheckBox35 "PkExpOn"
+  bool ShowCell = false; // CheckBox29 "ShowCell"
+  bool LabAxes = false;  // CheckBox30 "LabAxes"
+  bool Ellipse = false;  // CheckBox32 "Ellipse"
+  bool Stereo = false;   // CheckBox33 "Stereo"
+  bool Expand = false;   // CheckBox4 "Expand"
+  bool Packing = false;  // CheckBox31 "Packing"
+};
+
+// The mode boxes of "Mouse On Graphics" that the view reads (set by the mouse modes).
+struct ViewModes {
+  bool Distance = false;  // CheckBox8
+  bool SADI = false;      // CheckBox15
+  bool PART = false;      // CheckBox28
+  bool AlignVec = false;  // CheckBox42
+  bool AngV1V2 = false;
+  bool DispBond = false;
+  bool Adjust = false;    // CheckBox26
+  bool MoveGrp = false;   // CheckBox17
+  bool Rotate = false;    // CheckBox10
+  std::string Label8 = "X axis";   // Align Vector target axis
+  std::string Label9 = "Positive"; // and its sense
+};
+
+struct ViewState {
+  int PaintWidth = 0, PaintHeight = 0, PaintScale = 0; // pixels
+  double ViewScale = 0, BaseViewScale = 0;              // angstrom across PaintScale pixels
+  double ViewCenterX = 0, ViewCenterY = 0, ViewCenterZ = 0;
+  int RotPosX = 0, RotPosY = 0, RotPosZ = 0, ShiftPosX = 0, ShiftPosY = 0, ShiftPosZ = 0;
+  double RotAngle = 0, RotAngleM = 0, ShiftStep = 0;
+  int RedrawPause = 0;
+  double DelayFactor1 = 1.0, DelayFactor2 = 1.0;
+  double MouseStartX = 0, MouseStartY = 0;
+  int MouseRotAxis = 0;
+};
+
+// The packing range "Packing View Range": bounds along a, b, c as texts and in tenths.
+struct PackingViewRange {
+  std::array<std::string, 7> Edits{"", "0", "1", "0", "1", "0", "1"}; // [1..6]
+  std::array<int, 7> Spins{0, 0, 10, 0, 10, 0, 10};                   // [1..6]
+};
+
 struct Workspace {
   SessionPaths Paths;
   ArrayLimits Limits;
@@ -138,6 +196,17 @@ struct Workspace {
   std::vector<std::array<int, 2>> PickList, SavedPickList, PickList2; // (kind, index)
   int PickCount = 0, PickCount2 = 0;
   PerKind<int> SelFlags;
+
+  // ---- The view (orva/view) ----
+  ReferencePoints RefPoints;
+  ViewState View;
+  ViewSwitches Switches;
+  ViewModes Modes;
+  PackingViewRange PackingRange;
+  // AtomSelection: the two atoms of the bond-distance overlay and what the overlays compute.
+  int DistAtom1Set = 0, DistAtom1Index = 0, DistAtom2Set = 0, DistAtom2Index = 0;
+  double PickedDistance = 0;
+  double PickCentroidX = 0, PickCentroidY = 0, PickCentroidZ = 0;
 
   // Located fragment.
   std::vector<int> FragmentSets, FragmentIndices;
