@@ -15,22 +15,23 @@ struct ArrayLimits {
   int FrgMax = 0;
 
   static ArrayLimits Defaults() { return {10000, 1000, 30, 200, 30000, 500, 300}; }
-  bool operator==(const ArrayLimits&) const = default;
+  bool operator==(const ArrayLimits &) const = default;
 };
 
 // Reads lines 1 to 7 (each trimmed, the number from character 71); a missing line keeps
-// its limit. Throws ConversionError on a text that is not an integer; the limits read
-// before it stay in `limits`.
-void ReadArrayLimits(const std::filesystem::path& file, ArrayLimits& limits);
+// its limit (the default when it was never set). Throws ConversionError on a text that is
+// not an integer or a limit below 1; the limits read before it stay in `limits`.
+void ReadArrayLimits(const std::filesystem::path &file, ArrayLimits &limits);
 // The nine lines written when the file is missing.
-void WriteDefaultArrayLimits(const std::filesystem::path& file);
+void WriteDefaultArrayLimits(const std::filesystem::path &file);
 // Message shown before the file is created.
-std::string NewArrayLimitsMessage(const std::filesystem::path& startupDir);
+std::string NewArrayLimitsMessage(const std::filesystem::path &startupDir);
 
 // Reads array_max.inf of the program folder, or writes it with the defaults when missing
 // (calling `announce` with the message first).
 template <class Announce>
-void LoadArrayLimits(const std::filesystem::path& startupDir, ArrayLimits& limits, Announce announce) {
+void LoadArrayLimits(const std::filesystem::path &startupDir, ArrayLimits &limits,
+                     Announce announce) {
   auto file = startupDir / "array_max.inf";
   if (std::filesystem::exists(file)) {
     ReadArrayLimits(file, limits);

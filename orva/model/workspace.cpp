@@ -5,15 +5,18 @@
 namespace orva {
 namespace {
 
-template <class T> void Size(std::vector<T>& v, int n) { v.resize(static_cast<size_t>(std::max(0, n))); }
-template <class T> void Size(PerKind<T>& t, int n) {
-  for (auto& v : t) Size(v, n);
+template <class T> void Size(std::vector<T> &v, int n) {
+  v.resize(static_cast<size_t>(std::max(0, n)));
+}
+template <class T> void Size(PerKind<T> &t, int n) {
+  for (auto &v : t)
+    Size(v, n);
 }
 
 } // namespace
 
 void Workspace::Set_Array_MaxClick() {
-  const ArrayLimits& L = Limits;
+  const ArrayLimits &L = Limits;
   Size(AtomLabels, L.ExpMax + 1);
   Size(HLabels, L.ExpMax + 1);
   Size(AtomElem, L.ExpMax + 1);
@@ -26,22 +29,27 @@ void Workspace::Set_Array_MaxClick() {
   Size(FracX, L.AtmMax + 1);
   Size(FracY, L.AtmMax + 1);
   Size(FracZ, L.AtmMax + 1);
-  for (auto* v : {&AtomOcc, &AtomU11, &AtomU22, &AtomU33, &AtomU12, &AtomU23, &AtomU13, &HOcc, &HUiso})
+  for (auto *v :
+       {&AtomOcc, &AtomU11, &AtomU22, &AtomU33, &AtomU12, &AtomU23, &AtomU13, &HOcc, &HUiso})
     Size(*v, L.AtmMax + 1);
-  for (auto* v : {&AtomAniso, &AtomPart, &HPart, &AtomAfixGroup, &HAfixGroup}) Size(*v, L.AtmMax + 1);
+  for (auto *v : {&AtomAniso, &AtomPart, &HPart, &AtomAfixGroup, &HAfixGroup})
+    Size(*v, L.AtmMax + 1);
   Size(AfixCodes, L.AtmMax + 1);
   Size(DeleteMarks, L.AtmMax + 1);
   Size(CartX, L.ExpMax + 1);
   Size(CartY, L.ExpMax + 1);
   Size(CartZ, L.ExpMax + 1);
   Size(PeakHeights, L.AtmMax + 1);
+  Size(ExpansionUnits, L.SymMax + 1);
+  ExpansionCount = std::min(ExpansionCount, L.SymMax);
   Size(PickList, L.AtmMax + 1);
   Size(SavedPickList, L.AtmMax + 1);
   Size(SelFlags, L.ExpMax + 1);
   Size(PickList2, L.ExpMax + 1);
   Size(Doc.HeaderLines, L.CmdMax + 1);
   Size(FvarValues, L.AtmMax + 1);
-  for (auto& v : ParamCodes) Size(v, L.AtmMax + 1);
+  for (auto &v : ParamCodes)
+    Size(v, L.AtmMax + 1);
   Size(FragmentSets, L.FrgMax);
   Size(FragmentIndices, L.FrgMax);
   // Counts never point past a shortened table.

@@ -1,0 +1,140 @@
+#include "orva/model/settings_files.h"
+
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/text_file.h"
+
+#include <algorithm>
+
+namespace orva {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int GraphicsLineCount = 21;
+constexpr int ColorCount = 11;
+
+std::string LineMessage(const std::string &file, int line, const std::string &what) {
+  return file + ", line " + std::to_string(line) + ": " + what;
+}
+
+// Converts `text`, prefixing the conversion message with the file and line.
+int IntAt(const std::string &text, const std::string &file, int line) {
+  try {
+    return common::ParseInt(text);
+  } catch (const common::ConversionError &e) {
+    throw common::ConversionError(LineMessage(file, line, e.what()));
+  }
+}
+
+double DoubleAt(const std::string &text, const std::string &file, int line) {
+  try {
+    return common::ParseDouble(text);
+  } catch (const common::ConversionError &e) {
+    throw common::ConversionError(LineMessage(file, line, e.what()));
+  }
+}
+
+} // namespace
+
+const std::array<SizeRange, 11> &GraphicsSizeRanges() {
+  static const std::array<SizeRange, 11> ranges{{{0, 0, 0},
+                                                 {1, 10, 2},
+                                                 {1, 100, 20},
+                                                 {1, 10, 1},
+                                                 {1, 10, 1},
+                                                 {1, 10, 1},
+                                                 {1, 10, 1},
+                                                 {1, 10, 1},
+                                                 {100, 400, 280},
+                                                 {1, 30, 5},
+                                                 {1, 50, 24}}};
+  return ranges;
+}
+
+GraphicsSettings ReadGraphicsSettings(const fs::path &file, const std::string &shownName) {
+  auto lines = common::ReadLines(file);
+  GraphicsSettings g;
+  for (int n = 1; n <= GraphicsLineCount; ++n) {
+    if (n > static_cast<int>(lines.size()))
+      throw common::ConversionError(
+          LineMessage(shownName, n, "the line is missing (the file needs 21 lines)"));
+    std::string text = common::TrimControl(lines[static_cast<size_t>(n - 1)]);
+    int value = IntAt(text, shownName, n);
+    if (n <= ColorCount) {
+      g.Colors[static_cast<size_t>(n)] = value;
+      g.ColorTexts[static_cast<size_t>(n)] = text;
+    } else {
+      int k = n - ColorCount;
+      const SizeRange &r = GraphicsSizeRanges()[static_cast<size_t>(k)];
+      g.Sizes[static_cast<size_t>(k)] = std::clamp(value, r.Min, r.Max);
+    }
+  }
+  return g;
+}
+
+void LoadGraphicsSettings(Workspace &ws) {
+  fs::path file = ws.Paths.StartupDir / ws.Paths.GraphicsIniName;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec))
+    throw common::CommandStopped(ws.Paths.GraphicsIniName + " does not exits!");
+  ws.Graphics = ReadGraphicsSettings(file, ws.Paths.GraphicsIniName);
+}
+
+void LoadSettingsAndSize(Workspace &ws, const std::function<void(const std::string &)> &announce) {
+  LoadGraphicsSettings(ws);
+  LoadArrayLimits(ws.Paths.StartupDir, ws.Limits, announce);
+  ws.Set_Array_MaxClick();
+}
+
+void LoadElemsInfClick(Workspace &ws) {
+  fs::path file = ws.Paths.StartupDir / "elems.inf";
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec))
+    throw common::CommandStopped("elems.inf file does not exits!");
+  auto lines = common::ReadLines(file);
+  auto &rows = ws.ElementDefinitions;
+  rows.resize(lines.size() + 1);
+  rows[0].Fields = {"Lab 1", "Lab 2", "Lab 3", "AW", "Radius", "Color Code"};
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string &line = lines[k];
+    auto &fields = rows[k + 1].Fields;
+    size_t start = 0;
+    for (size_t col = 0; col < fields.size(); ++col) {
+      size_t tab = col + 1 < fields.size() ? line.find('\t', start) : std::string::npos;
+      fields[col] = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+      if (tab == std::string::npos)
+        break;
+      start = tab + 1;
+    }
+  }
+  // The first line's radius is the bond radius of every peak.
+  std::string first = rows.size() > 1 ? rows[1].Fields[4] : std::string();
+  double peakRadius = DoubleAt(first, "elems.inf", 1);
+  if (ws.ElemRadii.empty())
+    ws.ElemRadii.resize(1);
+  ws.ElemRadii[0] = peakRadius;
+}
+
+void AssignRadius(Workspace &ws) {
+  const auto &rows = ws.ElementDefinitions;
+  int last = std::min({ws.SfacCount, static_cast<int>(ws.SfacSymbols.size()) - 1,
+                       static_cast<int>(ws.ElemWeights.size()) - 1,
+                       static_cast<int>(ws.ElemRadii.size()) - 1,
+                       static_cast<int>(ws.ElemColors.size()) - 1});
+  for (int i = 1; i <= last; ++i) {
+    auto &symbol = ws.SfacSymbols[static_cast<size_t>(i)];
+    for (size_t r = 1; r < rows.size(); ++r) {
+      const auto &f = rows[r].Fields;
+      if (symbol != f[0] && symbol != f[1] && symbol != f[2])
+        continue;
+      int line = static_cast<int>(r);
+      ws.ElemWeights[static_cast<size_t>(i)] = DoubleAt(f[3], "elems.inf", line);
+      ws.ElemRadii[static_cast<size_t>(i)] = DoubleAt(f[4], "elems.inf", line);
+      ws.ElemColors[static_cast<size_t>(i)] = IntAt(f[5], "elems.inf", line);
+      symbol = common::UpperAscii(symbol).substr(0, 2);
+    }
+  }
+}
+
+} // namespace orva
