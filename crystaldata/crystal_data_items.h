@@ -1,0 +1,47 @@
+// The 33 rows of a journal's crystal-data table and the rules that read them from CIF lines.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace crystaldata {
+
+inline constexpr int kItemCount = 33;
+inline constexpr const char *kNoInfo = "No Info";
+
+struct SecondaryTag {
+  const char *joiner; // placed before the secondary value
+  const char *tag;
+};
+
+struct CrystalDataItem {
+  const char *label;
+  const char *primaryTag;
+  // Read where the primary tag is absent: current SHELXL writes the newer name.
+  const char *newerTag;
+  std::vector<SecondaryTag> secondaries;
+};
+
+// The items in table order (item number = position).
+const std::array<CrystalDataItem, kItemCount> &CrystalDataItems();
+
+// The index of the first line that holds `tag`: its first (length + 2) characters, trimmed,
+// equal the tag exactly. The lines are used as the caller holds them (trimmed or raw).
+std::optional<std::size_t> FindTag(const std::vector<std::string> &lines, std::string_view tag);
+// The characters after the tag and its two separating blanks, trimmed at both ends.
+std::string SameLineValue(std::string_view line, std::string_view tag);
+// Drops one leading single quote, then one trailing single quote; double quotes stay.
+std::string StripQuotes(std::string_view text);
+
+// The value of one item, by its own rule ("No Info" or empty when its tag is missing).
+std::string ExtractItem(const std::vector<std::string> &lines, int item);
+// All 33 values in item order.
+std::array<std::string, kItemCount> ExtractCrystalData(const std::vector<std::string> &lines);
+
+// Row presets shared by both programs; Compact is Presslet's "Minimum".
+enum class Table1Preset { Detailed, Medium, Compact };
+bool PresetUses(Table1Preset preset, int item);
+
+} // namespace crystaldata

@@ -1,0 +1,199 @@
+#include "crystaldata/crystal_data_items.h"
+
+#include "common/text_file.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace crystaldata;
+
+namespace {
+
+std::vector<std::string> Lines(std::initializer_list<const char *> l) {
+  return {l.begin(), l.end()};
+}
+
+constexpr int kCellA = 6;
+constexpr int kColour = 2;
+constexpr int kFormula = 0;
+constexpr int kWeighting = 32;
+
+} // namespace
+
+TEST(CrystalDataItems, TagMatchNeedsTwoBlanksAndTheLineStart) {
+  struct Case {
+    const char *line;
+    const char *value;
+  } cases[] = {
+      {"_cell_length_a                    10.1234(5)", "10.1234(5)"},
+      {"_cell_length_a  10.1234(5)", "10.1234(5)"},
+      {"_cell_length_a\t\t10.1234(5)", "10.1234(5)"},
+      {"_cell_length_a 10.1234(5)", kNoInfo}, // one blank only
+      {"_cell_length_alpha  90", kNoInfo},    // a longer tag
+      {"_cell_length_a", ""},                 // tag alone: found, empty value
+      {"_cell_length_a  '10.1'", "10.1"},
+      {" _cell_length_a  10.1", "10.1"},   // one leading blank still matches
+      {"  _cell_length_a  10.1", kNoInfo}, // indented tags are not read
+      {"   _cell_length_a  10.1", kNoInfo},
+      {"x_cell_length_a  10.1", kNoInfo},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(ExtractItem({c.line}, kCellA), c.value) << c.line;
+  // The first matching line wins.
+  EXPECT_EQ(ExtractItem(Lines({"_cell_length_a  1.0", "_cell_length_a  2.0"}), kCellA), "1.0");
+}
+
+TEST(CrystalDataItems, StripQuotesTakesOneSingleQuoteFromEachEnd) {
+  EXPECT_EQ(StripQuotes("'pale yellow'"), "pale yellow");
+  EXPECT_EQ(StripQuotes("\"red\""), "\"red\"");
+  EXPECT_EQ(StripQuotes("''x''"), "'x'");
+  EXPECT_EQ(StripQuotes("'"), "");
+  EXPECT_EQ(StripQuotes("C1'"), "C1");
+}
+
+TEST(CrystalDataItems, SecondaryTagsAppendTheirJoiners) {
+  auto both = Lines({"_exptl_crystal_colour             'pale yellow'",
+                     "_exptl_crystal_description        prism"});
+  EXPECT_EQ(ExtractItem(both, kColour), "pale yellow, prism");
+  EXPECT_EQ(ExtractItem(Lines({"_exptl_crystal_colour  red"}), kColour), "red, ");
+  // Without the primary tag there is no value to join to.
+  EXPECT_EQ(ExtractItem(Lines({"_exptl_crystal_description  prism"}), kColour), kNoInfo);
+  auto limits = Lines({"_diffrn_reflns_limit_h_min  -12", "_diffrn_reflns_limit_h_max  12",
+                       "_diffrn_reflns_limit_k_min  -13", "_diffrn_reflns_limit_k_max  13",
+                       "_diffrn_reflns_limit_l_min  -15", "_diffrn_reflns_limit_l_max  15"});
+  EXPECT_EQ(ExtractItem(limits, 22), "-12<h<12, -13<k<13, -15<l<15");
+  EXPECT_EQ(ExtractItem(Lines({"_refine_ls_number_reflns  4321"}), 26), "4321//");
+}
+
+TEST(CrystalDataItems, FormulaAndWeightingTakeTheNextLineOnlyWhenAlone) {
+  struct Case {
+    std::vector<std::string> lines;
+    int item;
+    const char *value;
+  } cases[] = {
+      {{"_chemical_formula_sum", " 'C12 H22 O11' ", "_chemical_formula_weight  342.29"},
+       kFormula,
+       "C12 H22 O11"},
+      {{"_chemical_formula_sum  'C26 H33 N O3 Si' "}, kFormula, "C26 H33 N O3 Si"},
+      // A short formula on the tag's own line is its value, not the next tag's line.
+      {{"_chemical_formula_sum  C60", "_chemical_formula_weight  720.66"}, kFormula, "C60"},
+      {{"_chemical_formula_sum  ?", "_chemical_formula_weight  720.66"}, kFormula, "?"},
+      {{"_chemical_formula_sum"}, kFormula, ""}, // last line of the file
+      {{"_chemical_formula_weight  720.66"}, kFormula, ""},
+      {{"_refine_ls_weighting_details", "'calc w=1/[\\s^2^(Fo^2^)+(0.04P)^2^]'"},
+       kWeighting,
+       "calc w=1/[\\s^2^(Fo^2^)+(0.04P)^2^]"},
+      {{"_refine_ls_weighting_details      ", " 'w=1/[\\s^2^(Fo^2^)]'"},
+       kWeighting,
+       "w=1/[\\s^2^(Fo^2^)]"},
+      {{"_refine_ls_weighting_details  'w=1/[\\s^2^(Fo^2^)]'", "_next  1"},
+       kWeighting,
+       "w=1/[\\s^2^(Fo^2^)]"},
+      {{"_refine_ls_weighting_details"}, kWeighting, ""},
+      {{}, kWeighting, ""},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(ExtractItem(c.lines, c.item), c.value) << (c.lines.empty() ? "" : c.lines[0]);
+}
+
+TEST(CrystalDataItems, CurrentTagsStandInForMissingOldOnes) {
+  auto current = Lines({"_space_group_crystal_system       monoclinic",
+                        "_space_group_name_H-M_alt         'P 1 21/c 1'"});
+  EXPECT_EQ(ExtractItem(current, 4), "monoclinic");
+  EXPECT_EQ(ExtractItem(current, 5), "P 1 21/c 1");
+  // Where both stand, the old tag is read as before.
+  auto both = Lines(
+      {"_space_group_name_H-M_alt  'P 1 21/c 1'", "_symmetry_space_group_name_H-M    P2(1)/c"});
+  EXPECT_EQ(ExtractItem(both, 5), "P2(1)/c");
+  EXPECT_EQ(ExtractItem(Lines({"_space_group_IT_number  14"}), 5), kNoInfo);
+}
+
+TEST(CrystalDataItems, AllItemsOfAFixture) {
+  const auto values =
+      ExtractCrystalData(common::ReadLines(testsupport::FixturePath("presslet/cmpd1.cif")));
+  const char *expected[kItemCount] = {
+      "C2 H O Hg2",
+      "455.21",
+      "pale yellow, prism",
+      "0.30x0.20x0.10",
+      "monoclinic",
+      "P 21/c",
+      "10.1234(5)",
+      "8.5000(4)",
+      "12.3456(6)",
+      "90.00",
+      "101.234(2)",
+      "90.00",
+      "1041.8(1)",
+      "4",
+      "808",
+      "2.902",
+      "1.234",
+      "0.7012 - 0.8841",
+      "multi-scan SADABS",
+      "173(2)",
+      "0.71073",
+      "2.05 < theta < 27.50",
+      "-12<h<12, -13<k<13, -15<l<15",
+      "8765",
+      "4321",
+      "0.0312",
+      "4321/0/245",
+      "0.0321",
+      "0.0812",
+      "1.045",
+      "0.001/0.000",
+      "1.234/-0.987",
+      "calc w=1/[\\s^2^(Fo^2^)+(0.0400P)^2^+1.2000P] where P=(Fo^2^+2Fc^2^)/3"};
+  for (int k = 0; k < kItemCount; ++k)
+    EXPECT_EQ(values[static_cast<std::size_t>(k)], expected[k]) << k;
+  const char *labels[kItemCount] = {"formula",
+                                    "fw",
+                                    "color, habit",
+                                    "crystal size, mm",
+                                    "crystal system",
+                                    "space group",
+                                    "a, A",
+                                    "b, A",
+                                    "c, A",
+                                    "a, deg",
+                                    "b, deg",
+                                    "g, deg",
+                                    "V, A3",
+                                    "Z",
+                                    "F(000)",
+                                    "dcalc, g/cm3",
+                                    "m(Mo Ka), mm-1",
+                                    "trans coeff",
+                                    "abs correction",
+                                    "T, K",
+                                    "radiation, A",
+                                    "theta range, deg",
+                                    "index ranges",
+                                    "reflns measd",
+                                    "uniq reflns",
+                                    "R(int)",
+                                    "data/restraints/params",
+                                    "R1",
+                                    "wR2",
+                                    "GOF",
+                                    "max/mean shift/esd",
+                                    "max/min diff. peaks",
+                                    "weighting scheme"};
+  for (int k = 0; k < kItemCount; ++k)
+    EXPECT_STREQ(CrystalDataItems()[static_cast<std::size_t>(k)].label, labels[k]);
+}
+
+TEST(CrystalDataItems, Presets) {
+  auto items = [](Table1Preset p) {
+    std::string s;
+    for (int k = 0; k < kItemCount; ++k)
+      s += PresetUses(p, k) ? 'U' : '.';
+    return s;
+  };
+  //                                    0         1         2         3
+  //                                    012345678901234567890123456789012
+  EXPECT_EQ(items(Table1Preset::Detailed), "UUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUU");
+  EXPECT_EQ(items(Table1Preset::Medium), "UU..UUUUUUUUUUUUU..UU..UUUUUUU.UU");
+  EXPECT_EQ(items(Table1Preset::Compact), "UU..UUUUUUUUUU.UU.........UUU....");
+}
