@@ -1,0 +1,97 @@
+#include "axswap/axswap_session.h"
+
+#include "axswap/hkl_file.h"
+#include "axswap/last_folder.h"
+#include "common/errors.h"
+
+namespace axswap {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsFolder(const fs::path &p) {
+  std::error_code ec;
+  return !p.empty() && fs::is_directory(p, ec);
+}
+
+void MakeCurrent(const fs::path &folder) {
+  std::error_code ec;
+  fs::current_path(folder, ec);
+}
+
+} // namespace
+
+AxswapSession::AxswapSession(fs::path startFolder) : startFolder_(std::move(startFolder)) {}
+
+fs::path AxswapSession::DialogFolder() const {
+  // The remembered folder only seeds the dialog; a stale one falls back.
+  if (auto remembered = ReadLastFolder(startFolder_); remembered && IsFolder(*remembered))
+    return *remembered;
+  if (IsFolder(lastFolder_))
+    return lastFolder_;
+  return startFolder_;
+}
+
+void AxswapSession::RememberFolder(const fs::path &folder) {
+  lastFolder_ = folder;
+  MakeCurrent(folder);
+  try {
+    WriteLastFolder(startFolder_, folder);
+  } catch (const common::FileError &) {
+    // A read-only start folder must not stop the work; only the memory is lost.
+  }
+}
+
+bool AxswapSession::Open(common::Dialogs &dialogs) {
+  fs::path initial = DialogFolder();
+  MakeCurrent(initial);
+  auto chosen = dialogs.OpenFile("Open", initial, kHklFilter);
+  if (!chosen)
+    return false;
+  hklFileName_ = chosen->string();
+  RememberFolder(chosen->parent_path());
+
+  HklReadResult result = ReadHklFile(*chosen);
+  list_ = std::move(result.list);
+  loaded_ = true;
+  ++generation_;
+  if (result.error) {
+    throw common::ConversionError(*result.error + "\nLine " + std::to_string(result.errorLine) +
+                                  " of the file; the " + std::to_string(list_.rows.size()) +
+                                  " reflections before it were read.");
+  }
+  countEnabled_ = true;
+  return true;
+}
+
+bool AxswapSession::Save(common::Dialogs &dialogs) {
+  fs::path initial = lastFolder_.empty() ? startFolder_ : lastFolder_;
+  auto chosen = dialogs.SaveFile("Save", initial, ProposedSaveName(hklFileName_), kHklFilter);
+  if (!chosen)
+    return false;
+  WriteHklFile(*chosen, list_);
+  RememberFolder(chosen->parent_path());
+  return true;
+}
+
+void AxswapSession::Permute(const PermutationSource &source) {
+  ApplyPermutation(list_, source);
+}
+
+bool AxswapSession::ApplyMatrix(const std::array<std::string, 9> &boxes, common::Dialogs &dialogs) {
+  IndexMatrix a = ParseIndexMatrix(boxes);
+  if (!ApplyIndexMatrix(list_, a)) {
+    dialogs.Message(kMatrixRefused);
+    return false;
+  }
+  return true;
+}
+
+FriedelCounts AxswapSession::CountFridelPairs(common::Dialogs &dialogs) {
+  FriedelCounts counts = CountRescansAndFriedelPairs(list_);
+  dialogs.Message(FriedelMessage(counts));
+  WriteFlackReport(lastFolder_.empty() ? startFolder_ : lastFolder_, counts);
+  return counts;
+}
+
+} // namespace axswap

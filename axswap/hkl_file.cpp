@@ -1,0 +1,292 @@
+#include "axswap/hkl_file.h"
+
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/text_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fmt/format.h>
+#include <fstream>
+#include <sstream>
+
+namespace axswap {
+namespace {
+
+std::string_view Field(std::string_view line, size_t pos, size_t len) {
+  // Fortran pads a short record with blanks, so a cut field is read as far as it goes.
+  if (pos >= line.size())
+    return {};
+  return line.substr(pos, len);
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+    s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+    s.remove_suffix(1);
+  return s;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Fortran F editing with two implied decimals: [sign] digits [. digits] [exponent], where
+// the exponent is E, D (either case) or a bare sign, followed by digits.
+bool TryParseFortranReal(std::string_view s, double &value) {
+  size_t i = 0, n = s.size();
+  std::string text;
+  if (i < n && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-')
+      text += '-';
+    ++i;
+  }
+  std::string mantissa;
+  bool point = false;
+  int digits = 0;
+  for (; i < n; ++i) {
+    if (IsDigit(s[i])) {
+      mantissa += s[i];
+      ++digits;
+    } else if (s[i] == '.' && !point) {
+      mantissa += '.';
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0)
+    return false;
+  std::string exponent;
+  if (i < n) {
+    char c = s[i];
+    if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
+      ++i;
+    else if (c != '+' && c != '-')
+      return false;
+    if (i < n && (s[i] == '+' || s[i] == '-'))
+      exponent += s[i++];
+    size_t first = i;
+    while (i < n && IsDigit(s[i]))
+      exponent += s[i++];
+    if (i == first || i != n)
+      return false;
+  }
+  if (!point) {
+    if (mantissa.size() < 3)
+      mantissa.insert(0, 3 - mantissa.size(), '0');
+    mantissa.insert(mantissa.size() - 2, 1, '.');
+  }
+  text += mantissa;
+  if (!exponent.empty())
+    text += "e" + exponent;
+  double v = 0;
+  auto [ptr, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+  if (ec != std::errc() || ptr != text.data() + text.size())
+    return false;
+  value = v;
+  return true;
+}
+
+// Appends `value` right-aligned in `width` characters (width >= digits + sign).
+void AppendInt(std::string &out, int value, int width) {
+  char buf[16];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  (void)ec;
+  int len = static_cast<int>(end - buf);
+  out.append(static_cast<size_t>(width > len ? width - len : 0), ' ');
+  out.append(buf, end);
+}
+
+bool IndexFits(int value) {
+  return value >= -999 && value <= 9999;
+}
+
+// The 15-digit decimal text of |value| rounded to `decimals`, halves away from zero.
+std::string RoundDecimalText(double value, int decimals) {
+  std::string t = common::FormatGeneralNoExponent(std::fabs(value));
+  size_t dot = t.find('.');
+  std::string intPart = dot == std::string::npos ? t : t.substr(0, dot);
+  std::string frac = dot == std::string::npos ? std::string() : t.substr(dot + 1);
+  bool up =
+      frac.size() > static_cast<size_t>(decimals) && frac[static_cast<size_t>(decimals)] >= '5';
+  frac.resize(static_cast<size_t>(decimals), '0');
+  std::string all = intPart + frac;
+  if (up) {
+    size_t k = all.size();
+    while (k > 0) {
+      --k;
+      if (all[k] == '9') {
+        all[k] = '0';
+      } else {
+        ++all[k];
+        break;
+      }
+      if (k == 0)
+        all.insert(0, 1, '1');
+    }
+  }
+  std::string out = all.substr(0, all.size() - static_cast<size_t>(decimals));
+  if (decimals > 0)
+    out += "." + all.substr(all.size() - static_cast<size_t>(decimals));
+  bool zero = all.find_first_not_of('0') == std::string::npos;
+  if (value < 0 && !zero)
+    out.insert(0, 1, '-');
+  return out;
+}
+
+std::string RoundedFixed(double value, int decimals) {
+  static const double scale[] = {1.0, 10.0, 100.0};
+  double a = std::fabs(value);
+  double y = a * scale[decimals];
+  double frac = y - std::floor(y);
+  // Away from a tie, the binary value and its 15-digit text round alike.
+  if (a < 1e5 && std::fabs(frac - 0.5) > 2e-6) {
+    if (y < 0.5)
+      value = 0; // no "-0.00"
+    return fmt::format("{:.{}f}", value, decimals);
+  }
+  return RoundDecimalText(value, decimals);
+}
+
+bool AppendReal(std::string &out, double value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 1e8)
+    return false;
+  for (int decimals = 2; decimals >= 0; --decimals) {
+    std::string s = RoundedFixed(value, decimals);
+    if (decimals == 0)
+      s += '.';
+    if (s.size() <= 8) {
+      out.append(8 - s.size(), ' ');
+      out += s;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string ReadBytes(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    throw common::FileError("Cannot open file \"" + common::ShownPath(path) +
+                            "\". No such file or directory");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad())
+    throw common::FileError("Cannot read file \"" + common::ShownPath(path) + "\"");
+  return std::move(ss).str();
+}
+
+} // namespace
+
+double ParseHklReal(std::string_view field) {
+  double v = 0;
+  if (!TryParseFortranReal(TrimBlanks(field), v))
+    throw common::ConversionError("'" + std::string(field) +
+                                  "' is not a valid floating point value");
+  return v;
+}
+
+ReflectionRow ParseHklLine(std::string_view line) {
+  ReflectionRow row;
+  for (size_t i = 0; i < 3; ++i)
+    row.hkl[i] = common::ParseInt(Field(line, 4 * i, 4));
+  row.foSquared = ParseHklReal(Field(line, 12, 8));
+  row.sigma = ParseHklReal(Field(line, 20, 8));
+  return row;
+}
+
+HklReadResult ParseHklText(std::string_view bytes) {
+  HklReadResult result;
+  ReflectionList &list = result.list;
+  list.rows.reserve(bytes.size() / 29 + 1);
+  size_t pos = 0;
+  int lineNo = 0;
+  while (pos < bytes.size()) {
+    size_t end = pos;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+      ++end;
+    std::string_view line = bytes.substr(pos, end - pos);
+    pos = end;
+    if (pos < bytes.size()) {
+      if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n')
+        ++pos;
+      ++pos;
+    }
+    ++lineNo;
+    if (list.terminated) {
+      list.trailingLines.emplace_back(line);
+      continue;
+    }
+    try {
+      list.rows.push_back(ParseHklLine(line));
+    } catch (const common::ConversionError &e) {
+      result.error = e.what();
+      result.errorLine = lineNo;
+      return result;
+    }
+    const auto &hkl = list.rows.back().hkl;
+    if (hkl[0] == 0 && hkl[1] == 0 && hkl[2] == 0)
+      list.terminated = true;
+  }
+  return result;
+}
+
+HklReadResult ReadHklFile(const std::filesystem::path &path) {
+  return ParseHklText(ReadBytes(path));
+}
+
+std::optional<std::string> FormatHklIndex(int value) {
+  if (!IndexFits(value))
+    return std::nullopt;
+  std::string s;
+  AppendInt(s, value, 4);
+  return s;
+}
+
+std::optional<std::string> FormatHklReal(double value) {
+  std::string s;
+  if (!AppendReal(s, value))
+    return std::nullopt;
+  return s;
+}
+
+std::string FormatHklFile(const ReflectionList &list) {
+  std::string out;
+  out.reserve(list.rows.size() * 30 + list.trailingLines.size() * 82);
+  for (size_t r = 0; r < list.rows.size(); ++r) {
+    const ReflectionRow &row = list.rows[r];
+    auto lineNo = [r] { return std::to_string(r + 1); };
+    for (int v : row.hkl) {
+      if (!IndexFits(v))
+        throw common::CommandStopped("The index " + std::to_string(v) + " in line " + lineNo() +
+                                     " does not fit in 4 columns. Nothing was saved.");
+      AppendInt(out, v, 4);
+    }
+    for (double v : {row.foSquared, row.sigma}) {
+      if (!AppendReal(out, v))
+        throw common::CommandStopped("The value " + common::FormatGeneral(v) + " in line " +
+                                     lineNo() + " does not fit in 8 columns. Nothing was saved.");
+    }
+    out += "\r\n";
+  }
+  for (const std::string &line : list.trailingLines) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+void WriteHklFile(const std::filesystem::path &path, const ReflectionList &list) {
+  common::WriteBytes(path, FormatHklFile(list));
+}
+
+std::string ProposedSaveName(const std::string &hklFileName) {
+  std::string base = hklFileName.size() >= 4 ? hklFileName.substr(0, hklFileName.size() - 4) : "";
+  return base + "X.hkl";
+}
+
+} // namespace axswap

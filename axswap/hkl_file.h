@@ -1,0 +1,47 @@
+// Reading and writing HKLF 4 reflection files in SHELXL's fixed columns (3I4,2F8.2).
+#pragma once
+#include "axswap/reflection_list.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace axswap {
+
+// Reads one reflection line. Throws common::ConversionError with the platform's message
+// for a field that is not a number (a blank field included).
+ReflectionRow ParseHklLine(std::string_view line);
+
+// A real field as Fortran F8.2 reads it: without a decimal point the last two digits
+// are decimals ("   12345" is 123.45); "." whatever the locale. Throws ConversionError.
+double ParseHklReal(std::string_view field);
+
+struct HklReadResult {
+  ReflectionList list;
+  // Set when a line did not convert: the list then holds the rows before it.
+  std::optional<std::string> error;
+  int errorLine = 0; // 1-based
+};
+
+// Throws common::FileError when the file cannot be read.
+HklReadResult ReadHklFile(const std::filesystem::path &path);
+HklReadResult ParseHklText(std::string_view bytes);
+
+// An index in 4 columns, or nothing when it does not fit.
+std::optional<std::string> FormatHklIndex(int value);
+// Fo-squared or sigma in 8 columns: 2 decimals, else 1, else a whole number with a
+// trailing point (so no implied decimals apply when read back); nothing when even
+// that does not fit. The 15-digit decimal text is rounded, halves away from zero.
+std::optional<std::string> FormatHklReal(double value);
+
+// The whole file text with CR LF line ends. Throws common::CommandStopped naming the
+// line when a field does not fit its columns.
+std::string FormatHklFile(const ReflectionList &list);
+// Writes through a temporary file renamed into place; nothing is written when refused.
+void WriteHklFile(const std::filesystem::path &path, const ReflectionList &list);
+
+// The file name less its last 4 characters, followed by "X.hkl".
+std::string ProposedSaveName(const std::string &hklFileName);
+
+} // namespace axswap
