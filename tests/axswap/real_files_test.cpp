@@ -1,0 +1,64 @@
+// Every real reflection file of AXSWAP_FIXTURES survives a save and a second load.
+#include "axswap/friedel_pairs.h"
+#include "axswap/hkl_file.h"
+#include "pairwise_count.h"
+#include "support/temp_dir.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace axswap;
+namespace fs = std::filesystem;
+
+TEST(RealFiles, HklRoundTrip) {
+  fs::path dir =
+      testsupport::RealFilesDir("AXSWAP_FIXTURES", fs::path(SUITE_SHARED_DIR) / "fixtures/hkl");
+  if (dir.empty())
+    GTEST_SKIP() << "no folder of real reflection files (set AXSWAP_FIXTURES)";
+  int files = 0;
+  for (const auto &entry : fs::directory_iterator(dir)) {
+    std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".hkl" && ext != ".HKL"))
+      continue;
+    ++files;
+    SCOPED_TRACE(entry.path().filename().string());
+    testsupport::TempDir tmp;
+    fs::path in = tmp / entry.path().filename().string();
+    fs::copy_file(entry.path(), in);
+
+    HklReadResult first = ReadHklFile(in);
+    ASSERT_FALSE(first.error) << *first.error << " at line " << first.errorLine;
+    ASSERT_FALSE(first.list.rows.empty());
+    fs::path out = tmp / ProposedSaveName(in.filename().string());
+    WriteHklFile(out, first.list);
+    HklReadResult second = ReadHklFile(out);
+    ASSERT_FALSE(second.error) << *second.error << " at line " << second.errorLine;
+
+    ASSERT_EQ(second.list.rows.size(), first.list.rows.size());
+    for (size_t r = 0; r < first.list.rows.size(); ++r) {
+      const ReflectionRow &a = first.list.rows[r], &b = second.list.rows[r];
+      ASSERT_EQ(b.hkl, a.hkl) << "row " << r;
+      ASSERT_NEAR(b.foSquared, a.foSquared, 0.005 + 1e-9) << "row " << r;
+      ASSERT_NEAR(b.sigma, a.sigma, 0.005 + 1e-9) << "row " << r;
+      // Written with 2 decimals, read back they are unchanged by a further round trip.
+      ASSERT_EQ(*FormatHklReal(b.foSquared), *FormatHklReal(a.foSquared)) << "row " << r;
+    }
+    EXPECT_EQ(second.list.terminated, first.list.terminated);
+    EXPECT_EQ(second.list.trailingLines, first.list.trailingLines);
+
+    ReflectionList head;
+    head.rows.assign(first.list.rows.begin(),
+                     first.list.rows.begin() +
+                         static_cast<long>(std::min<size_t>(2000, first.list.rows.size())));
+    ReflectionList reference = head;
+    FriedelCounts expected = axswaptest::PairwiseCount(reference);
+    FriedelCounts got = CountRescansAndFriedelPairs(head);
+    EXPECT_EQ(got.rescanned, expected.rescanned);
+    EXPECT_EQ(got.pairs, expected.pairs);
+    for (size_t r = 0; r < head.rows.size(); ++r)
+      ASSERT_EQ(head.rows[r].rescanned, reference.rows[r].rescanned) << "row " << r;
+  }
+  if (files == 0)
+    GTEST_SKIP() << "no .hkl file in " << dir;
+}

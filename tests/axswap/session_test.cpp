@@ -1,0 +1,121 @@
+// Open, save, folder memory and the count, driven through scripted dialogs.
+#include "axswap/axswap_session.h"
+#include "axswap/hkl_file.h"
+#include "common/errors.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace axswap;
+namespace fs = std::filesystem;
+using testsupport::ReadAll;
+using testsupport::TempDir;
+
+namespace {
+
+const char *kThree = "   1   2   3  100.00    1.00\r\n"
+                     "   1   2   3  101.00    1.00\r\n"
+                     "  -1  -2  -3   99.00    1.00\r\n"
+                     "   0   0   0    0.00    0.00\r\n";
+
+struct Folders {
+  TempDir root;
+  fs::path start = root / "start";
+  fs::path data = root / "data";
+  testsupport::CurrentDirGuard cwd;
+  Folders() {
+    fs::create_directories(start);
+    fs::create_directories(data);
+  }
+};
+
+} // namespace
+
+TEST(Session, OpenRemembersFolderAndSaveProposesXName) {
+  Folders f;
+  f.root.Write("data/data.hkl", kThree);
+  AxswapSession session(f.start);
+  common::ScriptedDialogs dialogs;
+  EXPECT_FALSE(session.Open(dialogs)); // cancelled: nothing changes
+  EXPECT_FALSE(session.Loaded());
+  EXPECT_FALSE(fs::exists(f.start / "dirinf"));
+  EXPECT_EQ(dialogs.openDirs.at(0), f.start);
+
+  dialogs.openFiles = {f.data / "data.hkl"};
+  ASSERT_TRUE(session.Open(dialogs));
+  EXPECT_TRUE(session.Loaded());
+  EXPECT_TRUE(session.CountEnabled());
+  EXPECT_EQ(session.List().rows.size(), 4u);
+  EXPECT_EQ(session.LastFolder(), f.data);
+  EXPECT_EQ(ReadAll(f.start / "dirinf"), f.data.string() + "\r\n");
+
+  // The proposed name is accepted as it stands.
+  dialogs.saveFiles = {fs::path(ProposedSaveName(session.HklFileName()))};
+  ASSERT_TRUE(session.Save(dialogs));
+  EXPECT_EQ(dialogs.saveDefaults.at(0), (f.data / "dataX.hkl").string());
+  EXPECT_EQ(ReadAll(f.data / "dataX.hkl"), kThree);
+
+  FriedelCounts c = session.CountFridelPairs(dialogs);
+  EXPECT_EQ(c.rescanned, 1);
+  EXPECT_EQ(c.pairs, 1);
+  EXPECT_EQ(dialogs.messages.back(), FriedelMessage(c));
+  EXPECT_TRUE(fs::exists(f.data / "Flack.orv"));
+}
+
+TEST(Session, DirinfSeedsTheDialogAndStaleOnesFallBack) {
+  Folders f;
+  f.root.Write("start/dirinf", f.data.string() + "\r\n");
+  AxswapSession session(f.start);
+  common::ScriptedDialogs dialogs;
+  session.Open(dialogs);
+  EXPECT_EQ(dialogs.openDirs.at(0), f.data);
+  EXPECT_TRUE(session.LastFolder().empty()) << "a cancelled open remembers nothing";
+
+  f.root.Write("start/dirinf", (f.root / "gone").string() + "\r\n");
+  session.Open(dialogs);
+  EXPECT_EQ(dialogs.openDirs.at(1), f.start);
+}
+
+TEST(Session, UnwritableFolderMemoryDoesNotStopTheOpen) {
+  Folders f;
+  fs::create_directory(f.start / "dirinf"); // cannot be written as a file
+  f.root.Write("data/a.hkl", kThree);
+  AxswapSession session(f.start);
+  common::ScriptedDialogs dialogs;
+  dialogs.openFiles = {f.data / "a.hkl"};
+  EXPECT_TRUE(session.Open(dialogs));
+  EXPECT_EQ(session.List().rows.size(), 4u);
+}
+
+TEST(Session, ReadErrorKeepsRowsAndLeavesCountAsItWas) {
+  Folders f;
+  f.root.Write("data/bad.hkl", "   1   2   3  100.00    1.00\n   4   5   6  1x0.00    1.00\n");
+  AxswapSession session(f.start);
+  common::ScriptedDialogs dialogs;
+  dialogs.openFiles = {f.data / "bad.hkl"};
+  try {
+    session.Open(dialogs);
+    ADD_FAILURE();
+  } catch (const common::ConversionError &e) {
+    EXPECT_EQ(std::string(e.what()), "'  1x0.00' is not a valid floating point value\n"
+                                     "Line 2 of the file; the 1 reflections before it were read.");
+  }
+  EXPECT_TRUE(session.Loaded());
+  EXPECT_FALSE(session.CountEnabled());
+  EXPECT_EQ(session.List().rows.size(), 1u);
+}
+
+TEST(Session, MatrixRefusalIsShown) {
+  Folders f;
+  f.root.Write("data/a.hkl", kThree);
+  AxswapSession session(f.start);
+  common::ScriptedDialogs dialogs;
+  dialogs.openFiles = {f.data / "a.hkl"};
+  session.Open(dialogs);
+  EXPECT_FALSE(session.ApplyMatrix({"0.5", "0", "0", "0", "1", "0", "0", "0", "1"}, dialogs));
+  EXPECT_EQ(dialogs.messages.back(), "This matrix cannot be applied!!");
+  EXPECT_EQ(session.List().rows[0].hkl[0], 1);
+  EXPECT_THROW(session.ApplyMatrix({"a", "0", "0", "0", "1", "0", "0", "0", "1"}, dialogs),
+               common::ConversionError);
+}
