@@ -143,6 +143,21 @@ struct PackingViewRange {
   std::array<int, 7> Spins{0, 0, 10, 0, 10, 0, 10};                   // [1..6]
 };
 
+// ---- Space-group controls as data (orva/shelx) ----
+// What the group, setting, name and operator controls of the "Space Group" panel hold.
+struct SpaceGroupControls {
+  int Group = 1;              // SpinEdit12, 1..300
+  int Setting = 1;            // SpinEdit17
+  int SettingMax = 3;         // range of SpinEdit17 (1..SettingMax)
+  std::string Name = "Choose!!"; // Edit2
+  bool NameRed = true;        // Edit2's red "Choose!!" state
+  int Operator = 1;           // SpinEdit16
+  int OperatorMax = 2;        // range of SpinEdit16
+  std::array<int, 3> Shift{}; // SpinEdit13..15, the lattice shift of the operator shown
+  std::string OperatorText = "Symmetry Operation"; // Edit3
+  bool PanelShown = false;    // check mark of the menu item "Space Group" (SpaceGroup1)
+};
+
 struct Workspace {
   SessionPaths Paths;
   ArrayLimits Limits;
@@ -208,6 +223,15 @@ struct Workspace {
   double PickedDistance = 0;
   double PickCentroidX = 0, PickCentroidY = 0, PickCentroidZ = 0;
 
+  // ---- Instruction files (orva/shelx) ----
+  SpaceGroupControls SpaceGroup;
+  std::vector<int> AtomInGroup; // non-H atom inside a rigid AFIX group: the group, else 0
+  std::vector<int> HAnchor;     // H atom: the non-H atom it followed in the file (0: at the end)
+  // Lines of the atom list that are no atoms (PART, AFIX, REM, SAME, RESI, HFIX, ...), kept as
+  // read and written back before the atom that followed them; they move with their atom.
+  PerKind<std::vector<std::string>> LinesBefore; // [NonH or Hydrogen][atom]
+  std::vector<std::string> AtomListTail; // kept lines after the last atom, before HKLF
+  std::vector<std::string> AfixLines;    // [group] its AFIX line as read
   // Located fragment.
   std::vector<int> FragmentSets, FragmentIndices;
 
