@@ -1,0 +1,408 @@
+#include "orva/view/bonds.h"
+
+#include "common/number_text.h"
+#include "common/text_file.h"
+#include "orva/view/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orva {
+
+std::string BondCapacityMessage(const char *kind, int limit) {
+  return std::string("The number of components (") + kind + ") exceeds the Maximum allowed (" +
+         std::to_string(limit) + ")!!";
+}
+
+namespace {
+
+double RadiusOf(const Workspace &ws, int sfac) {
+  if (sfac < 0 || sfac >= static_cast<int>(ws.ElemRadii.size()))
+    return 0;
+  return ws.ElemRadii[static_cast<size_t>(sfac)];
+}
+double AtomRadius(const Workspace &ws, int i) {
+  return i < static_cast<int>(ws.AtomElem.size()) ? RadiusOf(ws, ws.AtomElem[i]) : 0;
+}
+double HRadius(const Workspace &ws, int i) {
+  return i < static_cast<int>(ws.HElem.size()) ? RadiusOf(ws, ws.HElem[i]) : 0;
+}
+double PeakRadius(const Workspace &ws) {
+  return RadiusOf(ws, 0);
+}
+
+// Appends a pair unless the list is full; false (after the message) when full.
+bool Append(Workspace &ws, int kind, const char *name, int i, int j, const BondReport &report) {
+  auto &list = ws.Bonds[kind];
+  if (static_cast<int>(list.size()) >= ws.Limits.ConMax) {
+    if (report)
+      report(BondCapacityMessage(name, ws.Limits.ConMax));
+    return false;
+  }
+  list.push_back({i, j});
+  return true;
+}
+
+std::string TrimUpper(const std::string &s) {
+  size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  if (b == std::string::npos)
+    return {};
+  return common::UpperAscii(s.substr(b, e - b + 1));
+}
+
+void BindPass(Workspace &ws, const BondReport &report) {
+  for (int r = 0; r < ws.Doc.HeaderCount && r < static_cast<int>(ws.Doc.HeaderLines.size()); ++r) {
+    std::string l1, l2;
+    if (!ParseBindLine(ws.Doc.HeaderLines[r], l1, l2))
+      continue;
+    int a1 = 0, a2 = 0;
+    for (int i = 1; i <= ws.AsymAtomCount; ++i) {
+      std::string lab = TrimUpper(ws.AtomLabels[i]);
+      if (lab == l1)
+        a1 = i;
+      if (lab == l2)
+        a2 = i;
+    }
+    if (a1 == 0 || a2 == 0)
+      continue;
+    if (!Append(ws, NhBonds, "nhbonds", a1, a2, report))
+      return;
+  }
+}
+
+// Atoms of one kind sorted into cubic cells; each cell lists its atoms in ascending order.
+class CellGrid {
+public:
+  CellGrid(const Workspace &ws, int kind, int count, double size) {
+    if (count <= 0 || !(size > 0) || !std::isfinite(size))
+      return;
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    bool any = false;
+    for (int i = 1; i <= count; ++i) {
+      double p[3] = {ws.CartX[kind][i], ws.CartY[kind][i], ws.CartZ[kind][i]};
+      if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+        continue;
+      any = true;
+      for (int a = 0; a < 3; ++a) {
+        lo[a] = std::min(lo[a], p[a]);
+        hi[a] = std::max(hi[a], p[a]);
+      }
+    }
+    if (!any)
+      return;
+    // Never more cells than a few per atom, however spread out the atoms are.
+    double volume = 1;
+    for (int a = 0; a < 3; ++a)
+      volume *= (hi[a] - lo[a]) + size;
+    double cells = volume / (size * size * size);
+    double maxCells = 4.0 * count + 64;
+    if (cells > maxCells)
+      size *= std::cbrt(cells / maxCells) * 1.01;
+    size_ = size;
+    for (int a = 0; a < 3; ++a) {
+      lo_[a] = lo[a];
+      n_[a] = static_cast<int>((hi[a] - lo[a]) / size) + 1;
+    }
+    start_.assign(static_cast<size_t>(n_[0]) * n_[1] * n_[2] + 1, 0);
+    std::vector<int> cellOf(static_cast<size_t>(count) + 1, -1);
+    for (int i = 1; i <= count; ++i) {
+      int c = CellOf(ws.CartX[kind][i], ws.CartY[kind][i], ws.CartZ[kind][i]);
+      cellOf[i] = c;
+      if (c >= 0)
+        ++start_[static_cast<size_t>(c) + 1];
+    }
+    for (size_t c = 1; c < start_.size(); ++c)
+      start_[c] += start_[c - 1];
+    items_.resize(static_cast<size_t>(start_.back()));
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (int i = 1; i <= count; ++i)
+      if (cellOf[i] >= 0)
+        items_[static_cast<size_t>(fill[static_cast<size_t>(cellOf[i])]++)] = i;
+  }
+
+  // Appends every atom of the 27 cells around the point whose index exceeds `above`.
+  void Candidates(double x, double y, double z, int above, std::vector<int> &out) const {
+    out.clear();
+    if (items_.empty() || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+      return;
+    int c[3];
+    const double p[3] = {x, y, z};
+    for (int a = 0; a < 3; ++a) {
+      double f = std::floor((p[a] - lo_[a]) / size_);
+      c[a] = f < -2 ? -2 : f > n_[a] + 1 ? n_[a] + 1 : static_cast<int>(f);
+    }
+    for (int ix = std::max(0, c[0] - 1); ix <= std::min(n_[0] - 1, c[0] + 1); ++ix)
+      for (int iy = std::max(0, c[1] - 1); iy <= std::min(n_[1] - 1, c[1] + 1); ++iy)
+        for (int iz = std::max(0, c[2] - 1); iz <= std::min(n_[2] - 1, c[2] + 1); ++iz) {
+          size_t cell = (static_cast<size_t>(ix) * n_[1] + iy) * n_[2] + iz;
+          for (int k = start_[cell]; k < start_[cell + 1]; ++k) {
+            int j = items_[static_cast<size_t>(k)];
+            if (j > above)
+              out.push_back(j);
+          }
+        }
+    std::sort(out.begin(), out.end());
+  }
+
+private:
+  int CellOf(double x, double y, double z) const {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+      return -1;
+    const double p[3] = {x, y, z};
+    int c[3];
+    for (int a = 0; a < 3; ++a) {
+      c[a] = static_cast<int>(std::floor((p[a] - lo_[a]) / size_));
+      c[a] = std::clamp(c[a], 0, n_[a] - 1);
+    }
+    return (c[0] * n_[1] + c[1]) * n_[2] + c[2];
+  }
+
+  double size_ = 1, lo_[3] = {0, 0, 0};
+  int n_[3] = {0, 0, 0};
+  std::vector<int> start_, items_;
+};
+
+double MaxAtomRadius(const Workspace &ws, int kind, int count) {
+  double m = 0;
+  for (int i = 1; i <= count; ++i)
+    m = std::max(m, kind == NonH ? AtomRadius(ws, i) : HRadius(ws, i));
+  return m;
+}
+
+// Makes a cell at least as large as the largest bond distance, with room for rounding.
+double CellSize(double cutoff) {
+  return cutoff * (1 + 1e-9) + 1e-9;
+}
+
+// The distance tests of both forms: one place, so the two forms compare the same numbers.
+bool NhBonded(const Workspace &ws, const BondThresholds &t, int i, int j) {
+  double d = AtomDistance(ws, NonH, i, NonH, j);
+  double r = AtomRadius(ws, i) + AtomRadius(ws, j);
+  return d < t.BndThr * r / 10;
+}
+bool HBonded(const Workspace &ws, const BondThresholds &t, int i, int j) {
+  double d = AtomDistance(ws, Hydrogen, i, NonH, j);
+  return d < t.BndThr * (HRadius(ws, i) + AtomRadius(ws, j)) / 10;
+}
+bool Pk1Bonded(const Workspace &ws, const BondThresholds &t, int i, int j) {
+  double d = AtomDistance(ws, Peak, i, NonH, j);
+  return d < t.PkBThr * (PeakRadius(ws) + AtomRadius(ws, j)) / 10;
+}
+bool Pk2Bonded(const Workspace &ws, const BondThresholds &t, int i, int j) {
+  double d = AtomDistance(ws, Peak, i, Peak, j);
+  return d < t.PkBThr * 2 * PeakRadius(ws) / 10;
+}
+
+// Lists that the switches leave alone keep their last build; a kind without displayed atoms
+// has none.
+struct PassPlan {
+  bool hPass, peakPasses;
+};
+PassPlan Plan(Workspace &ws) {
+  if (ws.HCount <= 0)
+    ws.Bonds[HBonds].clear();
+  if (ws.PeakCount <= 0) {
+    ws.Bonds[PkBonds1].clear();
+    ws.Bonds[PkBonds2].clear();
+  }
+  PassPlan p{ws.Switches.ShowHs && ws.HCount > 0, ws.Switches.ShowPks && ws.PeakCount > 0};
+  if (p.hPass)
+    ws.Bonds[HBonds].clear();
+  if (p.peakPasses) {
+    ws.Bonds[PkBonds1].clear();
+    ws.Bonds[PkBonds2].clear();
+  }
+  return p;
+}
+
+} // namespace
+
+void DetectConnection(Workspace &ws, const BondThresholds &t, const BondReport &report) {
+  ws.Bonds[NhBonds].clear();
+  PassPlan plan = Plan(ws);
+  const int n = ws.AtomCount;
+  const double rMax = MaxAtomRadius(ws, NonH, n);
+  double nhCut = t.BndThr * 2 * rMax / 10;
+  double cut = nhCut;
+  if (plan.hPass)
+    cut = std::max(cut, t.BndThr * (MaxAtomRadius(ws, Hydrogen, ws.HCount) + rMax) / 10);
+  if (plan.peakPasses)
+    cut = std::max(cut, t.PkBThr * (PeakRadius(ws) + rMax) / 10);
+  CellGrid atoms(ws, NonH, n, CellSize(cut));
+  std::vector<int> cand;
+
+  for (int i = 1; i < n && nhCut > 0; ++i) {
+    atoms.Candidates(ws.CartX[NonH][i], ws.CartY[NonH][i], ws.CartZ[NonH][i], i, cand);
+    bool full = false;
+    for (int j : cand)
+      if (NhBonded(ws, t, i, j) && !Append(ws, NhBonds, "nhbonds", i, j, report)) {
+        full = true;
+        break;
+      }
+    if (full)
+      break;
+  }
+  BindPass(ws, report);
+
+  if (plan.hPass) {
+    for (int i = 1; i <= ws.HCount; ++i) {
+      atoms.Candidates(ws.CartX[Hydrogen][i], ws.CartY[Hydrogen][i], ws.CartZ[Hydrogen][i], 0,
+                       cand);
+      bool full = false;
+      for (int j : cand)
+        if (HBonded(ws, t, i, j) && !Append(ws, HBonds, "hbonds", i, j, report)) {
+          full = true;
+          break;
+        }
+      if (full)
+        break;
+    }
+  }
+  if (plan.peakPasses) {
+    for (int i = 1; i <= ws.PeakCount; ++i) {
+      atoms.Candidates(ws.CartX[Peak][i], ws.CartY[Peak][i], ws.CartZ[Peak][i], 0, cand);
+      bool full = false;
+      for (int j : cand)
+        if (Pk1Bonded(ws, t, i, j) && !Append(ws, PkBonds1, "pkbonds1", i, j, report)) {
+          full = true;
+          break;
+        }
+      if (full)
+        break;
+    }
+    double pkCut = t.PkBThr * 2 * PeakRadius(ws) / 10;
+    CellGrid peaks(ws, Peak, ws.PeakCount, CellSize(pkCut));
+    for (int i = 1; i < ws.PeakCount && pkCut > 0; ++i) {
+      peaks.Candidates(ws.CartX[Peak][i], ws.CartY[Peak][i], ws.CartZ[Peak][i], i, cand);
+      bool full = false;
+      for (int j : cand)
+        if (Pk2Bonded(ws, t, i, j) && !Append(ws, PkBonds2, "pkbonds2", i, j, report)) {
+          full = true;
+          break;
+        }
+      if (full)
+        break;
+    }
+  }
+}
+
+void DetectConnectionPairwise(Workspace &ws, const BondThresholds &t, const BondReport &report) {
+  ws.Bonds[NhBonds].clear();
+  PassPlan plan = Plan(ws);
+  const int n = ws.AtomCount;
+  [&] {
+    for (int i = 1; i < n; ++i)
+      for (int j = i + 1; j <= n; ++j)
+        if (NhBonded(ws, t, i, j) && !Append(ws, NhBonds, "nhbonds", i, j, report))
+          return;
+  }();
+  BindPass(ws, report);
+  if (plan.hPass)
+    [&] {
+      for (int i = 1; i <= ws.HCount; ++i)
+        for (int j = 1; j <= n; ++j)
+          if (HBonded(ws, t, i, j) && !Append(ws, HBonds, "hbonds", i, j, report))
+            return;
+    }();
+  if (plan.peakPasses) {
+    [&] {
+      for (int i = 1; i <= ws.PeakCount; ++i)
+        for (int j = 1; j <= n; ++j)
+          if (Pk1Bonded(ws, t, i, j) && !Append(ws, PkBonds1, "pkbonds1", i, j, report))
+            return;
+    }();
+    [&] {
+      for (int i = 1; i < ws.PeakCount; ++i)
+        for (int j = i + 1; j <= ws.PeakCount; ++j)
+          if (Pk2Bonded(ws, t, i, j) && !Append(ws, PkBonds2, "pkbonds2", i, j, report))
+            return;
+    }();
+  }
+}
+
+bool ParseBindLine(const std::string &line, std::string &label1, std::string &label2) {
+  if (common::UpperAscii(line.substr(0, 4)) != "BIND")
+    return false;
+  // Word starts: 1-based positions p from 4 to length - 1 where a blank is followed by a
+  // non-blank.
+  std::vector<size_t> starts;
+  for (size_t p = 4; p + 1 <= line.size() && p <= line.size() - 1; ++p)
+    if (line[p - 1] == ' ' && line[p] != ' ')
+      starts.push_back(p);
+  if (starts.size() != 2)
+    return false;
+  label1 = TrimUpper(line.substr(starts[0] - 1, starts[1] - starts[0]));
+  label2 = TrimUpper(line.substr(starts[1] - 1));
+  return true;
+}
+
+std::vector<DistanceEntry> DistanceEntries(const Workspace &ws) {
+  std::vector<DistanceEntry> rows;
+  size_t total = 0;
+  for (int k = NhBonds; k <= PkBonds2; ++k)
+    total += ws.Bonds[k].size();
+  rows.reserve(total);
+  auto label = [&](const std::vector<std::string> &t, int i) {
+    return i >= 0 && i < static_cast<int>(t.size()) ? t[static_cast<size_t>(i)] : std::string();
+  };
+  const double r0 = PeakRadius(ws);
+  for (int k = NhBonds; k <= PkBonds2; ++k) {
+    int number = 0;
+    for (const auto &b : ws.Bonds[k]) {
+      DistanceEntry e;
+      e.number = ++number;
+      int i = b[0], j = b[1];
+      switch (k) {
+      case NhBonds:
+        e.label1 = label(ws.AtomLabels, i);
+        e.label2 = label(ws.AtomLabels, j);
+        e.distance = AtomDistance(ws, NonH, i, NonH, j);
+        e.radii = AtomRadius(ws, i) + AtomRadius(ws, j);
+        break;
+      case HBonds:
+        e.label1 = label(ws.HLabels, i);
+        e.label2 = label(ws.AtomLabels, j);
+        e.distance = AtomDistance(ws, Hydrogen, i, NonH, j);
+        e.radii = HRadius(ws, i) + AtomRadius(ws, j);
+        break;
+      case PkBonds1:
+        e.label1 = "Pk." + std::to_string(i);
+        e.label2 = label(ws.AtomLabels, j);
+        e.distance = AtomDistance(ws, Peak, i, NonH, j);
+        e.radii = r0 + AtomRadius(ws, j);
+        break;
+      default:
+        e.label1 = "Pk." + std::to_string(i);
+        e.label2 = "Pk." + std::to_string(j);
+        e.distance = AtomDistance(ws, Peak, i, Peak, j);
+        e.radii = 2 * r0;
+        break;
+      }
+      rows.push_back(std::move(e));
+    }
+  }
+  return rows;
+}
+
+std::string DistanceCell(const DistanceEntry &e, int column) {
+  switch (column) {
+  case 0:
+    return std::to_string(e.number);
+  case 1:
+    return e.label1;
+  case 2:
+    return e.label2;
+  case 3:
+    return common::FormatGeneral(e.distance).substr(0, 6);
+  case 4:
+    return common::FormatGeneral(e.radii);
+  default:
+    return {};
+  }
+}
+
+double PeakThresholdValue(int tens, int units, int tenths, int hundredths) {
+  return (1000 * tens + 100 * units + 10 * tenths + hundredths) / 100.0;
+}
+
+} // namespace orva
