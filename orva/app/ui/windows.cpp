@@ -1,5 +1,6 @@
 #include "orva/app/ui/windows.h"
 
+#include "orva/shelx/ui/file_list_window.h"
 #include "orva/view/ui/main_window.h"
 
 namespace orva {
@@ -7,6 +8,7 @@ namespace orva {
 OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& startupDir) {
   Form1 = std::make_unique<TForm1>(dialogs, startupDir);
   Form1->windows = this;
+  Form13 = std::make_unique<TForm13>(*Form1);
 }
 
 OrvaWindows::~OrvaWindows() = default;

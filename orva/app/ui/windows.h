@@ -8,9 +8,11 @@
 namespace orva {
 
 class TForm1;
+class TForm13;
 
 struct OrvaWindows {
   std::unique_ptr<TForm1> Form1;
+  std::unique_ptr<TForm13> Form13; // the file list
   // Further windows are added here as they are built, in the order of their numbers.
 
   OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& startupDir);

@@ -52,6 +52,15 @@ public:
   QAction* ReOpenInsAction = nullptr;
   QAction* ExitAction = nullptr;
   QPlainTextEdit* Memo1 = nullptr; // preview of the file selected in the file list
+  // Items of other subsystems go into FileMenu before ExitAction, which stays last.
+private:
+  // The reader run shared by the open commands. On refusal the caption set for the file is
+  // taken back and false returned; name, buffer and model stay as they were.
+  bool ReadAcceptedFile(const std::filesystem::path& path, std::vector<std::string> buffer,
+                        const QString& previousCaption, bool resetSelection);
+  // The result and re-open commands on `path` (silent when it has no TITL head).
+  void ReopenFile(const std::filesystem::path& path);
+  void SetOpenCaption(const std::filesystem::path& path);
 
   // ---- instruction files (orva/shelx/ui/main_window_shelx.cpp) ----
 public:

@@ -1,0 +1,167 @@
+// The open commands of the main window, driven through the scripted dialogs.
+#include "common/dialogs.h"
+#include "common/text_file.h"
+#include "orva/app/ui/windows.h"
+#include "orva/shelx/ui/file_list_window.h"
+#include "orva/view/ui/main_window.h"
+#include "orva/view/ui/paint_box.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace orva;
+using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const NoTitl =
+    "The first line does not start with a TITL line!  Check the file content!";
+
+// A program folder with the shipped settings and a working folder with the fixtures.
+struct Session {
+  testsupport::CurrentDirGuard keepCwd;
+  TempDir program, work;
+  common::ScriptedDialogs dialogs;
+  std::unique_ptr<OrvaWindows> windows;
+  TForm1 *w = nullptr;
+
+  Session() {
+    testsupport::CopyProgramData(program.path());
+    fs::copy(testsupport::FixturePath("orva/foundation/open"), work.path());
+    fs::current_path(program.path());
+    windows = std::make_unique<OrvaWindows>(dialogs, program.path());
+    w = windows->Form1.get();
+  }
+  void Open(const fs::path &file) {
+    dialogs.openFiles.push_back(file);
+    w->Open1Click();
+  }
+};
+
+} // namespace
+
+TEST(OpenCommands, AcceptedFileReplacesNameBufferAndFolderMemory) {
+  Session s;
+  EXPECT_FALSE(s.w->PaintBox1->isEnabled());
+  EXPECT_FALSE(s.w->FileListAction->isEnabled());
+  s.Open(s.work / "x.ins");
+  // A fresh program folder: only the array_max.inf announcement.
+  ASSERT_EQ(s.dialogs.messages.size(), 1u);
+  EXPECT_NE(s.dialogs.messages[0].find("array_max.inf"), std::string::npos);
+  EXPECT_EQ(s.dialogs.openDirs.at(0), s.program.path()) << "no dirinf: the program folder";
+  EXPECT_EQ(s.w->ws.Paths.CurrentFileName, s.work / "x.ins");
+  EXPECT_EQ(s.w->ws.Doc.FileBuffer, common::ReadLines(s.work / "x.ins"));
+  EXPECT_EQ(s.w->ws.Doc.FileBuffer.front(), "TITL x in P2(1)/c");
+  EXPECT_EQ(fs::current_path(), s.work.path());
+  EXPECT_EQ(s.w->ws.Paths.directoryinfo, s.work.path().string());
+  EXPECT_EQ(common::ReadLines(s.program / "dirinf"),
+            std::vector<std::string>{s.work.path().string()});
+  EXPECT_TRUE(s.w->PaintBox1->isEnabled());
+  EXPECT_TRUE(s.w->FileListAction->isEnabled());
+  EXPECT_EQ(s.w->ws.AtomLabels.size(), 10001u) << "tables sized";
+}
+
+TEST(OpenCommands, RejectedFileLeavesNameBufferAndModel) {
+  Session s;
+  s.Open(s.work / "x.ins");
+  s.w->ws.AsymAtomCount = 2; // stands for the model of x.ins
+  s.w->ws.AtomLabels[1] = "C1";
+  auto buffer = s.w->ws.Doc.FileBuffer;
+  s.dialogs.messages.clear();
+
+  s.Open(s.work / "norem.ins");
+  EXPECT_EQ(s.dialogs.messages, std::vector<std::string>{NoTitl});
+  s.Open(s.work / "missing.ins");
+  ASSERT_EQ(s.dialogs.messages.size(), 2u);
+  EXPECT_NE(s.dialogs.messages[1].find("missing.ins"), std::string::npos);
+  s.dialogs.openFiles.push_back(std::nullopt); // cancelled
+  s.w->Open1Click();
+
+  EXPECT_EQ(s.w->ws.Paths.CurrentFileName, s.work / "x.ins");
+  EXPECT_EQ(s.w->ws.Doc.FileBuffer, buffer);
+  EXPECT_EQ(s.w->ws.AsymAtomCount, 2);
+  EXPECT_EQ(s.w->ws.AtomLabels[1], "C1");
+  // The dialog of the second open started in the folder of this run.
+  EXPECT_EQ(s.dialogs.openDirs.at(1), s.work.path());
+}
+
+TEST(OpenCommands, MissingSettingsFileStopsTheOpenOnly) {
+  Session s;
+  fs::remove(s.program / "graphics1.inf");
+  s.Open(s.work / "x.ins");
+  EXPECT_EQ(s.dialogs.messages, std::vector<std::string>{"graphics1.inf does not exits!"});
+  EXPECT_TRUE(s.w->ws.Paths.CurrentFileName.empty());
+  EXPECT_EQ(s.dialogs.openFiles.size(), 1u) << "no dialog was shown";
+}
+
+TEST(OpenCommands, DirinfFolderAndVanishedFolder) {
+  struct Case {
+    bool folderExists;
+  } cases[] = {{true}, {false}};
+  for (const auto &c : cases) {
+    Session s;
+    fs::path remembered = c.folderExists ? s.work.path() : s.work / "gone";
+    common::WriteLines(s.program / "dirinf", {remembered.string()});
+    s.dialogs.openFiles.push_back(std::nullopt);
+    s.w->Open1Click();
+    EXPECT_EQ(s.dialogs.openDirs.at(0), c.folderExists ? s.work.path() : s.program.path());
+    EXPECT_EQ(s.dialogs.messages.size(), 1u) << "only array_max.inf, no error";
+    EXPECT_TRUE(s.w->ws.Paths.CurrentFileName.empty());
+  }
+}
+
+TEST(OpenCommands, FileListPreviewAndDoubleClick) {
+  Session s;
+  fs::copy_file(s.work / "x.ins", s.work / "x.res");
+  s.work.Write("x.lst", "listing\r\n");
+  s.Open(s.work / "x.ins");
+  s.w->RefleshFile();
+  TForm13 &list = *s.windows->Form13;
+  EXPECT_TRUE(list.isVisible());
+  EXPECT_EQ(list.windowTitle().toStdString(), s.work.path().string());
+  EXPECT_EQ(list.Names(),
+            (std::vector<std::string>{"norem.ins", "x.ins", "x.res", "x.ins", "x.lst", "x.res"}));
+  list.StringGrid2->setCurrentCell(4, 0);
+  EXPECT_EQ(list.Edit1->text().toStdString(), "x.lst");
+  EXPECT_EQ(s.w->Memo1->toPlainText().toStdString(), "listing");
+  EXPECT_EQ(s.w->ws.Paths.CurrentFileName, s.work / "x.ins") << "a preview opens nothing";
+
+  s.dialogs.messages.clear();
+  list.StringGrid2DblClick(0, 0);
+  EXPECT_FALSE(list.isVisible());
+  EXPECT_EQ(s.dialogs.messages,
+            std::vector<std::string>{"There is no TITL at the head of this file!!"});
+  EXPECT_EQ(s.w->ws.Paths.CurrentFileName, s.work / "x.ins");
+  list.StringGrid2DblClick(2, 0);
+  EXPECT_EQ(s.w->ws.Paths.CurrentFileName, s.work / "x.res");
+  EXPECT_EQ(s.w->ws.Doc.FileBuffer.front(), "TITL x in P2(1)/c");
+}
+
+TEST(OpenCommands, ResultAfterRefinementAndReOpen) {
+  Session s;
+  s.w->ReOpenthePreviousins1Click(); // nothing open yet: nothing happens
+  s.w->OpentheBackupthelastedition1Click();
+  EXPECT_TRUE(s.dialogs.messages.empty());
+
+  s.Open(s.work / "x.ins");
+  s.dialogs.messages.clear();
+  s.w->ReOpenthePreviousins1Click(); // x.res is not there
+  ASSERT_EQ(s.dialogs.messages.size(), 1u);
+  EXPECT_NE(s.dialogs.messages[0].find("x.res"), std::string::npos);
+  EXPECT_EQ(s.w->ws.Paths.CurrentFileName, s.work / "x.ins");
+
+  s.work.Write("x.res", "TITL refined\r\nEND\r\n");
+  s.w->ReOpenthePreviousins1Click();
+  EXPECT_EQ(s.w->ws.Paths.CurrentFileName, s.work / "x.res");
+  EXPECT_EQ(s.w->ws.Doc.FileBuffer, (std::vector<std::string>{"TITL refined", "END"}));
+
+  s.work.Write("x.res", "REM no head\r\n"); // silent stop, nothing changes
+  s.w->OpentheBackupthelastedition1Click();
+  EXPECT_EQ(s.dialogs.messages.size(), 1u);
+  EXPECT_EQ(s.w->ws.Doc.FileBuffer, (std::vector<std::string>{"TITL refined", "END"}));
+}
