@@ -1,10 +1,16 @@
-#include <QApplication>
-#include <QMainWindow>
+// Presslet: turns one CIF into tab-separated tables for a publication.
+#include "common/ui/qt_dialogs.h"
+#include "presslet/ui/main_window.h"
 
-int main(int argc, char** argv) {
+#include <QApplication>
+#include <filesystem>
+
+int main(int argc, char **argv) {
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle("Presslet");
-  w.show();
+  QApplication::setApplicationName("Presslet");
+  common::QtDialogs dialogs;
+  presslet::TForm1 form1(dialogs, std::filesystem::current_path());
+  dialogs.SetParent(&form1);
+  form1.show();
   return app.exec();
 }

@@ -1,0 +1,124 @@
+#include "common/dialogs.h"
+#include "common/text_file.h"
+#include "presslet/ui/about_window.h"
+#include "presslet/ui/main_window.h"
+#include "presslet/ui/output_window.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace presslet;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Windows {
+  testsupport::TempDir dir;
+  common::ScriptedDialogs dialogs;
+  fs::path cif;
+  TForm1 form1{dialogs, dir.path()};
+  Windows() {
+    fs::create_directory(dir / "data");
+    cif = dir / "data" / "cmpd1.cif";
+    fs::copy_file(testsupport::FixturePath("presslet/cmpd1.cif"), cif);
+  }
+  QAbstractItemModel *Grid() const { return form1.Form2()->StringGrid1->model(); }
+  QString Mark(int row) const { return Grid()->index(row, 0).data().toString(); }
+  void DoubleClick(int row) {
+    QTableView *view = form1.Form2()->StringGrid1;
+    const QModelIndex i = view->model()->index(row, 1);
+    view->scrollTo(i);
+    QApplication::processEvents();
+    view->setCurrentIndex(i);
+    ASSERT_TRUE(view->visualRect(i).isValid());
+    const QPoint at = view->visualRect(i).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  }
+};
+
+} // namespace
+
+TEST(PressletWindows, OpenChooseRowsAndSave) {
+  Windows w;
+  w.dialogs.openFiles = {w.cif};
+  w.form1.show();
+  w.form1.Open1Click();
+  TForm2 *f2 = w.form1.Form2();
+  EXPECT_TRUE(f2->isVisible());
+  EXPECT_EQ(w.form1.StringGrid1->model()->rowCount(),
+            static_cast<int>(common::ReadLines(w.cif).size()) + 1);
+  EXPECT_EQ(w.form1.StringGrid1->model()->index(1, 1).data().toString(), "data_cmpd1");
+  EXPECT_EQ(w.Grid()->rowCount(), static_cast<int>(w.form1.Session().Rows().size()));
+  EXPECT_EQ(w.Grid()->index(3, 1).data().toString(), "\tformula\tC2 H O Hg2");
+  EXPECT_TRUE(fs::exists(w.dir / "data" / "test"));
+
+  f2->Compact1->trigger();
+  EXPECT_TRUE(f2->Compact1->isChecked());
+  EXPECT_FALSE(f2->Detailed1->isChecked());
+  EXPECT_EQ(w.Mark(5), ""); // colour
+  EXPECT_EQ(w.Mark(7), "Use");
+  w.DoubleClick(40);
+  EXPECT_EQ(w.Mark(40), "");
+  w.DoubleClick(5);
+  EXPECT_EQ(w.Mark(5), "Use");
+
+  // The type already checked changes nothing; another one rebuilds with fresh marks.
+  f2->fromShelxl1->trigger();
+  EXPECT_TRUE(f2->fromShelxl1->isChecked());
+  EXPECT_EQ(w.Mark(40), "");
+  f2->fromTeXsan1->trigger();
+  EXPECT_TRUE(f2->fromTeXsan1->isChecked());
+  EXPECT_FALSE(f2->fromShelxl1->isChecked());
+  EXPECT_TRUE(f2->Detailed1->isChecked());
+  EXPECT_EQ(w.Mark(40), "Use");
+  f2->fromShelxl1->trigger();
+
+  f2->OmitfromDistancesAnglesetc1->trigger();
+  EXPECT_FALSE(f2->OmitfromDistancesAnglesetc1->isChecked());
+  f2->Compact1Click();
+  const fs::path out = w.dir / "data" / "tables.sup";
+  w.dialogs.saveFiles = {out};
+  f2->SaveAsFile1->trigger();
+  ASSERT_EQ(w.dialogs.saveDefaults.size(), 1u);
+  EXPECT_EQ(fs::path(w.dialogs.saveDefaults[0]), w.dir / "data" / "cmpd1.sup");
+  auto lines = common::ReadLines(out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "\tformula\tC2 H O Hg2");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tC1-O1a\t1.234(3)\tC1-H1\t0.9500"),
+            lines.end());
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "\tF(000)\t808"), lines.end());
+  EXPECT_TRUE(w.dialogs.messages.empty());
+
+  f2->Exit1->trigger();
+  EXPECT_FALSE(f2->isVisible());
+  w.form1.Help1->trigger();
+  EXPECT_TRUE(w.form1.Form3()->isVisible());
+  EXPECT_EQ(w.form1.Form3()->windowTitle(), "About Presslet Ver. 1.0");
+}
+
+TEST(PressletWindows, CancelledOpenRebuildsAndResetsAndABadFileIsReported) {
+  Windows w;
+  w.dialogs.openFiles = {w.cif};
+  w.form1.Open1Click();
+  TForm2 *f2 = w.form1.Form2();
+  f2->SOFsInXYZUs1->trigger();
+  EXPECT_TRUE(f2->SOFsInXYZUs1->isChecked());
+  w.DoubleClick(40);
+  EXPECT_EQ(w.Mark(40), "");
+  w.form1.Open1Click(); // cancelled
+  EXPECT_EQ(w.dialogs.openDirs.back(), w.cif);
+  EXPECT_FALSE(f2->SOFsInXYZUs1->isChecked());
+  EXPECT_EQ(w.Mark(40), "Use");
+  const int rows = w.Grid()->rowCount();
+
+  w.dialogs.openFiles = {w.dir / "data" / "missing.cif"};
+  w.form1.Open1Click();
+  ASSERT_EQ(w.dialogs.messages.size(), 1u);
+  EXPECT_EQ(w.form1.Session().FullName(), w.cif);
+  EXPECT_EQ(w.Grid()->rowCount(), rows);
+}

@@ -1,0 +1,263 @@
+#include "presslet/publication_tables.h"
+
+#include "common/text_file.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace presslet;
+
+namespace {
+
+TokenizedCif Fixture(const std::string &name) {
+  auto lines = common::ReadLines(testsupport::FixturePath("presslet/" + name));
+  for (auto &l : lines)
+    l = common::TrimControl(l);
+  return Tokenize(lines);
+}
+
+TokenizedCif FromLines(std::vector<std::string> lines) {
+  return Tokenize(lines);
+}
+
+std::vector<std::string> Texts(const std::vector<OutputRow> &rows, std::size_t from) {
+  std::vector<std::string> t;
+  for (std::size_t r = from; r < rows.size(); ++r)
+    t.push_back(rows[r].text);
+  return t;
+}
+
+const std::string u60 = "\t" + std::string(60, '_');
+const std::string u70 = "\t" + std::string(70, '_');
+
+} // namespace
+
+TEST(PublicationTables, ShelxlCifGivesEveryTableWithLettersAndOperations) {
+  SymmetryCodeTable codes;
+  auto rows = BuildTables(Fixture("cmpd1.cif"), "cmpd1.cif", PressletOptions(), codes);
+  ASSERT_GT(rows.size(), 36u);
+  EXPECT_EQ(rows[0].text, "");
+  EXPECT_EQ(rows[1].text, "\tTable 1.  Crystal and Experimental Data for \"cmpd1.cif\"");
+  EXPECT_EQ(rows[2].text, "\t" + std::string(80, '_'));
+  EXPECT_EQ(rows[3].text, "\tformula\tC2 H O Hg2");
+  EXPECT_EQ(rows[9].text, "\ta, A\t10.1234(5)");
+  EXPECT_EQ(rows[35].text.substr(0, 18), "\tweighting scheme\t");
+  const std::vector<std::string> expected = {
+      "\t",
+      "\t",
+      "\tTable 2.  Atomic Coordinates and Equivalent Isotropic Thermal Parameters",
+      "\tfor \"cmpd1.cif\"",
+      u60,
+      "\tatom\tX\tY\tZ\tUeq",
+      u60,
+      "\tHg1\t0.12345(3)\t0.23456(4)\t0.34567(2)\t0.0234(1)",
+      "\tHg2\t0.5\t0.5\t0.5\t0.0250(1)",
+      "\tC1\t0.2345(5)\t0.3456(6)\t0.4567(4)\t0.031(1)",
+      "\tO1\t0.3456(4)\t0.4567(5)\t0.5678(3)\t0.035(1)",
+      "\tH1\t0.2100\t0.3200\t0.4300\t0.037",
+      "\t",
+      "\t",
+      "\tTable 3.  Anisotropic Thermal Parameters for \"cmpd1.cif\"",
+      u60,
+      "\tatom\tU11\tU22\tU33\tU23\tU13\tU12",
+      u60,
+      "\tHg1\t0.0211(2)\t0.0245(2)\t0.0233(2)\t0.0012(1)\t0.0034(1)\t-0.0021(1)",
+      "\tHg2\t0.0222(2)\t0.0256(2)\t0.0244(2)\t0.000\t0.0045(1)\t0.000",
+      "\tC1\t0.030(2)\t0.032(2)\t0.031(2)\t0.001(2)\t0.005(2)\t-0.002(2)",
+      "\tO1\t0.034(2)\t0.036(2)\t0.035(2)\t0.002(1)\t0.006(1)\t-0.003(1)",
+      "\t",
+      "\t",
+      "\tTable 4.  Interatomic Distances (A) and Angles (deg) for \"cmpd1.cif\"",
+      u70,
+      "\tHg1-Hg2\t2.512(1)\tHg1-C1\t2.101(5)",
+      "\tC1-O1a\t1.234(3)\tO1-Hg1b\t2.712(4)",
+      "\t", // even count ends with a blank row
+      "\t", // before the angles
+      "\tHg2-Hg1-C1\t175.2(2)\tO1a-C1-Hg1\t118.9(4)",
+      "\tC1-O1-Hg1c\t101.1(2)", // odd count ends with the lone line
+      "\t",
+      "\t",
+      "\tTable 5.  Torsion Angles (deg) for \"cmpd1.cif\"",
+      u70,
+      "\tHg2-Hg1-C1-O1a\t-12.3(5)",
+      "\t",
+      "\t(a) 2_655;  ",
+      "\t(b) 3_666;  ",
+      "\t(c) 4_565;  ",
+      "\t",
+      "\t",
+      "\tSymmetry Operations:",
+      "\t(1) x, y, z",
+      "\t(2) -x, y+1/2, -z+1/2",
+      "\t(3) -x, -y, -z",
+      "\t(4) x, -y-1/2, z-1/2"};
+  EXPECT_EQ(Texts(rows, 36), expected);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    EXPECT_EQ(rows[r].use, (r >= 3 ? "Use" : "")) << r;
+}
+
+TEST(PublicationTables, HydrogenOptionsAndTheOccupancyColumn) {
+  PressletOptions o;
+  o.omitHydrogenXyz = true;
+  o.omitHydrogenGeometry = false;
+  o.occupancyColumn = true;
+  SymmetryCodeTable codes;
+  auto rows = Texts(BuildTables(Fixture("cmpd1.cif"), "cmpd1.cif", o, codes), 36);
+  auto has = [&](const std::string &t) {
+    return std::find(rows.begin(), rows.end(), t) != rows.end();
+  };
+  EXPECT_TRUE(has("\tatom\tX\tY\tZ\tUeq\tsof"));
+  EXPECT_TRUE(has("\tHg2\t0.5\t0.5\t0.5\t0.0250(1)\t0.5"));
+  EXPECT_FALSE(has("\tH1\t0.2100\t0.3200\t0.4300\t0.037\t1"));
+  EXPECT_TRUE(has("\tC1-O1a\t1.234(3)\tC1-H1\t0.9500"));
+  EXPECT_TRUE(has("\tHg1-C1-H1\t120.5\tC1-O1-Hg1c\t101.1(2)"));
+  EXPECT_TRUE(has("\tHg2-Hg1-C1-O1a\t-12.3(5)\tH1-C1-O1-Hg1\t170.0"));
+}
+
+TEST(PublicationTables, HydrogenTestsSpareElementsStartingWithH) {
+  struct Case {
+    const char *label;
+    bool xyz, geometry;
+  } cases[] = {{"H1", true, true},    {"H", true, true},     {"Hg1", false, false},
+               {"HG1", false, true},  {"He1", false, false}, {"Hf1", false, false},
+               {"Ho1", false, false}, {"HO1", false, true},  {"h1", false, false},
+               {"C1", false, false},  {"", false, false}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(IsHydrogenInXyz(c.label), c.xyz) << c.label;
+    EXPECT_EQ(IsHydrogenInGeometry(c.label), c.geometry) << c.label;
+  }
+}
+
+TEST(PublicationTables, TexsanCifTakesItsOwnColumnsAndTwoCodesPerBond) {
+  PressletOptions o;
+  o.cifType = CifType::FromTeXsan;
+  o.occupancyColumn = true;
+  SymmetryCodeTable codes;
+  auto rows = Texts(BuildTables(Fixture("texsan1.cif"), "texsan1.cif", o, codes), 36);
+  const std::vector<std::string> expected = {
+      "\t",
+      "\t",
+      "\tTable 2.  Atomic Coordinates and Equivalent Isotropic Thermal Parameters",
+      "\tfor \"texsan1.cif\"",
+      u60,
+      "\tatom\tX\tY\tZ\tUeq\tsof",
+      u60,
+      "\tC1\t0.1000(3)\t0.2000(3)\t0.3000(3)\t0.020(1)\t1.00",
+      "\tO1\t0.4000(3)\t0.5000(3)\t0.6000(3)\t0.030(1)\t1.00",
+      "\t",
+      "\t",
+      "\tTable 3.  Anisotropic Thermal Parameters for \"texsan1.cif\"",
+      u60,
+      "\tatom\tU11\tU22\tU33\tU12\tU13\tU23",
+      u60,
+      "\tC1\t0.021(1)\t0.022(1)\t0.023(1)\t0.001(1)\t0.002(1)\t0.003(1)",
+      "\tO1\t0.031(1)\t0.032(1)\t0.033(1)\t0.004(1)\t0.005(1)\t0.006(1)",
+      "\t",
+      "\t",
+      "\tTable 4.  Interatomic Distances (A) and Angles (deg) for \"texsan1.cif\"",
+      u70,
+      "\tC1-O1a\t1.234(3)\tO1a-C1\t1.301(3)",
+      "\t",
+      "\t",
+      "\tO1a-C1-O1b\t120.1(2)",
+      "\t",
+      "\tPossible Hydrogen or Aromatic-Aromatic Interactions",
+      "\tO1b-O1a\t3.012(3)",
+      "\t",
+      "\t(a) 2_554;  ",
+      "\t(b) 1_655;  ",
+      "\t",
+      "\t",
+      "\tSymmetry Operations:",
+      "\t(1) x,y,z",
+      "\t(2) 1/2-x,-y,1/2+z"};
+  EXPECT_EQ(rows, expected);
+}
+
+TEST(PublicationTables, ContactsFromTexsanInAShelxlCif) {
+  auto cif = FromLines({"loop_", "_geom_contact_atom_site_label_1", "_geom_contact_publ_flag",
+                        "O1 O2 3.012(3) 2_655 3_565 ?", "O1 O2 3.100(3) 2_655 ?"});
+  for (CifType type : {CifType::FromShelxl, CifType::ShelxlContactsFromTeXsan}) {
+    PressletOptions o;
+    o.cifType = type;
+    SymmetryCodeTable codes;
+    auto rows = Texts(BuildTables(cif, "x.cif", o, codes), 36);
+    ASSERT_GE(rows.size(), 3u);
+    // The loop ends where the width changes.
+    EXPECT_EQ(rows[2], type == CifType::FromShelxl ? "\tO1-O2a\t3.012(3)" : "\tO1a-O2b\t3.012(3)");
+  }
+}
+
+TEST(PublicationTables, LoopsEndWhereTheWidthChangesAndTabsAreBlanks) {
+  SymmetryCodeTable codes;
+  auto rows =
+      Texts(BuildTables(Fixture("current_shelxl.cif"), "current.cif", PressletOptions(), codes), 0);
+  auto at = [&](const std::string &t) {
+    return std::find(rows.begin(), rows.end(), t) - rows.begin();
+  };
+  EXPECT_EQ(rows[3], "\tformula\tC60");
+  EXPECT_EQ(rows[7], "\tcrystal system\tcubic");
+  EXPECT_EQ(rows[8], "\tspace group\tF m -3 m");
+  EXPECT_EQ(rows[35], "\tweighting scheme\tw=1/[\\s^2^(Fo^2^)]");
+  auto t4 = at("\tC1-C2a\t1.391(2)\tC1-C1b\t1.455(3)");
+  ASSERT_LT(t4, static_cast<long>(rows.size()));
+  EXPECT_EQ(rows[t4 + 1], "\tC2-C2a\t1.455(3)");
+  EXPECT_EQ(rows[t4 + 3], "\t(a) 12_556;  ");
+  EXPECT_EQ(rows[t4 + 4], "\t(b) 1000_655;  ");
+  // Current SHELXL names the operations by the newer tag only.
+  EXPECT_EQ(rows[t4 + 7], "\tSymmetry Operations:");
+  EXPECT_EQ(rows[t4 + 8], "\t(1) x, y, z");
+  EXPECT_EQ(rows[t4 + 9], "\t(2) -x, -y, z");
+  EXPECT_EQ(rows.size(), static_cast<std::size_t>(t4 + 10));
+}
+
+TEST(PublicationTables, OperationListStopsAtTheFirstLineThatIsNoOperation) {
+  struct Case {
+    const char *next;
+    std::size_t count;
+  } cases[] = {{"", 2},
+               {"# x comment", 2},
+               {"'-x, -y, -z'", 3},
+               {"_cell_length_a", 2},
+               {"'x,y'", 3},
+               {"abcd", 2},
+               {"'x, y, z, plus a very long text that runs on and on'", 2}};
+  for (const Case &c : cases) {
+    auto cif = FromLines({"_symmetry_equiv_pos_as_xyz", "'x, y, z'", "'-x, y, -z'", c.next});
+    EXPECT_EQ(ReadSymmetryOperations(cif, 1).size(), c.count) << c.next;
+  }
+  // The scan stops at the end of the file; the old tag wins over the newer one.
+  auto cif = FromLines(
+      {"_space_group_symop_operation_xyz", "'x, -y, z'", "_symmetry_equiv_pos_as_xyz", "x, y, z"});
+  EXPECT_EQ(FindLoopStarts(cif).symmetry, 3);
+  EXPECT_EQ(ReadSymmetryOperations(cif, 3), std::vector<std::string>{"\t(1) x, y, z"});
+  EXPECT_TRUE(ReadSymmetryOperations(cif, 4).empty());
+}
+
+TEST(PublicationTables, TwoToARow) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<std::string> rows;
+  } cases[] = {{{}, {"\t"}},
+               {{"\ta"}, {"\ta"}},
+               {{"\ta", "\tb"}, {"\ta\tb", "\t"}},
+               {{"\ta", "\tb", "\tc"}, {"\ta\tb", "\tc"}}};
+  for (const Case &c : cases) {
+    std::vector<OutputRow> rows;
+    AppendTwoToARow(rows, c.lines);
+    EXPECT_EQ(Texts(rows, 0), c.rows) << c.lines.size();
+  }
+}
+
+TEST(PublicationTables, MissingColumnsGiveEmptyFieldsNeverStaleOnes) {
+  // The occupancy header sits before the label header: its position is out of range.
+  auto cif = FromLines({"_atom_site_occupancy", "_atom_site_label", "_atom_site_calc_flag",
+                        "C1 C 0.1 0.2", "C2 C 0.3 0.4", "_geom_bond_publ_flag", "C1 C2"});
+  PressletOptions o;
+  o.occupancyColumn = true;
+  SymmetryCodeTable codes;
+  auto rows = Texts(BuildTables(cif, "x.cif", o, codes), 36);
+  EXPECT_EQ(rows[7], "\tC1\t0.1\t0.2\t\t\t");
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "\tC1-C2\t"), rows.end());
+  EXPECT_TRUE(codes.Empty());
+}
