@@ -72,7 +72,14 @@ bool TForm1::ReadAcceptedFile(const fs::path &path, std::vector<std::string> buf
     ClearButtonClick();
     InitGBttns1Click();
   }
-  if (!FileProcess(path)) {
+  bool accepted = false;
+  try {
+    accepted = FileProcess(path);
+  } catch (...) {
+    setWindowTitle(previousCaption);
+    throw;
+  }
+  if (!accepted) {
     setWindowTitle(previousCaption);
     return false;
   }
