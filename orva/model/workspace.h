@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,85 @@ struct PackingViewRange {
   std::array<int, 7> Spins{0, 0, 10, 0, 10, 0, 10};                   // [1..6]
 };
 
+// ---- Mouse modes (orva/editing) ----
+
+// The exclusive mode boxes of "Mouse On Graphics" (GroupBox1); None when no box is checked.
+enum class MouseMode {
+  None,
+  Name,      // CheckBox5
+  Renumber,  // CheckBox6
+  Delete,    // CheckBox7
+  Distance,  // CheckBox8
+  DistAng,   // CheckBox9 "Dist/Ang"
+  HFIX,      // CheckBox11
+  ANIS,      // CheckBox12
+  BIND,      // CheckBox13
+  DFIX,      // CheckBox14
+  SADI,      // CheckBox15
+  FLAT,      // CheckBox16
+  MoveGrp,   // CheckBox17
+  SAME,      // CheckBox20
+  DELU,      // CheckBox21
+  BeISO,     // CheckBox22
+  PARAM,     // CheckBox23
+  Center,    // CheckBox24
+  Locate,    // CheckBox25
+  Adjust,    // CheckBox26
+  MemSelect, // CheckBox27
+  PART,      // CheckBox28
+  Adopt,     // CheckBox38
+  Edit,      // CheckBox39
+  MemUnselc, // CheckBox41
+  AlignVec,  // CheckBox42
+  CalcPlane, // CalcPlane
+  AngV1V2,   // AngV1V2
+};
+
+// The mode commands of the mode menu PopupMenu3 (besides Rotate1), named as its items.
+enum class ModeCommand {
+  None,
+  Name1,
+  Renumber1,
+  Delete2,
+  Distance1,
+  DistancesandAngles1,
+  HFIX1,
+  ANIS1,
+  BIND1,
+  DFIX1,
+  SADI1,
+  FLAT1,
+  MoveGroupdefinegroup1,
+  MoveGroupdefinedestination1,
+  SAME1,
+  DELU1,
+  BeISO1,
+  PARAM1,
+  Adjust1,
+  MemoSelection1,
+  MemoUnselect1,
+  PART1,
+  Adopt2,
+  Edit11,
+  AlignVector1,
+  PlaneCalculation1,
+  AngleVec1vsVec2,
+};
+
+// MouseMode: the checked box, the Rotate overlay, the MoveGrp sub-modes, the menu's check
+// marks (which outlive the boxes) and the two indicator panels.
+struct MouseModeState {
+  MouseMode Mode = MouseMode::None;
+  bool Rotate = true;      // CheckBox10 "Rotate"
+  bool Grp = false;        // CheckBox18 "Grp"
+  bool Dst = false;        // CheckBox19 "Dst"
+  ModeCommand Checked = ModeCommand::None; // the item of PopupMenu3 with its check mark
+  bool Rotate1 = true;     // check mark of the "Rotate" item
+  std::string Panel3Text;  // the mode indicator
+  bool Panel3Visible = false;
+  bool Panel2Visible = true; // "Mouse Rotation"
+};
+
 // ---- Space-group controls as data (orva/shelx) ----
 // What the group, setting, name and operator controls of the "Space Group" panel hold.
 struct SpaceGroupControls {
@@ -222,6 +302,16 @@ struct Workspace {
   int DistAtom1Set = 0, DistAtom1Index = 0, DistAtom2Set = 0, DistAtom2Index = 0;
   double PickedDistance = 0;
   double PickCentroidX = 0, PickCentroidY = 0, PickCentroidZ = 0;
+
+  // ---- Mouse modes, picking and the drag (orva/editing) ----
+  MouseModeState Mouse;
+  int SavedPickCount = 0; // entries of SavedPickList, the remembered selection
+  // SelectionMemory: the selection kept while the Rotate mode is on. It shares its grid with
+  // the rename table and the check lists, so whoever fills the grid with those resets it.
+  std::optional<std::vector<std::array<int, 2>>> SelectionMemory;
+  bool MouseIsDown = false;
+  int MouseButtonKind = 0; // 1 left, 2 right, as recorded at the press; 0 before any press
+  double MouseDX = 0, MouseDY = 0;
 
   // ---- Instruction files (orva/shelx) ----
   SpaceGroupControls SpaceGroup;

@@ -1,0 +1,163 @@
+// The formula engine: cell contents from the header's symmetry, weight and density, and the
+// SFAC/UNIT rewrites.
+#include "orva/shelx/formula.h"
+
+#include "../editing/editing_fixture.h"
+#include "common/errors.h"
+#include "orva/model/settings_files.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace orva;
+using editingtest::SetHeader;
+using editingtest::SmallStructure;
+
+namespace {
+
+const std::string &Line(const Workspace &ws, int row) {
+  return ws.Doc.HeaderLines[row];
+}
+
+FormulaView Engine(Workspace &ws, FormulaRequest r, const std::string &symbol = "",
+                   const std::vector<std::string> &units = {}) {
+  return ElemParams(ws, r, symbol, units, [](Workspace &w) { AssignRadius(w); });
+}
+
+void LoadDefinitions(Workspace &ws, const testsupport::TempDir &dir) {
+  testsupport::CopyProgramData(dir.path());
+  ws.Paths.StartupDir = dir.path();
+  LoadElemsInfClick(ws);
+}
+
+} // namespace
+
+TEST(Formula, GeneralPositionsFromLattAndSymm) {
+  struct Case {
+    std::vector<std::string> lines;
+    int n;
+  } cases[] = {
+      {{"TITL x"}, 2},                                               // no LATT: LATT 1
+      {{"TITL x", "LATT -1"}, 1},                                    // P1
+      {{"TITL x", "LATT 1", "SYMM -X, 0.5+Y, 0.5-Z"}, 4},            // P21/c
+      {{"TITL x", "latt -7", "SYMM -X, Y, 0.5-Z"}, 4},               // Cc
+      {{"TITL x", "LATT 2", "SYMM -X,-Y,Z", "SYMM X,-Y,-Z"}, 12},    // I centred, centrosymmetric
+      {{"TITL x", "LATT -3", "SYMM -Y,X-Y,Z", "SYMM -X+Y,-X,Z"}, 9}, // R3
+      {{"TITL x", "LATT 4"}, 8},
+      {{"TITL x", "LATT -5", "     SYMM is a continuation"}, 2}, // A centred; not a SYMM line
+  };
+  for (const auto &c : cases) {
+    Workspace ws = SmallStructure();
+    SetHeader(ws, c.lines);
+    EXPECT_EQ(GeneralPositionCount(ws.Doc), c.n) << c.lines.back();
+  }
+}
+
+TEST(Formula, CellContentsAreOccupationsTimesGeneralPositions) {
+  Workspace ws = SmallStructure(); // P21/c: 4 positions; C6 half occupied
+  CountCellContents(ws);
+  EXPECT_DOUBLE_EQ(ws.UnitCounts[1], 5.5 * 4); // C1..C5 and half C6
+  EXPECT_DOUBLE_EQ(ws.UnitCounts[2], 3 * 4);   // H1..H3
+  EXPECT_DOUBLE_EQ(ws.UnitCounts[3], 0);
+  EXPECT_DOUBLE_EQ(ws.UnitCounts[4], 4);
+}
+
+TEST(Formula, RefreshShowsWeightDensityAndPercentages) {
+  Workspace ws = SmallStructure();
+  ws.Cell.OrthoMatrix[1][1] = ws.Cell.OrthoMatrix[2][2] = ws.Cell.OrthoMatrix[3][3] = 10;
+  ws.Cell.CellZ = 1;
+  ws.SfacCount = 1; // one element is a formula too
+  ws.UnitCounts[1] = 8;
+  FormulaView v = Engine(ws, FormulaRequest::Refresh);
+  ASSERT_TRUE(v.elementsRefreshed);
+  EXPECT_EQ(v.rows[1].symbol, "C");
+  EXPECT_EQ(v.rows[1].unit, "8.000");
+  EXPECT_EQ(v.rows[1].percent, "100 %");
+  EXPECT_FALSE(v.rows[2].shown);
+  EXPECT_EQ(v.cell[0], "96.0856");
+  EXPECT_EQ(v.cell[7], "1000");
+  EXPECT_EQ(v.cell[8], "0.1595");
+  EXPECT_EQ(v.cell[9], "1");
+  ws.Cell.CellZ = 0; // no ZERR: no weight rather than a division by zero
+  ws.Cell.OrthoMatrix[3][3] = 0;
+  v = Engine(ws, FormulaRequest::Refresh);
+  EXPECT_EQ(v.cell[0], "");
+  EXPECT_EQ(v.cell[8], "");
+}
+
+TEST(Formula, UpdateWritesBothLinesAndCalculateKeepsTheModel) {
+  Workspace ws = SmallStructure();
+  Engine(ws, FormulaRequest::Update, "", {"24", "32", "4", "8"});
+  EXPECT_EQ(Line(ws, 5), "SFAC C H N O");
+  EXPECT_EQ(Line(ws, 6), "UNIT  24 32 4 8");
+  Engine(ws, FormulaRequest::Update, "", {"24", "32", "4.5", "7.9999999"});
+  EXPECT_EQ(Line(ws, 6), "UNIT  24 32 4.500 8");
+
+  FormulaView v = Engine(ws, FormulaRequest::Calculate, "", {"12", "16", "2", "4"});
+  EXPECT_EQ(v.rows[1].unit, "12.000");
+  EXPECT_DOUBLE_EQ(ws.UnitCounts[1], 24);
+  EXPECT_EQ(Line(ws, 6), "UNIT  24 32 4.500 8");
+  // A field that is no number stops the engine before anything changes.
+  EXPECT_THROW(Engine(ws, FormulaRequest::Update, "", {"1", "2", "x3", "4"}),
+               common::ConversionError);
+  EXPECT_DOUBLE_EQ(ws.UnitCounts[1], 24);
+  EXPECT_EQ(Line(ws, 6), "UNIT  24 32 4.500 8");
+}
+
+TEST(Formula, AddAndDeleteElements) {
+  testsupport::TempDir dir;
+  Workspace ws = SmallStructure();
+  LoadDefinitions(ws, dir);
+  for (int e = 1; e <= 4; ++e)
+    ws.UnitCounts[e] = std::vector<double>{0, 24, 32, 4, 8}[e];
+
+  FormulaView v = Engine(ws, FormulaRequest::Add, "cl");
+  EXPECT_EQ(ws.SfacCount, 5);
+  EXPECT_EQ(Line(ws, 5), "SFAC C H N O CL");
+  EXPECT_EQ(Line(ws, 6), "UNIT 24 32 4 8 1");
+  EXPECT_EQ(v.pickerMax, 5);
+  Engine(ws, FormulaRequest::Add, "Xq"); // unknown to elems.inf
+  Engine(ws, FormulaRequest::Add, "c");  // present
+  EXPECT_EQ(ws.SfacCount, 5);
+
+  Engine(ws, FormulaRequest::Delete, "C"); // carried by C1
+  EXPECT_EQ(ws.SfacCount, 5);
+  // Element 3 (N): no atom carries it. The atoms of O and CL move down.
+  ws.AtomElem[7] = 4;
+  Engine(ws, FormulaRequest::Delete, "n");
+  EXPECT_EQ(Line(ws, 5), "SFAC C H O CL");
+  EXPECT_EQ(Line(ws, 6), "UNIT  24 32 8 1");
+  EXPECT_EQ(ws.AtomElem[7], 3);
+}
+
+TEST(Formula, DeleteLooksAtEveryAtomNotTheFirstHydrogen) {
+  Workspace ws = SmallStructure();
+  ws.HCount = ws.AsymHCount = 0;
+  ws.HElem[1] = 2;    // left over from an earlier structure
+  ws.AtomElem[7] = 3; // O1 carried as N
+  ws.UnitCounts[1] = 24;
+  Engine(ws, FormulaRequest::Delete, "H");
+  EXPECT_EQ(Line(ws, 5), "SFAC C N O");
+  EXPECT_EQ(ws.AtomElem[7], 2);
+  EXPECT_EQ(ws.AtomElem[1], 1);
+}
+
+TEST(Formula, SeveralOrLongSfacLinesOnlyGetTheirUnitLine) {
+  const std::vector<std::vector<std::string>> headers = {
+      {"TITL x", "SFAC C H", "SFAC N O", "UNIT 1 2 3 4", "L.S. 4"},
+      {"TITL x", "SFAC C H N", "SFAC O 2.31 20.84 1.02 10.21 1.59 0.57 0.87 51.65 0.22 =",
+       "     0 0 0 0.77 16 ", "UNIT 1 2 3 4", "L.S. 4"},
+  };
+  for (const auto &h : headers) {
+    Workspace ws = SmallStructure();
+    SetHeader(ws, h);
+    EXPECT_FALSE(SfacLineRewritable(ws.Doc));
+    Engine(ws, FormulaRequest::Update, "", {"24", "32", "4", "8"});
+    for (int r = 0; r + 2 < static_cast<int>(h.size()); ++r)
+      EXPECT_EQ(Line(ws, r), h[r]);
+    EXPECT_EQ(Line(ws, ws.Doc.Rows.UnitRow), "UNIT  24 32 4 8");
+    EXPECT_THROW(Engine(ws, FormulaRequest::Delete, "N"), common::CommandStopped);
+    EXPECT_THROW(Engine(ws, FormulaRequest::Add, "S"), common::CommandStopped);
+    EXPECT_EQ(ws.SfacCount, 4);
+  }
+}
