@@ -130,8 +130,10 @@ std::string RoundDecimalText(double value, int decimals) {
     }
   }
   std::string out = all.substr(0, all.size() - static_cast<size_t>(decimals));
-  if (decimals > 0)
-    out += "." + all.substr(all.size() - static_cast<size_t>(decimals));
+  if (decimals > 0) {
+    out += '.';
+    out.append(all, all.size() - static_cast<size_t>(decimals));
+  }
   bool zero = all.find_first_not_of('0') == std::string::npos;
   if (value < 0 && !zero)
     out.insert(0, 1, '-');
