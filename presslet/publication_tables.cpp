@@ -219,17 +219,24 @@ static OutputRow TextRow(std::string text) {
   return {"", std::move(text)};
 }
 
-static std::string StripLeadingTab(const std::string &line) {
-  return (!line.empty() && line[0] == '\t') ? line.substr(1) : line;
+// "TAB + line" for each line, each line losing its own leading TAB.
+static std::string JoinedRow(const std::string *first, const std::string *second) {
+  std::string row;
+  for (const std::string *line : {first, second}) {
+    if (!line)
+      continue;
+    row += '\t';
+    row.append(*line, (!line->empty() && (*line)[0] == '\t') ? 1 : 0);
+  }
+  return row;
 }
 
 void AppendTwoToARow(std::vector<OutputRow> &rows, const std::vector<std::string> &lines) {
   const std::size_t n = lines.size();
   for (std::size_t q = 0; q + 1 < n; q += 2)
-    rows.push_back(
-        TextRow("\t" + StripLeadingTab(lines[q]) + "\t" + StripLeadingTab(lines[q + 1])));
+    rows.push_back(TextRow(JoinedRow(&lines[q], &lines[q + 1])));
   if (n % 2 == 1)
-    rows.push_back(TextRow("\t" + StripLeadingTab(lines[n - 1])));
+    rows.push_back(TextRow(JoinedRow(&lines[n - 1], nullptr)));
   else
     rows.push_back(Blank());
 }
