@@ -9,6 +9,7 @@
 #pragma once
 #include "common/dialogs.h"
 #include "orva/model/workspace.h"
+#include "orva/view/renderer.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -16,6 +17,10 @@
 class QMenu;
 class QAction;
 class QPlainTextEdit;
+class QSpinBox;
+class QSlider;
+class QLineEdit;
+class QToolButton;
 
 namespace orva {
 
@@ -82,6 +87,89 @@ public:
   void DetectConnection();
   void DrawMolecule();
   PaintBox* PaintBox1 = nullptr;
+  // Refills the distance list from the bond lists.
+  void ShowDistances();
+  // The control values the renderer reads.
+  RenderOptions ViewRenderOptions() const;
+  void FormResize();
+  int RedrawCount = 0; // drawings so far (tests count them)
+public slots:
+  void SpinEdit1Change();
+  void TrackBar7Change();
+  void SpinX();
+  void SpinY();
+  void SpinZ();
+  void RotateX();
+  void RotateY();
+  void RotateZ();
+  void RXClick();
+  void RYClick();
+  void RZClick();
+  void RotYStereo1Click();
+  void RotateMClick();
+  void SXClick();
+  void SYClick();
+  void SZClick();
+  void TrackBar4Change();
+  void TrackBar5Change();
+  void TrackBar6Change();
+  void SpinEdit8Change();
+  void SpinEdit9Change();
+  void SpinEdit10Change();
+  void SpinEdit11Change();
+  void TrackBar8Change();
+  void SpinButton1UpClick();
+  void SpinButton1DownClick();
+  void InitializeView1Click();
+  void SpinEdit5Change();
+  void SpinEdit7Change();
+  void SpinEdit6Change();
+  void SpinEdit25Change();
+  void ShowDistances1Click();
+  void Thresholds1Click();
+  void CheckBox1Click();
+  void CheckBox2Click();
+  void CheckBox3Click();
+  void CheckBox29Click();
+  void CheckBox30Click();
+  void ShowLabels1Click();
+  void ShowHAtoms1Click();
+  void HideHatoms1Click();
+  void SpotHAtomsClick();
+  void ShowPeaks2Click();
+  void ExpandHAtoms1Click();
+  void ExpandPeaks1Click();
+  void ShowCells2Click();
+  void NumericalPositions1Click();
+  void TrackingBars1Click();
+public:
+  // Navigation row: zoom, rotations, depth slab, shifts and the shift speed.
+  QSpinBox *SpinEdit1 = nullptr, *SpinEdit2 = nullptr, *SpinEdit3 = nullptr, *SpinEdit4 = nullptr,
+           *SpinEdit11 = nullptr, *SpinEdit8 = nullptr, *SpinEdit9 = nullptr, *SpinEdit10 = nullptr,
+           *SpinEdit32 = nullptr;
+  QSlider *TrackBar1 = nullptr, *TrackBar2 = nullptr, *TrackBar3 = nullptr, *TrackBar4 = nullptr,
+          *TrackBar5 = nullptr, *TrackBar6 = nullptr, *TrackBar7 = nullptr, *TrackBar8 = nullptr;
+  // Thresholds panel: "BndThr", "PkBThr", "PksThr" and its four digit spinners.
+  QWidget* Panel4 = nullptr;
+  QSpinBox *SpinEdit5 = nullptr, *SpinEdit7 = nullptr, *SpinEdit6 = nullptr, *SpinEdit27 = nullptr,
+           *SpinEdit28 = nullptr, *SpinEdit29 = nullptr;
+  QLineEdit* Edit8 = nullptr;
+  // Action panel at the right edge: the drawing-width buttons and the label size.
+  QWidget* Panel5 = nullptr;
+  QToolButton *SpinButton1Up = nullptr, *SpinButton1Down = nullptr;
+  QSpinBox* SpinEdit26 = nullptr;
+  QMenu* ViewMenu = nullptr;
+  QAction *ShowLabels1 = nullptr, *ShowHAtoms1 = nullptr, *HideHatoms1 = nullptr,
+          *SpotHAtoms = nullptr, *ShowPeaks2 = nullptr, *ExpandHAtoms1 = nullptr,
+          *ExpandPeaks1 = nullptr, *ShowCells2 = nullptr, *NumericalPositions1 = nullptr,
+          *TrackingBars1 = nullptr, *Thresholds1 = nullptr, *InitializeView1 = nullptr,
+          *ShowDistances1 = nullptr;
+private:
+  void LayoutViewControls();
+  void SetNavigationRowVisible(bool spinners, bool trackBars);
+  void RedrawIfOpen();
+  QMenu* MenuNamed(const QString& title);
+  bool resizePending_ = false;
 
   // ---- editing (orva/editing/ui/main_window_editing.cpp) ----
 public:
