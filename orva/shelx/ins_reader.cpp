@@ -1,0 +1,712 @@
+#include "orva/shelx/ins_reader.h"
+
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/text_file.h"
+#include "orva/model/settings_files.h"
+#include "orva/shelx/free_variables.h"
+#include "orva/shelx/header_lines.h"
+#include "orva/shelx/space_groups.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace orva {
+namespace {
+
+using common::TrimControl;
+using common::UpperAscii;
+
+std::vector<std::string> Items(std::string_view s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ')
+      ++i;
+    size_t j = i;
+    while (j < s.size() && static_cast<unsigned char>(s[j]) > ' ')
+      ++j;
+    if (j > i)
+      out.emplace_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+std::string Key4(std::string_view s) {
+  return UpperAscii(s.substr(0, 4));
+}
+
+// The text before a "!" comment.
+std::string_view Uncommented(std::string_view s) {
+  return s.substr(0, s.find('!'));
+}
+
+bool EndsInEquals(std::string_view s) {
+  std::string t = TrimControl(Uncommented(s));
+  return !t.empty() && t.back() == '=';
+}
+
+// The buffer of one read: trimmed rows with their raw form and file line numbers.
+struct Rows {
+  std::vector<std::string> text;  // trimmed
+  std::vector<bool> comment;      // began with blanks and continues nothing
+  std::vector<bool> continuation; // continues the line before it
+  std::vector<int> lineNo;        // 1-based line of the file
+  size_t size() const { return text.size(); }
+  void erase(size_t i) {
+    text.erase(text.begin() + static_cast<long>(i));
+    if (comment.size() > i)
+      comment.erase(comment.begin() + static_cast<long>(i));
+    if (continuation.size() > i)
+      continuation.erase(continuation.begin() + static_cast<long>(i));
+    lineNo.erase(lineNo.begin() + static_cast<long>(i));
+  }
+  void insert(size_t i, std::string t, int line) {
+    text.insert(text.begin() + static_cast<long>(i), std::move(t));
+    comment.insert(comment.begin() + static_cast<long>(i), false);
+    continuation.insert(continuation.begin() + static_cast<long>(i), false);
+    lineNo.insert(lineNo.begin() + static_cast<long>(i), line);
+  }
+};
+
+// TITL and REM lines never carry on to the next line, whatever they end in.
+bool StartsContinuation(const std::string &trimmed) {
+  std::string k = Key4(trimmed);
+  return EndsInEquals(trimmed) && k != "TITL" && k.substr(0, 3) != "REM";
+}
+
+void Classify(Rows &r, const std::vector<std::string> &raw) {
+  r.comment.assign(r.size(), false);
+  r.continuation.assign(r.size(), false);
+  for (size_t m = 1; m < r.size(); ++m) {
+    r.continuation[m] = StartsContinuation(r.text[m - 1]) && !r.comment[m - 1];
+    bool blankStart = !raw[m].empty() && (raw[m][0] == ' ' || raw[m][0] == '\t');
+    r.comment[m] = blankStart && !r.text[m].empty() && !r.continuation[m];
+  }
+}
+
+class Reader {
+public:
+  Reader(Workspace &w, const std::filesystem::path &name, ReaderEvents &ev)
+      : ws(w), file(name), events(ev) {}
+
+  void Run(std::vector<std::string> raw);
+
+private:
+  Workspace &ws;
+  std::filesystem::path file;
+  ReaderEvents &events;
+  Rows rows;
+  int sfacCount = 0;
+  std::vector<std::string> symbols; // 1-based
+
+  [[noreturn]] void Fail(size_t row, const std::string &what) const {
+    std::string where = common::ShownPath(file);
+    if (row < rows.size())
+      where += ", line " + std::to_string(rows.lineNo[row]);
+    throw common::ConversionError(where + ": " + what);
+  }
+  [[noreturn]] void FailCapacity(size_t row, const std::string &what) const {
+    try {
+      Fail(row, what);
+    } catch (const common::AppError &e) {
+      throw common::CapacityError(e.what());
+    }
+  }
+  double Number(size_t row, const std::string &text) const {
+    try {
+      return common::ParseDouble(text);
+    } catch (const common::AppError &e) {
+      Fail(row, e.what());
+    }
+  }
+  int Integer(size_t row, const std::string &text) const {
+    try {
+      return common::ParseInt(text);
+    } catch (const common::AppError &e) {
+      Fail(row, e.what());
+    }
+  }
+  bool Usable(size_t m) const { return !rows.comment[m] && !rows.continuation[m]; }
+  size_t FindFirst(size_t from, const char *key) const {
+    for (size_t m = from; m < rows.size(); ++m)
+      if (Usable(m) && Key4(rows.text[m]) == key)
+        return m;
+    return rows.size();
+  }
+
+  void ReadFreeVariables(size_t end);
+  void ReadElements(size_t end);
+  void FillHeader(size_t headerEnd);
+  void ImportHtab();
+  void ReadRemSpcg();
+  void ReadCell();
+  void ReadAtomList(size_t from, size_t to, bool withFvar);
+  void ReadPeaks();
+  void PromoteHeaviestPeak();
+  double Decode(int set, int atom, int param, double coded);
+  bool AtomItems(size_t m, std::vector<std::string> &items, bool &aniso) const;
+  void CheckCapacity(size_t row, int count, const char *kind) const;
+
+  std::set<int> missingFvars;
+};
+
+void Reader::CheckCapacity(size_t row, int count, const char *kind) const {
+  if (count > ws.Limits.AtmMax)
+    FailCapacity(row, std::string("The number of ") + kind + " exceeds the Maximum allowed (" +
+                          std::to_string(ws.Limits.AtmMax) + ")!!");
+}
+
+double Reader::Decode(int set, int atom, int param, double coded) {
+  DecodedParam d = DecodeParam(coded, ws.FvarValues, ws.FvarCount);
+  if (d.MissingFvar)
+    missingFvars.insert(d.MissingFvar);
+  ws.ParamCodes[static_cast<size_t>(set)][static_cast<size_t>(atom)][static_cast<size_t>(param)] =
+      d.Code;
+  return d.Value;
+}
+
+void Reader::ReadFreeVariables(size_t end) {
+  ws.FvarCount = 0;
+  for (size_t m = 0; m < end; ++m) {
+    if (!Usable(m) || Key4(rows.text[m]) != "FVAR")
+      continue;
+    for (const auto &item : Items(Uncommented(rows.text[m]).substr(4))) {
+      if (ws.FvarCount + 1 >= static_cast<int>(ws.FvarValues.size()))
+        FailCapacity(m, "The number of free variables exceeds the Maximum allowed (" +
+                            std::to_string(static_cast<int>(ws.FvarValues.size()) - 1) + ")!!");
+      ws.FvarValues[static_cast<size_t>(++ws.FvarCount)] = Number(m, item);
+    }
+  }
+  ws.Doc.NoFvarLine = ws.FvarCount == 0;
+}
+
+void Reader::ReadElements(size_t end) {
+  symbols.assign(1, "");
+  size_t firstSfac = rows.size();
+  for (size_t m = 1; m < end; ++m) {
+    if (!Usable(m) || Key4(rows.text[m]) != "SFAC")
+      continue;
+    if (firstSfac == rows.size())
+      firstSfac = m;
+    auto items = Items(Uncommented(rows.text[m]));
+    items.erase(items.begin());
+    // The long form gives one element followed by its scattering factors.
+    double dummy = 0;
+    if (items.size() >= 2 && common::TryParseDouble(items[1], dummy))
+      items.resize(1);
+    for (auto &s : items)
+      symbols.push_back(s.substr(0, 2));
+  }
+  if (firstSfac == rows.size())
+    Fail(rows.size(), "no SFAC line");
+  sfacCount = static_cast<int>(symbols.size()) - 1;
+  if (sfacCount > ws.Limits.ElemMax)
+    FailCapacity(firstSfac, "The number of SFAC elements exceeds the Maximum allowed (" +
+                                std::to_string(ws.Limits.ElemMax) + ")!!");
+  std::vector<std::pair<size_t, std::string>> units;
+  for (size_t m = 1; m < end; ++m)
+    if (Usable(m) && Key4(rows.text[m]) == "UNIT") {
+      auto items = Items(Uncommented(rows.text[m]).substr(4));
+      for (auto &it : items)
+        units.emplace_back(m, it.substr(0, 6));
+    }
+  if (units.empty())
+    Fail(rows.size(), "no UNIT line");
+  if (static_cast<int>(units.size()) < sfacCount)
+    Fail(units.back().first, "UNIT holds " + std::to_string(units.size()) + " numbers for " +
+                                 std::to_string(sfacCount) + " SFAC elements");
+  ws.SfacCount = sfacCount;
+  for (int i = 1; i <= sfacCount; ++i) {
+    ws.SfacSymbols[static_cast<size_t>(i)] = symbols[static_cast<size_t>(i)];
+    ws.UnitCounts[static_cast<size_t>(i)] =
+        Number(units[static_cast<size_t>(i - 1)].first, units[static_cast<size_t>(i - 1)].second);
+  }
+  LoadElemsInfClick(ws);
+  AssignRadius(ws);
+  for (int i = 1; i <= sfacCount; ++i)
+    symbols[static_cast<size_t>(i)] = ws.SfacSymbols[static_cast<size_t>(i)];
+}
+
+void Reader::FillHeader(size_t headerEnd) {
+  auto &doc = ws.Doc;
+  if (static_cast<int>(headerEnd) > ws.Limits.CmdMax + 1)
+    FailCapacity(headerEnd - 1, HeaderCapacityMessage(ws.Limits.CmdMax));
+  doc.Rows = HeaderRows{};
+  if (doc.HeaderLines.size() < headerEnd)
+    doc.HeaderLines.resize(headerEnd);
+  for (size_t m = 0; m < headerEnd; ++m) {
+    std::string line = rows.text[m];
+    if (rows.continuation[m]) {
+      line = "     " + line;
+      doc.FileBuffer[m] = line;
+    } else if (rows.comment[m]) {
+      line = " " + line; // stays a comment for SHELXL
+    } else if (int *marker = MarkerOfLine(doc.Rows, line)) {
+      *marker = static_cast<int>(m);
+    }
+    doc.HeaderLines[m] = line;
+  }
+  doc.HeaderCount = static_cast<int>(headerEnd);
+}
+
+void Reader::ImportHtab() {
+  auto &doc = ws.Doc;
+  std::string ext = UpperAscii(file.extension().string());
+  if (ext != ".RES")
+    return;
+  int c = 0;
+  for (int m = 1; m < doc.HeaderCount; ++m) {
+    const std::string &h = doc.HeaderLines[static_cast<size_t>(m)];
+    if (Key4(h) == "HTAB" && TrimControl(h).size() == 4)
+      c = m;
+  }
+  if (c == 0)
+    return;
+  size_t f = 1;
+  while (f < rows.size() && rows.text[f] != "REM Instructions for potential hydrogen bonds")
+    ++f;
+  if (f + 1 >= rows.size()) {
+    events.Messages.push_back(
+        "Potential hydrogen bonds are not suggested by Shelxl-2019/2 in RES!");
+    return;
+  }
+  size_t first = f + 1, e = first;
+  while (e < rows.size() && !rows.text[e].empty())
+    ++e;
+  if (e >= rows.size()) {
+    events.Messages.push_back("Instructions for HTAB have some problems!!");
+    return;
+  }
+  std::vector<std::string> lines(rows.text.begin() + static_cast<long>(first),
+                                 rows.text.begin() + static_cast<long>(e));
+  if (lines.empty())
+    return;
+  try {
+    ReplaceHeaderLine(doc, ws.Limits.CmdMax, c, lines);
+  } catch (const common::AppError &err) {
+    FailCapacity(first, err.what());
+  }
+  events.HtabImported = true;
+  events.HtabCheckLines.assign(doc.HeaderLines.begin(), doc.HeaderLines.begin() + doc.HeaderCount);
+  events.Messages.push_back("HTAB codes suggesed by Shelxl-2019/2 have been implemented in INS. "
+                            "Press cntrl E to check the details.");
+}
+
+void Reader::ReadRemSpcg() {
+  auto &sg = ws.SpaceGroup;
+  auto &doc = ws.Doc;
+  auto message = [&](const std::string &m) { events.Messages.push_back(m); };
+  int group = 0, setting = 0;
+  bool present =
+      doc.Rows.SpcgRow > 0 &&
+      ParseRemSpcgLine(doc.HeaderLines[static_cast<size_t>(doc.Rows.SpcgRow)], group, setting) &&
+      group <= 300;
+  if (present) {
+    sg.PanelShown = false;
+    ws.SpcgReadGuard = true;
+    sg.Setting = setting;
+    sg.SettingMax = setting;
+    sg.Group = group;
+    ws.SpcgReadGuard = false;
+    try {
+      SpinEdit12Change(ws, message);
+    } catch (const common::AppError &err) {
+      FailCapacity(rows.size(), err.what());
+    }
+  } else if (!sg.PanelShown) {
+    sg.PanelShown = true;
+    if (sg.Group != 1) { // the spinner's change handler runs only on a real change
+      sg.Group = 1;
+      try {
+        SpinEdit12Change(ws, message);
+      } catch (const common::AppError &err) {
+        FailCapacity(rows.size(), err.what());
+      }
+    }
+    sg.Name = "Choose!!";
+    sg.NameRed = true;
+    ws.Symmetry = SymmetryTable{};
+    sg.OperatorMax = 1;
+  } else {
+    // The panel stays, but it must not claim a group that is not in force.
+    sg.Name = "Choose!!";
+    sg.NameRed = true;
+  }
+}
+
+void Reader::ReadCell() {
+  auto &d = ws.Doc;
+  auto &c = ws.Cell;
+  auto numbers = [&](int row, const char *key) {
+    if (row <= 0)
+      Fail(rows.size(), std::string("no ") + key + " line");
+    auto items = Items(Uncommented(d.HeaderLines[static_cast<size_t>(row)]));
+    if (items.size() < 8)
+      Fail(static_cast<size_t>(row), std::string(key) + " needs seven numbers");
+    std::array<double, 7> v{};
+    for (size_t i = 0; i < 7; ++i)
+      v[i] = Number(static_cast<size_t>(row), items[i + 1]);
+    return v;
+  };
+  auto cell = numbers(d.Rows.CellRow, "CELL");
+  auto zerr = numbers(d.Rows.ZerrRow, "ZERR");
+  c.Wavelength = cell[0], c.CellA = cell[1], c.CellB = cell[2], c.CellC = cell[3];
+  c.CellAlpha = cell[4], c.CellBeta = cell[5], c.CellGamma = cell[6];
+  c.CellZ = zerr[0], c.EsdA = zerr[1], c.EsdB = zerr[2], c.EsdC = zerr[3];
+  c.EsdAlpha = zerr[4], c.EsdBeta = zerr[5], c.EsdGamma = zerr[6];
+  const double rad = 3.141592653589793 / 180;
+  double ca = std::cos(c.CellAlpha * rad), cb = std::cos(c.CellBeta * rad);
+  double cg = std::cos(c.CellGamma * rad), sg = std::sin(c.CellGamma * rad);
+  auto &o = c.OrthoMatrix;
+  o[1][1] = c.CellA, o[1][2] = 0, o[1][3] = 0;
+  o[2][1] = c.CellB * cg, o[2][2] = c.CellB * sg, o[2][3] = 0;
+  o[3][1] = c.CellC * cb;
+  o[3][2] = c.CellC * (ca - cb * cg) / sg;
+  o[3][3] = std::sqrt(std::max(0.0, c.CellC * c.CellC - o[3][1] * o[3][1] - o[3][2] * o[3][2]));
+}
+
+// An atom line: a label that is no instruction, an SFAC number, then 5 (isotropic) or 10
+// (anisotropic, continued with "=") numbers.
+bool Reader::AtomItems(size_t m, std::vector<std::string> &items, bool &aniso) const {
+  if (!Usable(m))
+    return false;
+  const std::string &t = rows.text[m];
+  items = Items(Uncommented(t));
+  if (items.size() < 2 || IsInstructionKeyword(items[0]))
+    return false;
+  int sfac = 0;
+  if (!common::TryParseInt(items[1], sfac))
+    return false;
+  aniso = EndsInEquals(t);
+  if (aniso) {
+    if (!items.empty() && items.back() == "=")
+      items.pop_back();
+    else if (!items.empty())
+      items.back().pop_back();
+    if (m + 1 < rows.size())
+      for (auto &it : Items(Uncommented(rows.text[m + 1])))
+        items.push_back(it);
+    return items.size() == 12;
+  }
+  return items.size() == 7;
+}
+
+void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
+  auto &doc = ws.Doc;
+  int part = 0, openGroup = 0;
+  bool lastWasNonH = false;
+  std::vector<std::string> pending;
+  const size_t peaksFrom =
+      doc.PeaksStartRow > 0 ? static_cast<size_t>(doc.PeaksStartRow) : rows.size();
+  auto sfacOf = [&](size_t m, const std::string &item) {
+    int s = Integer(m, item);
+    if (s < 1 || s > sfacCount)
+      Fail(m, "SFAC number " + item + " is not one of the SFAC elements");
+    return s;
+  };
+  for (size_t m = from; m <= to && m < rows.size(); ++m) {
+    const std::string &t = rows.text[m];
+    if (rows.continuation[m]) {
+      pending.push_back("     " + t);
+      continue;
+    }
+    if (rows.comment[m]) {
+      pending.push_back(" " + t);
+      continue;
+    }
+    std::string key = Key4(t);
+    if (key == "FVAR")
+      continue; // written from the values
+    if (m >= peaksFrom && !t.empty() && t[0] == 'Q' && Items(t).size() == 8)
+      continue;
+    std::vector<std::string> it;
+    bool aniso = false;
+    if (!AtomItems(m, it, aniso)) {
+      if (key == "PART") {
+        auto items = Items(Uncommented(t));
+        part = items.size() >= 2 ? Integer(m, items[1]) : 0;
+      } else if (key == "AFIX") {
+        auto items = Items(Uncommented(t));
+        int code = items.size() >= 2 ? Integer(m, items[1]) : 0;
+        if (code == 0) {
+          openGroup = 0;
+        } else {
+          if (ws.AfixGroupCount + 1 >= static_cast<int>(ws.AfixCodes.size()))
+            FailCapacity(m, "The number of AFIX groups exceeds the Maximum allowed (" +
+                                std::to_string(ws.Limits.AtmMax) + ")!!");
+          openGroup = ++ws.AfixGroupCount;
+          ws.AfixCodes[static_cast<size_t>(openGroup)] = t.size() > 5 ? t.substr(5, 3) : "";
+          if (ws.AfixLines.size() <= static_cast<size_t>(openGroup))
+            ws.AfixLines.resize(static_cast<size_t>(openGroup) + 1);
+          ws.AfixLines[static_cast<size_t>(openGroup)] = t;
+          if (lastWasNonH && pending.empty())
+            ws.AtomAfixGroup[static_cast<size_t>(ws.AtomCount)] = openGroup;
+        }
+      }
+      pending.push_back(t);
+      continue;
+    }
+    int sfac = sfacOf(m, it[1]);
+    const std::string &sym = symbols[static_cast<size_t>(sfac)];
+    bool hydrogen = withFvar && !aniso && (sym == "H" || sym == "D");
+    if (!hydrogen) {
+      CheckCapacity(m, ws.AtomCount + 1, "nonH atoms");
+      size_t i = static_cast<size_t>(++ws.AtomCount);
+      ws.AtomLabels[i] = it[0].substr(0, 8);
+      ws.AtomElem[i] = sfac;
+      double *targets[10] = {&ws.FracX[1][i], &ws.FracY[1][i], &ws.FracZ[1][i], &ws.AtomOcc[i],
+                             &ws.AtomU11[i],  &ws.AtomU22[i],  &ws.AtomU33[i],  &ws.AtomU23[i],
+                             &ws.AtomU13[i],  &ws.AtomU12[i]};
+      int params = aniso ? 10 : 5;
+      ws.ParamCodes[1][i] = {};
+      for (int p = 1; p <= 10; ++p)
+        *targets[p - 1] = 0;
+      for (int p = 1; p <= params; ++p)
+        *targets[p - 1] =
+            Decode(1, static_cast<int>(i), p, Number(m, it[static_cast<size_t>(p + 1)]));
+      ws.AtomAniso[i] = aniso ? 1 : 0;
+      (aniso ? ws.AnisoCount : ws.IsoCount)++;
+      ws.AtomPart[i] = part;
+      ws.DeleteMarks[1][i] = 0;
+      ws.AtomAfixGroup[i] = 0;
+      ws.AtomInGroup[i] = openGroup;
+      ws.LinesBefore[1][i] = std::move(pending);
+      lastWasNonH = true;
+      if (aniso)
+        ++m; // the continuation row
+    } else {
+      CheckCapacity(m, ws.HCount + 1, "H atoms");
+      size_t h = static_cast<size_t>(++ws.HCount);
+      ws.HLabels[h] = it[0].substr(0, 8);
+      ws.HElem[h] = sfac;
+      double *targets[5] = {&ws.FracX[2][h], &ws.FracY[2][h], &ws.FracZ[2][h], &ws.HOcc[h],
+                            &ws.HUiso[h]};
+      ws.ParamCodes[2][h] = {};
+      for (int p = 1; p <= 5; ++p)
+        *targets[p - 1] =
+            Decode(2, static_cast<int>(h), p, Number(m, it[static_cast<size_t>(p + 1)]));
+      ws.HPart[h] = part;
+      ws.HAfixGroup[h] = openGroup;
+      ws.DeleteMarks[2][h] = 0;
+      ws.HAnchor[h] = ws.AtomCount > 0 ? ws.AtomCount : -1;
+      ws.LinesBefore[2][h] = std::move(pending);
+      lastWasNonH = false;
+    }
+    pending.clear();
+  }
+  // A group still open at HKLF is closed before it.
+  if (openGroup != 0 && withFvar) {
+    pending.push_back("AFIX  0");
+    doc.FileBuffer.insert(doc.FileBuffer.begin() + static_cast<long>(to) + 1, "AFIX  0");
+    rows.insert(to + 1, "AFIX  0", 0);
+    doc.AtomsEndRow += 1;
+  }
+  ws.AtomListTail = std::move(pending);
+}
+
+void Reader::ReadPeaks() {
+  auto &doc = ws.Doc;
+  if (doc.PeaksStartRow == 0)
+    return;
+  for (size_t m = static_cast<size_t>(doc.PeaksStartRow); m < rows.size(); ++m) {
+    const std::string &t = rows.text[m];
+    if (t.empty() || t[0] != 'Q')
+      continue;
+    auto it = Items(t);
+    if (it.size() != 8)
+      continue;
+    CheckCapacity(m, ws.PeakCount + 1, "peaks");
+    size_t k = static_cast<size_t>(++ws.PeakCount);
+    ws.FracX[3][k] = Number(m, it[2]);
+    ws.FracY[3][k] = Number(m, it[3]);
+    ws.FracZ[3][k] = Number(m, it[4]);
+    ws.PeakHeights[k] = Number(m, it[7]);
+    ws.DeleteMarks[3][k] = 0;
+    doc.PeaksEndRow = static_cast<int>(m);
+  }
+}
+
+void Reader::PromoteHeaviestPeak() {
+  if (ws.AtomCount != 0 || ws.PeakCount == 0)
+    return;
+  int heaviest = 0;
+  for (int e = 1; e <= ws.SfacCount; ++e)
+    if (ws.ElemWeights[static_cast<size_t>(e)] > 0 &&
+        (heaviest == 0 ||
+         ws.ElemWeights[static_cast<size_t>(e)] > ws.ElemWeights[static_cast<size_t>(heaviest)]))
+      heaviest = e;
+  if (heaviest == 0)
+    return; // no element has a weight to choose by
+  ws.AtomLabels[1] = ws.SfacSymbols[static_cast<size_t>(heaviest)] + "1";
+  ws.AtomElem[1] = heaviest;
+  ws.FracX[1][1] = ws.FracX[3][1], ws.FracY[1][1] = ws.FracY[3][1], ws.FracZ[1][1] = ws.FracZ[3][1];
+  ws.AtomOcc[1] = 1.0;
+  ws.AtomU11[1] = 0.05;
+  ws.AtomU22[1] = ws.AtomU33[1] = ws.AtomU23[1] = ws.AtomU13[1] = ws.AtomU12[1] = 0;
+  ws.AtomAniso[1] = 0, ws.AtomPart[1] = 0, ws.AtomAfixGroup[1] = 0, ws.AtomInGroup[1] = 0;
+  ws.SelFlags[1][1] = 0;
+  ws.ParamCodes[1][1] = {};
+  ws.ParamCodes[1][1][4] = 10;
+  ws.LinesBefore[1][1].clear();
+  ws.IsoCount = ws.AtomCount = 1;
+  for (int k = 1; k < ws.PeakCount; ++k) {
+    size_t a = static_cast<size_t>(k), b = a + 1;
+    ws.FracX[3][a] = ws.FracX[3][b], ws.FracY[3][a] = ws.FracY[3][b],
+    ws.FracZ[3][a] = ws.FracZ[3][b];
+    ws.PeakHeights[a] = ws.PeakHeights[b];
+  }
+  --ws.PeakCount;
+  events.Messages.push_back(HeaviestPeakMessage);
+}
+
+void Reader::Run(std::vector<std::string> raw) {
+  auto &doc = ws.Doc;
+  // A.1: the state every read starts from.
+  ws.PickCount = ws.PickCount2 = 0;
+  ws.LocateAdjustMode = false;
+  ws.Symmetry = SymmetryTable{};
+  // A.2: the buffer.
+  rows.text.resize(raw.size());
+  rows.lineNo.resize(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    rows.text[i] = TrimControl(raw[i]);
+    rows.lineNo[i] = static_cast<int>(i) + 1;
+  }
+  if (rows.size() == 0 || UpperAscii(rows.text[0].substr(0, 4)) != "TITL")
+    throw common::CommandStopped(NoTitlMessage);
+  // B: SHELXL's name and "created" rows of a result file.
+  if (rows.size() > 2 && rows.text[1].size() >= 4 &&
+      rows.text[1].compare(rows.text[1].size() - 4, 4, ".res") == 0 &&
+      rows.text[2].compare(0, 7, "created") == 0) {
+    rows.erase(1);
+    rows.erase(1);
+    raw.erase(raw.begin() + 1, raw.begin() + 3);
+  }
+  Classify(rows, raw);
+  doc.FileBuffer = rows.text;
+  // A.4: counters.
+  ws.AnisoCount = ws.IsoCount = ws.AtomCount = ws.HCount = ws.PeakCount = 0;
+  ws.AsymAtomCount = ws.AsymHCount = ws.AsymPeakCount = ws.AfixGroupCount = 0;
+  doc.PeaksStartRow = doc.PeaksEndRow = 0;
+  // Bounds first, so the searches below know where the header ends.
+  size_t hklf = FindFirst(1, "HKLF");
+  if (hklf >= rows.size())
+    Fail(rows.size(), "no HKLF line");
+  size_t fvar = FindFirst(1, "FVAR");
+  if (fvar > hklf)
+    fvar = rows.size();
+  ReadFreeVariables(hklf);
+  ReadElements(fvar < rows.size() ? fvar : hklf);
+  size_t headerEnd;
+  if (!doc.NoFvarLine) {
+    headerEnd = fvar;
+  } else {
+    headerEnd = hklf;
+    for (size_t m = 6; m < hklf; ++m) {
+      std::vector<std::string> it;
+      bool aniso = false;
+      if (rows.text[m].size() >= 41 && AtomItems(m, it, aniso)) {
+        headerEnd = m;
+        break;
+      }
+      auto items = Items(rows.text[m]);
+      if (rows.text[m].size() >= 41 && !rows.text[m].empty() && rows.text[m][0] == 'Q' &&
+          items.size() == 8) {
+        headerEnd = m;
+        break;
+      }
+    }
+  }
+  doc.HeaderEndRow = static_cast<int>(headerEnd);
+  doc.AtomsEndRow = static_cast<int>(hklf) - 1;
+  doc.AtomsStartRow = static_cast<int>(headerEnd);
+  for (size_t m = headerEnd + (doc.NoFvarLine ? 0 : 1); m < hklf; ++m) {
+    std::vector<std::string> it;
+    bool aniso = false;
+    if (AtomItems(m, it, aniso)) {
+      doc.AtomsStartRow = static_cast<int>(m);
+      break;
+    }
+  }
+  // Peaks begin at the last "Q1 " row.
+  for (size_t m = 1; m < rows.size(); ++m)
+    if (rows.text[m].compare(0, 3, "Q1 ") == 0)
+      doc.PeaksStartRow = static_cast<int>(m);
+  FillHeader(headerEnd);
+  doc.TailLine = rows.text[hklf];
+  if (doc.Rows.LsRow == 0)
+    events.Messages.push_back(NoLsMessage);
+  ImportHtab();
+  ReadRemSpcg();
+  if (!doc.NoFvarLine)
+    for (size_t m = hklf + 1; m < rows.size(); ++m)
+      if (Usable(m) && Key4(rows.text[m]) == "WGHT" && doc.Rows.WghtRow > 0)
+        doc.HeaderLines[static_cast<size_t>(doc.Rows.WghtRow)] = rows.text[m];
+  ReadCell();
+  // Per-atom tables of the kept lines, sized like the atom tables.
+  size_t n = static_cast<size_t>(ws.Limits.AtmMax) + 1;
+  ws.AtomInGroup.assign(n, 0);
+  ws.HAnchor.assign(n, 0);
+  ws.LinesBefore[1].assign(n, {});
+  ws.LinesBefore[2].assign(n, {});
+  ws.AfixLines.assign(1, "");
+  if (!doc.NoFvarLine) {
+    ReadAtomList(headerEnd + 1, static_cast<size_t>(doc.AtomsEndRow), true);
+    ReadPeaks();
+  } else {
+    // Without FVAR every Q row of eight items from the first atom row on is a peak.
+    doc.PeaksStartRow = static_cast<int>(headerEnd);
+    ReadAtomList(headerEnd, static_cast<size_t>(doc.AtomsEndRow), false);
+    ReadPeaks();
+    PromoteHeaviestPeak();
+  }
+  ws.AsymAtomCount = ws.AtomCount;
+  ws.AsymHCount = ws.HCount;
+  ws.AsymPeakCount = ws.PeakCount;
+  if (!missingFvars.empty()) {
+    std::string list;
+    for (int m : missingFvars)
+      list += (list.empty() ? "" : ", ") + std::to_string(m);
+    events.Messages.push_back("Parameter codes refer to free variable " + list +
+                              ", which FVAR does not define; such parameters are taken as 0.");
+  }
+}
+
+} // namespace
+
+bool IsInstructionKeyword(const std::string &item) {
+  static const std::set<std::string> keys = {
+      "ABIN", "ACTA", "AFIX", "ANIS", "ANSC", "ANSR", "BASF", "BIND", "BLOC", "BOND", "BUMP",
+      "CELL", "CGLS", "CHIV", "CONF", "CONN", "DAMP", "DANG", "DEFS", "DELU", "DFIX", "DISP",
+      "EADP", "END",  "EQIV", "EXTI", "EXYZ", "FEND", "FLAT", "FMAP", "FRAG", "FREE", "FVAR",
+      "GRID", "HFIX", "HKLF", "HOPE", "HTAB", "ISOR", "LATT", "LAUE", "LIST", "L.S.", "MERG",
+      "MOLE", "MORE", "MOVE", "MPLA", "NCSY", "NEUT", "OMIT", "PART", "PLAN", "PRIG", "REM",
+      "RESI", "RIGU", "RTAB", "SADI", "SAME", "SFAC", "SHEL", "SIMU", "SIZE", "SPEC", "STIR",
+      "SUMP", "SWAT", "SYMM", "TEMP", "TIME", "TITL", "TWIN", "TWST", "UNIT", "WGHT", "WIGL",
+      "WPDB", "XNPD", "ZERR", "BEDE", "LONE", "DELU", "ABIN"};
+  std::string k = UpperAscii(std::string_view(item).substr(0, 4));
+  return keys.count(k) > 0 || k.compare(0, 3, "REM") == 0 || k.compare(0, 3, "END") == 0;
+}
+
+Workspace ReadInstructionLines(const Workspace &current, const std::filesystem::path &name,
+                               std::vector<std::string> rawLines, ReaderEvents &events) {
+  Workspace ws = current;
+  if (ws.Limits.AtmMax <= 0)
+    ws.Limits = ArrayLimits::Defaults();
+  ws.Set_Array_MaxClick();
+  events = ReaderEvents{};
+  Reader reader(ws, name, events);
+  reader.Run(std::move(rawLines));
+  ws.Paths.CurrentFileName = name;
+  return ws;
+}
+
+Workspace ReadInstructionFile(const Workspace &current, const std::filesystem::path &file,
+                              ReaderEvents &events) {
+  return ReadInstructionLines(current, file, common::ReadLines(file), events);
+}
+
+} // namespace orva

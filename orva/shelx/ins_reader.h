@@ -1,0 +1,44 @@
+// Reading a SHELX instruction or result file into a new model.
+#pragma once
+#include "orva/model/workspace.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orva {
+
+// What a read has to tell once its model is accepted.
+struct ReaderEvents {
+  std::vector<std::string> Messages; // in the order they arose
+  // The header after SHELXL's hydrogen-bond suggestions replaced a bare HTAB; written to
+  // htab_codes_checking.txt in the working folder when HtabImported.
+  bool HtabImported = false;
+  std::vector<std::string> HtabCheckLines;
+};
+
+// Builds a new model from `file`, starting from a copy of `current` (limits, settings and
+// space-group controls carry over). The file becomes CurrentFileName and FileBuffer of the
+// result. Throws an AppError whose message names the file, the line and what is wrong; then
+// nothing of `current` changed. Element definitions are read from Paths.StartupDir.
+Workspace ReadInstructionFile(const Workspace &current, const std::filesystem::path &file,
+                              ReaderEvents &events);
+
+// The same from lines already in memory (`name` is used in messages and for the .res test).
+Workspace ReadInstructionLines(const Workspace &current, const std::filesystem::path &name,
+                               std::vector<std::string> rawLines, ReaderEvents &events);
+
+inline constexpr const char *NoTitlMessage =
+    "The first line does not start with a TITL line!  Check the file content!";
+inline constexpr const char *NoLsMessage =
+    "Please insert an L.S. or CGLS into your INS file.  Orva uses the line as an insertion "
+    "point for other commands!  Please insert it, once save the file, and re-open it!";
+inline constexpr const char *HeaviestPeakMessage =
+    "The first heighest peak has been tentatively adopted as one of the heaviest atoms in your "
+    "model.  This is at preset the fastest way to start the edition on the results of TREF in "
+    "Shelxs!";
+
+// True when the first four characters of an item name an instruction (never an atom label).
+bool IsInstructionKeyword(const std::string &item);
+
+} // namespace orva

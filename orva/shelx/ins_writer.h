@@ -1,0 +1,33 @@
+// Writing the model as the next instruction file, with numbered backups and the stamp.
+#pragma once
+#include "orva/model/workspace.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orva {
+
+// Every line of the instruction file the model gives: the header as held, the free
+// variables, the atom list with its kept lines, the HKLF line and END.
+std::vector<std::string> InstructionFileLines(const Workspace &ws);
+
+// The stamp's date text of the current moment: "yyyy/MM/dd HH:mm:ss".
+std::string CurrentDateText();
+
+struct SaveResult {
+  std::filesystem::path Written;       // the .ins now current
+  std::filesystem::path Backup;        // what the previous file became (empty when there was none)
+  std::vector<std::string> LongLabels; // labels over SHELXL's four characters
+};
+
+// "Save *.ins": renames the file under the target name to the next free numbered backup
+// (never replacing a file), stamps the TITL line, writes the file through a temporary one,
+// reloads it into FileBuffer and copies it to the .bak file. When no backup number is free
+// or a file operation fails, throws and leaves the files and the model as they were.
+SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText);
+
+// The warning listing labels longer than four characters; empty when there are none.
+std::string LongLabelWarning(const std::vector<std::string> &labels);
+
+} // namespace orva

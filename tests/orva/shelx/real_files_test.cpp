@@ -1,0 +1,200 @@
+// Every SHELX file of a folder of real files is read, saved, read back and saved again.
+#include "common/errors.h"
+#include "common/text_file.h"
+#include "orva/shelx/fvar_refresh.h"
+#include "orva/shelx/ins_reader.h"
+#include "orva/shelx/ins_writer.h"
+#include "support/temp_dir.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+
+namespace orva {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Items(const std::string &s) {
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  for (std::string it; in >> it;)
+    out.push_back(it);
+  return out;
+}
+
+// Compares two models to the precision of the written file; returns the differences.
+std::vector<std::string> Differences(const Workspace &a, const Workspace &b) {
+  std::vector<std::string> d;
+  auto same = [&](bool ok, const std::string &what) {
+    if (!ok)
+      d.push_back(what);
+  };
+  auto close = [](double x, double y, double tol) { return std::fabs(x - y) <= tol; };
+  same(a.AsymAtomCount == b.AsymAtomCount, "non-H count");
+  same(a.AsymHCount == b.AsymHCount, "H count");
+  same(a.FvarCount == b.FvarCount, "free-variable count");
+  same(a.SfacCount == b.SfacCount, "SFAC count");
+  same(a.AfixGroupCount == b.AfixGroupCount, "AFIX group count");
+  if (!d.empty())
+    return d;
+  for (int i = 1; i <= a.FvarCount; ++i)
+    same(close(a.FvarValues[i], b.FvarValues[i], 1e-4 * std::max(1.0, std::fabs(a.FvarValues[i]))),
+         "free variable " + std::to_string(i));
+  for (int g = 1; g <= a.AfixGroupCount; ++g)
+    same(a.AfixCodes[g] == b.AfixCodes[g], "AFIX code of group " + std::to_string(g));
+  for (int i = 1; i <= a.AsymAtomCount; ++i) {
+    std::string who = a.AtomLabels[i];
+    same(a.AtomLabels[i] == b.AtomLabels[i], "label " + who);
+    same(a.AtomElem[i] == b.AtomElem[i] && a.AtomPart[i] == b.AtomPart[i] &&
+             a.AtomAniso[i] == b.AtomAniso[i] && a.AtomInGroup[i] == b.AtomInGroup[i] &&
+             a.AtomAfixGroup[i] == b.AtomAfixGroup[i],
+         "element, PART, ANIS or group of " + who);
+    const double va[10] = {a.FracX[1][i], a.FracY[1][i], a.FracZ[1][i], a.AtomOcc[i], a.AtomU11[i],
+                           a.AtomU22[i],  a.AtomU33[i],  a.AtomU23[i],  a.AtomU13[i], a.AtomU12[i]};
+    const double vb[10] = {b.FracX[1][i], b.FracY[1][i], b.FracZ[1][i], b.AtomOcc[i], b.AtomU11[i],
+                           b.AtomU22[i],  b.AtomU33[i],  b.AtomU23[i],  b.AtomU13[i], b.AtomU12[i]};
+    for (int p = 1; p <= 10; ++p) {
+      same(a.ParamCodes[1][i][p] == b.ParamCodes[1][i][p],
+           "code " + std::to_string(p) + " of " + who);
+      same(close(va[p - 1], vb[p - 1], 1e-4), "value " + std::to_string(p) + " of " + who);
+    }
+  }
+  for (int h = 1; h <= a.AsymHCount; ++h) {
+    std::string who = a.HLabels[h];
+    same(a.HLabels[h] == b.HLabels[h] && a.HElem[h] == b.HElem[h] && a.HPart[h] == b.HPart[h] &&
+             a.HAfixGroup[h] == b.HAfixGroup[h] && a.HAnchor[h] == b.HAnchor[h],
+         "label, element, PART, group or place of " + who);
+    const double va[5] = {a.FracX[2][h], a.FracY[2][h], a.FracZ[2][h], a.HOcc[h], a.HUiso[h]};
+    const double vb[5] = {b.FracX[2][h], b.FracY[2][h], b.FracZ[2][h], b.HOcc[h], b.HUiso[h]};
+    for (int p = 1; p <= 5; ++p) {
+      same(a.ParamCodes[2][h][p] == b.ParamCodes[2][h][p],
+           "code " + std::to_string(p) + " of " + who);
+      same(close(va[p - 1], vb[p - 1], 1e-4), "value " + std::to_string(p) + " of " + who);
+    }
+  }
+  return d;
+}
+
+// The lines of the original from TITL to HKLF that are no atom lines, peaks or FVAR lines,
+// less those the reader itself drops or replaces.
+std::vector<std::string> NonAtomLines(const std::vector<std::string> &raw, const Workspace &w,
+                                      bool htabImported) {
+  std::set<std::string> labels;
+  for (int i = 1; i <= w.AsymAtomCount; ++i)
+    labels.insert(common::UpperAscii(w.AtomLabels[i]));
+  for (int h = 1; h <= w.AsymHCount; ++h)
+    labels.insert(common::UpperAscii(w.HLabels[h]));
+  std::vector<std::string> t;
+  for (const auto &l : raw)
+    t.push_back(common::TrimControl(l));
+  size_t from = 1;
+  if (t.size() > 2 && t[1].size() >= 4 && t[1].substr(t[1].size() - 4) == ".res" &&
+      t[2].rfind("created", 0) == 0)
+    from = 3;
+  std::vector<std::string> out{t[0]};
+  bool tailWght = false;
+  size_t hklf = t.size();
+  for (size_t m = 1; m < t.size(); ++m)
+    if (common::UpperAscii(t[m].substr(0, 4)) == "HKLF") {
+      hklf = m;
+      break;
+    }
+  for (size_t m = hklf + 1; m < t.size(); ++m)
+    if (common::UpperAscii(t[m].substr(0, 4)) == "WGHT")
+      tailWght = true;
+  for (size_t m = from; m <= hklf && m < t.size(); ++m) {
+    auto items = Items(t[m]);
+    std::string key = common::UpperAscii(t[m].substr(0, 4));
+    if (items.size() >= 2 && labels.count(common::UpperAscii(items[0])) &&
+        items[1].find_first_not_of("0123456789") == std::string::npos) {
+      if (!t[m].empty() && t[m].back() == '=')
+        ++m; // its continuation
+      continue;
+    }
+    if (!t[m].empty() && t[m][0] == 'Q' && items.size() == 8)
+      continue;
+    if (key == "FVAR" || (key == "WGHT" && tailWght) || (htabImported && t[m] == "HTAB"))
+      continue;
+    if (key == "MOLE" && w.Doc.HeaderEndRow > 0 && m < static_cast<size_t>(w.Doc.HeaderEndRow))
+      continue;
+    out.push_back(t[m]);
+  }
+  return out;
+}
+
+// The first line of `want` that is not found, in order, in `have`; empty when all are.
+std::string MissingInOrder(const std::vector<std::string> &want,
+                           const std::vector<std::string> &have) {
+  size_t j = 0;
+  for (size_t i = 1; i < want.size(); ++i) { // line 0 is the TITL line, stamped
+    while (j < have.size() && common::TrimControl(have[j]) != want[i])
+      ++j;
+    if (j == have.size())
+      return want[i];
+    ++j;
+  }
+  return "";
+}
+
+TEST(RealFiles, RoundTrip) {
+  fs::path dir =
+      testsupport::RealFilesDir("ORVA_FIXTURES", fs::path(SUITE_SHARED_DIR) / "fixtures" / "shelx");
+  if (dir.empty())
+    GTEST_SKIP() << "no folder of real SHELX files (set ORVA_FIXTURES)";
+  std::vector<fs::path> files;
+  for (const auto &e : fs::directory_iterator(dir)) {
+    std::string ext = common::LowerAscii(e.path().extension().string());
+    if (e.is_regular_file() && (ext == ".ins" || ext == ".res"))
+      files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  int opened = 0;
+  for (const auto &original : files) {
+    SCOPED_TRACE(original.filename().string());
+    testsupport::TempDir tmp;
+    testsupport::CopyProgramData(tmp / "program");
+    fs::path copy = tmp / original.filename().string();
+    fs::copy_file(original, copy);
+    Workspace start;
+    start.Paths.StartupDir = tmp / "program";
+    start.Limits = ArrayLimits::Defaults();
+    start.Set_Array_MaxClick();
+    ReaderEvents ev;
+    Workspace first;
+    try {
+      first = ReadInstructionFile(start, copy, ev);
+    } catch (const common::AppError &e) {
+      std::cout << "refused " << original.filename().string() << ": " << e.what() << "\n";
+      continue;
+    }
+    ++opened;
+    ReAssignFV1Click(first);
+    const std::vector<std::string> raw = common::ReadLines(original);
+    SaveResult saved = SaveInstructionFile(first, "2025/01/02 03:04:05");
+    std::vector<std::string> written = common::ReadLines(saved.Written);
+    ASSERT_EQ(written[0].size(), 80u);
+
+    ReaderEvents ev2;
+    Workspace second = ReadInstructionFile(start, saved.Written, ev2);
+    ReAssignFV1Click(second);
+    for (const auto &diff : Differences(first, second))
+      ADD_FAILURE() << diff;
+
+    std::string missing = MissingInOrder(NonAtomLines(raw, first, ev.HtabImported), written);
+    EXPECT_EQ(missing, "") << "a line of the original is not in the written file in its place";
+
+    SaveResult again = SaveInstructionFile(second, "2026/03/04 05:06:07");
+    std::vector<std::string> rewritten = common::ReadLines(again.Written);
+    ASSERT_EQ(rewritten.size(), written.size());
+    for (size_t i = 1; i < written.size(); ++i)
+      EXPECT_EQ(rewritten[i], written[i]) << "line " << i + 1;
+    EXPECT_EQ(rewritten[0].substr(0, 49), written[0].substr(0, 49));
+  }
+  std::cout << opened << " of " << files.size() << " files opened and saved\n";
+}
+
+} // namespace
+} // namespace orva
