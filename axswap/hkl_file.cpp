@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fmt/format.h>
 #include <fstream>
@@ -93,12 +94,72 @@ bool TryParseFortranReal(std::string_view s, double &value) {
 
 // Appends `value` right-aligned in `width` characters (width >= digits + sign).
 void AppendInt(std::string &out, int value, int width) {
-  char buf[16];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  (void)ec;
-  int len = static_cast<int>(end - buf);
-  out.append(static_cast<size_t>(width > len ? width - len : 0), ' ');
-  out.append(buf, end);
+  char buf[12];
+  int n = 0;
+  unsigned u = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    buf[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (value < 0)
+    buf[n++] = '-';
+  for (int i = n; i < width; ++i)
+    out += ' ';
+  while (n > 0)
+    out += buf[--n];
+}
+
+// "[sign]digits" with at most 9 digits.
+bool TryParsePlainInt(std::string_view s, int &value) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+    negative = s[i++] == '-';
+  if (i == s.size() || s.size() - i > 9)
+    return false;
+  int v = 0;
+  for (; i < s.size(); ++i) {
+    if (!IsDigit(s[i]))
+      return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// "[sign]digits[.digits]" with at most 15 digits, the form of nearly every field: the
+// integer mantissa over a power of ten, which IEEE division rounds as a full parse does.
+bool TryParsePlainReal(std::string_view s, double &value) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+    negative = s[i++] == '-';
+  uint64_t mantissa = 0;
+  int digits = 0, decimals = -1; // -1: no point
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (IsDigit(c)) {
+      if (++digits > 15)
+        return false;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (decimals >= 0)
+        ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0)
+    return false;
+  if (decimals < 0)
+    decimals = 2; // implied decimals
+  double v = static_cast<double>(mantissa) / kPow10[decimals];
+  value = negative ? -v : v;
+  return true;
 }
 
 bool IndexFits(int value) {
@@ -141,15 +202,30 @@ std::string RoundDecimalText(double value, int decimals) {
 }
 
 std::string RoundedFixed(double value, int decimals) {
-  static const double scale[] = {1.0, 10.0, 100.0};
   double a = std::fabs(value);
-  double y = a * scale[decimals];
+  double y = a * kPow10[decimals];
   double frac = y - std::floor(y);
   // Away from a tie, the binary value and its 15-digit text round alike.
   if (a < 1e5 && std::fabs(frac - 0.5) > 2e-6) {
-    if (y < 0.5)
-      value = 0; // no "-0.00"
-    return fmt::format("{:.{}f}", value, decimals);
+    auto q = static_cast<uint64_t>(std::floor(y + 0.5));
+    char buf[24];
+    int n = 0;
+    for (int d = 0; d < decimals; ++d) {
+      buf[n++] = static_cast<char>('0' + q % 10);
+      q /= 10;
+    }
+    if (decimals > 0)
+      buf[n++] = '.';
+    do {
+      buf[n++] = static_cast<char>('0' + q % 10);
+      q /= 10;
+    } while (q != 0);
+    if (value < 0 && y >= 0.5)
+      buf[n++] = '-'; // no "-0.00"
+    std::string out;
+    while (n > 0)
+      out += buf[--n];
+    return out;
   }
   return RoundDecimalText(value, decimals);
 }
@@ -186,7 +262,10 @@ std::string ReadBytes(const std::filesystem::path &path) {
 
 double ParseHklReal(std::string_view field) {
   double v = 0;
-  if (!TryParseFortranReal(TrimBlanks(field), v))
+  std::string_view s = TrimBlanks(field);
+  if (TryParsePlainReal(s, v))
+    return v;
+  if (!TryParseFortranReal(s, v))
     throw common::ConversionError("'" + std::string(field) +
                                   "' is not a valid floating point value");
   return v;
@@ -194,8 +273,11 @@ double ParseHklReal(std::string_view field) {
 
 ReflectionRow ParseHklLine(std::string_view line) {
   ReflectionRow row;
-  for (size_t i = 0; i < 3; ++i)
-    row.hkl[i] = common::ParseInt(Field(line, 4 * i, 4));
+  for (size_t i = 0; i < 3; ++i) {
+    std::string_view field = Field(line, 4 * i, 4);
+    if (!TryParsePlainInt(TrimBlanks(field), row.hkl[i]))
+      row.hkl[i] = common::ParseInt(field);
+  }
   row.foSquared = ParseHklReal(Field(line, 12, 8));
   row.sigma = ParseHklReal(Field(line, 20, 8));
   return row;
