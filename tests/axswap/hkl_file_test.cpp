@@ -4,8 +4,10 @@
 #include "support/locale_guard.h"
 #include "support/temp_dir.h"
 
+#include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace axswap;
 using testsupport::TempDir;

@@ -119,3 +119,18 @@ TEST(Session, MatrixRefusalIsShown) {
   EXPECT_THROW(session.ApplyMatrix({"a", "0", "0", "0", "1", "0", "0", "0", "1"}, dialogs),
                common::ConversionError);
 }
+
+TEST(Session, ReportThatCannotBeWrittenFailsAfterTheMessage) {
+  Folders f;
+  f.root.Write("data/a.hkl", kThree);
+  fs::create_directory(f.data / "Flack.orv");
+  AxswapSession session(f.start);
+  common::ScriptedDialogs dialogs;
+  dialogs.openFiles = {f.data / "a.hkl"};
+  session.Open(dialogs);
+  EXPECT_THROW(session.CountFridelPairs(dialogs), common::FileError);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "The number of observed Friedel pairs is 1.  The number of "
+                                 "rescanned reflections is 1. ");
+  EXPECT_TRUE(session.List().rows[1].rescanned);
+}
