@@ -2,6 +2,7 @@
 #include "common/errors.h"
 #include "common/pacing.h"
 #include "common/ui/guarded.h"
+#include "common/ui/image_canvas.h"
 #include "orva/app/ui/windows.h"
 #include "orva/model/file_buffer.h"
 #include "orva/model/opening.h"
@@ -11,9 +12,11 @@
 #include "orva/view/ui/paint_box.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSlider>
 
 namespace orva {
 namespace fs = std::filesystem;
@@ -56,8 +59,21 @@ void TForm1::BuildFilesUi() {
 }
 
 bool TForm1::GraphicsSettings1Click() {
-  return common::Guarded(
+  bool ok = common::Guarded(
       dialogs, [&] { LoadSettingsAndSize(ws, [&](const std::string &m) { dialogs.Message(m); }); });
+  // The panels and bars over the drawing take the background colour.
+  QColor background = common::ToQColor(ws.Graphics.Colors[1]);
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{Panel4, Panel5, CheckBox37, TrackBar7, TrackBar1, TrackBar2,
+                                        TrackBar3, TrackBar8, TrackBar4, TrackBar5, TrackBar6}) {
+    if (!ok || !w)
+      continue;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, background);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+  }
+  return ok;
 }
 
 void TForm1::SetOpenCaption(const fs::path &path) {

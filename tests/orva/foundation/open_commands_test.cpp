@@ -2,6 +2,7 @@
 #include "common/dialogs.h"
 #include "common/text_file.h"
 #include "orva/app/ui/windows.h"
+#include "orva/model/file_buffer.h"
 #include "orva/shelx/ui/file_list_window.h"
 #include "orva/view/ui/main_window.h"
 #include "orva/view/ui/paint_box.h"
@@ -11,7 +12,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace orva;
 using testsupport::TempDir;
@@ -164,4 +167,47 @@ TEST(OpenCommands, ResultAfterRefinementAndReOpen) {
   s.w->OpentheBackupthelastedition1Click();
   EXPECT_EQ(s.dialogs.messages.size(), 1u);
   EXPECT_EQ(s.w->ws.Doc.FileBuffer, (std::vector<std::string>{"TITL refined", "END"}));
+}
+
+// Every real file either opens whole (name and trimmed buffer of that file) or is refused with
+// a message and leaves the previous file's name and buffer.
+TEST(RealFiles, OpenThroughTheDialog) {
+  fs::path dir =
+      testsupport::RealFilesDir("ORVA_FIXTURES", fs::path(SUITE_SHARED_DIR) / "fixtures" / "shelx");
+  if (dir.empty())
+    GTEST_SKIP() << "no folder of real SHELX files (ORVA_FIXTURES)";
+  std::vector<fs::path> files;
+  for (const auto &e : fs::directory_iterator(dir)) {
+    std::string ext = common::LowerAscii(e.path().extension().string());
+    if (e.is_regular_file() && (ext == ".ins" || ext == ".res"))
+      files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  if (files.empty())
+    GTEST_SKIP() << "no .ins or .res in " << dir;
+  Session s;
+  fs::create_directory(s.work / "real");
+  int accepted = 0;
+  for (const auto &original : files) {
+    fs::path copy = s.work / "real" / original.filename();
+    fs::copy_file(original, copy);
+    SCOPED_TRACE(copy.filename().string());
+    auto name = s.w->ws.Paths.CurrentFileName;
+    auto buffer = s.w->ws.Doc.FileBuffer;
+    s.dialogs.messages.clear();
+    s.Open(copy);
+    auto lines = LoadFileBuffer(copy);
+    if (s.w->ws.Paths.CurrentFileName == copy) {
+      ++accepted;
+      EXPECT_TRUE(HasTitlHead(lines));
+      EXPECT_EQ(s.w->ws.Doc.FileBuffer, lines);
+    } else {
+      EXPECT_EQ(s.w->ws.Paths.CurrentFileName, name);
+      EXPECT_EQ(s.w->ws.Doc.FileBuffer, buffer);
+      ASSERT_FALSE(s.dialogs.messages.empty()) << "refused without a message";
+      std::cout << "refused " << copy.filename().string() << ": " << s.dialogs.messages.back()
+                << "\n";
+    }
+  }
+  EXPECT_GT(accepted, 0);
 }
