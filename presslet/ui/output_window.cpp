@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QTableView>
+#include <algorithm>
 
 namespace presslet {
 
@@ -21,7 +22,9 @@ TForm2::TForm2(PressletSession &session, common::Dialogs &dialogs, QWidget *pare
   StringGrid1->verticalHeader()->hide();
   StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   StringGrid1->verticalHeader()->setDefaultSectionSize(18);
-  StringGrid1->setColumnWidth(0, 28);
+  // 28 pixels, or wider where the font needs it for "Use".
+  StringGrid1->setColumnWidth(
+      0, std::max(28, StringGrid1->fontMetrics().horizontalAdvance("Use") + 12));
   StringGrid1->setColumnWidth(1, 632);
   StringGrid1->horizontalHeader()->setStretchLastSection(true);
   StringGrid1->setWordWrap(false);

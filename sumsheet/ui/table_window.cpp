@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <algorithm>
 
 namespace sumsheet {
 
@@ -47,7 +48,9 @@ TForm2::TForm2(SumsheetTable &table, FolderMemory &folders, TForm3 &form3, commo
 }
 
 void TForm2::SetColumnWidths() {
-  StringGrid1->setColumnWidth(0, 25);
+  // 25 pixels, or wider where the font needs it for "Use".
+  StringGrid1->setColumnWidth(
+      0, std::max(25, StringGrid1->fontMetrics().horizontalAdvance("Use") + 12));
   for (int c = 1; c < model_->columnCount(); ++c)
     StringGrid1->setColumnWidth(c, 180);
 }
