@@ -77,7 +77,9 @@ public slots:
 public:
   void DuplicationCheckClick();
   void NonPosCheckClick();
-  QAction* SaveAction = nullptr;
+  QAction* SaveAction = nullptr; // "Save *.ins", enabled once a file is open
+  // The hidden two-column list shown by F10: duplicate labels or non-positive atoms.
+  std::vector<std::array<std::string, 2>> StringGrid3{{"", ""}};
 
   // ---- view (orva/view/ui/main_window_view.cpp) ----
 public:
