@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fmt/format.h>
 #include <fstream>
-#include <sstream>
 
 namespace axswap {
 namespace {
@@ -247,15 +246,20 @@ bool AppendReal(std::string &out, double value) {
 }
 
 std::string ReadBytes(const std::filesystem::path &path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in)
     throw common::FileError("Cannot open file \"" + common::ShownPath(path) +
                             "\". No such file or directory");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad())
+  std::error_code ec;
+  std::streamoff size = in.tellg();
+  if (size < 0 || std::filesystem::is_directory(path, ec))
     throw common::FileError("Cannot read file \"" + common::ShownPath(path) + "\"");
-  return std::move(ss).str();
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!in)
+    throw common::FileError("Cannot read file \"" + common::ShownPath(path) + "\"");
+  return bytes;
 }
 
 } // namespace

@@ -78,6 +78,13 @@ TEST(HklRead, ListEndsAtZeroLineAndKeepsWhatFollows) {
                                       "   2   2   3    1.00    0.10\r\n"); // no 0 0 0 added
 }
 
+TEST(HklRead, FilesThatCannotBeRead) {
+  TempDir dir;
+  EXPECT_THROW(ReadHklFile(dir / "missing.hkl"), common::FileError);
+  EXPECT_THROW(ReadHklFile(dir.path()), common::FileError);
+  EXPECT_TRUE(ReadHklFile(dir.Write("empty.hkl", "")).list.rows.empty());
+}
+
 TEST(HklRead, ErrorKeepsOnlyTheRowsBefore) {
   // A blank last line of a file without a closing line is not a reflection.
   HklReadResult r = ParseHklText("   1   2   3    1.00    0.10\n"
