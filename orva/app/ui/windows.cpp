@@ -1,6 +1,7 @@
 #include "orva/app/ui/windows.h"
 
 #include "orva/shelx/ui/file_list_window.h"
+#include "orva/shelx/ui/formula_window.h"
 #include "orva/view/ui/distance_list_window.h"
 #include "orva/view/ui/main_window.h"
 
@@ -9,6 +10,7 @@ namespace orva {
 OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& startupDir) {
   Form1 = std::make_unique<TForm1>(dialogs, startupDir);
   Form1->windows = this;
+  Form3 = std::make_unique<TForm3>(*Form1);
   Form12 = std::make_unique<TForm12>(*Form1);
   Form13 = std::make_unique<TForm13>(*Form1);
 }

@@ -8,11 +8,13 @@
 namespace orva {
 
 class TForm1;
+class TForm3;
 class TForm12;
 class TForm13;
 
 struct OrvaWindows {
   std::unique_ptr<TForm1> Form1;
+  std::unique_ptr<TForm3> Form3; // the chemical formula
   std::unique_ptr<TForm12> Form12; // the distance list
   std::unique_ptr<TForm13> Form13; // the file list
   // Further windows are added here as they are built, in the order of their numbers.

@@ -10,8 +10,12 @@
 #include "common/dialogs.h"
 #include "orva/model/workspace.h"
 #include "orva/view/renderer.h"
+#include "orva/editing/apply.h"
+#include "orva/editing/picking.h"
+#include "orva/shelx/formula.h"
 
 #include <QMainWindow>
+#include <map>
 #include <memory>
 
 class QMenu;
@@ -21,6 +25,9 @@ class QSpinBox;
 class QSlider;
 class QLineEdit;
 class QToolButton;
+class QPushButton;
+class QCheckBox;
+class QLabel;
 
 namespace orva {
 
@@ -177,8 +184,52 @@ private:
 public:
   void ClearButtonClick();
   void InitGBttns1Click();
+  void SelMemClearClick();
+  void RestoreModeClick();
+  // A command of the mode menu: the handlers Name1Click .. AngleVec1vsVec2Click.
+  void ModeCommandClick(ModeCommand command);
+  // Mouse events of the drawing surface (x, y in its pixels).
+  void PaintBox1MouseDown(MouseButton button, PickModifiers mods, double x, double y);
+  void PaintBox1MouseMove(double x, double y);
+  void PaintBox1MouseUp();
+  void PaintBox1DblClick(MouseButton button, PickModifiers mods, double x, double y);
+  // The values the picking and Apply take from the mode inputs.
+  PickControls ModePickControls() const;
+  ApplyControls ModeApplyControls() const;
+  // The formula engine (orva/shelx/ui/formula_window.cpp): a refresh, or a formula command.
+  void ElemParamsClick(FormulaRequest request = FormulaRequest::Refresh);
+  void ElementPickerRange(int max);
 public slots:
   void ApplyButtonClick();
+  void ReSelectClick();
+  void ReverseSelectClick();
+  void Rotate1Click();
+  void Panel2MouseDown();
+  void Panel3MouseDown();
+  void SpinEdit20Change();
+  void SpinEdit30Change();
+  void SpinEdit31Change();
+  void DispBondClick();
+  void CellParams1Click();
+public:
+  QMenu* PopupMenu3 = nullptr; // the mode menu
+  QAction* Rotate1 = nullptr;
+  std::map<ModeCommand, QAction*> PopupMenu3Items;
+  QPushButton *Panel2 = nullptr, *Panel3 = nullptr; // "Mouse Rotation" and the mode indicator
+  QPushButton *ApplyButton = nullptr, *ClearButton = nullptr, *ReSelect = nullptr,
+              *ReverseSelect = nullptr, *InitGBttns1 = nullptr;
+  QWidget* ModeInputsBar = nullptr; // the mode inputs on the drawing area
+  QSpinBox *SpinEdit20 = nullptr, *SpinEdit21 = nullptr, *SpinEdit22 = nullptr,
+           *SpinEdit23 = nullptr, *SpinEdit24 = nullptr, *SpinEdit30 = nullptr,
+           *SpinEdit31 = nullptr;
+  QLineEdit *Edit5 = nullptr, *Edit6 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr;
+  QCheckBox *CheckBox37 = nullptr, *DispBond = nullptr;
+  QLabel *Label8 = nullptr, *Label9 = nullptr;
+  QAction* CellParams1 = nullptr; // "Formula/Cell"
+private:
+  void SyncModeWidgets();
+  void PlaceModeIndicators();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void BuildFilesUi();
