@@ -67,14 +67,23 @@ TEST(OpenCommands, AcceptedFileReplacesNameBufferAndFolderMemory) {
   EXPECT_TRUE(s.w->PaintBox1->isEnabled());
   EXPECT_TRUE(s.w->FileListAction->isEnabled());
   EXPECT_EQ(s.w->ws.AtomLabels.size(), 10001u) << "tables sized";
+  // The model of the file, with the element values of the shipped elems.inf.
+  EXPECT_EQ(s.w->ws.AsymAtomCount, 2);
+  EXPECT_EQ(s.w->ws.AtomLabels[1], "C1");
+  EXPECT_EQ(s.w->ws.AtomLabels[2], "O1");
+  EXPECT_EQ(s.w->ws.Cell.CellB, 6.0);
+  EXPECT_EQ(s.w->ws.SfacCount, 2);
+  EXPECT_EQ(s.w->ws.SfacSymbols[1], "C");
+  EXPECT_EQ(s.w->ws.ElemRadii[0], 0.73) << "peaks bond like carbon";
+  EXPECT_EQ(s.w->ws.ElemRadii[2], 0.66);
 }
 
 TEST(OpenCommands, RejectedFileLeavesNameBufferAndModel) {
   Session s;
   s.Open(s.work / "x.ins");
-  s.w->ws.AsymAtomCount = 2; // stands for the model of x.ins
-  s.w->ws.AtomLabels[1] = "C1";
+  ASSERT_EQ(s.w->ws.AsymAtomCount, 2);
   auto buffer = s.w->ws.Doc.FileBuffer;
+  QString caption = s.w->windowTitle();
   s.dialogs.messages.clear();
 
   s.Open(s.work / "norem.ins");
@@ -82,6 +91,10 @@ TEST(OpenCommands, RejectedFileLeavesNameBufferAndModel) {
   s.Open(s.work / "missing.ins");
   ASSERT_EQ(s.dialogs.messages.size(), 2u);
   EXPECT_NE(s.dialogs.messages[1].find("missing.ins"), std::string::npos);
+  s.Open(s.work / "badcell.ins"); // a TITL head, but the reader refuses it
+  ASSERT_EQ(s.dialogs.messages.size(), 3u);
+  EXPECT_NE(s.dialogs.messages[2].find("6,0"), std::string::npos) << s.dialogs.messages[2];
+  EXPECT_EQ(s.w->windowTitle(), caption);
   s.dialogs.openFiles.push_back(std::nullopt); // cancelled
   s.w->Open1Click();
 
@@ -89,6 +102,7 @@ TEST(OpenCommands, RejectedFileLeavesNameBufferAndModel) {
   EXPECT_EQ(s.w->ws.Doc.FileBuffer, buffer);
   EXPECT_EQ(s.w->ws.AsymAtomCount, 2);
   EXPECT_EQ(s.w->ws.AtomLabels[1], "C1");
+  EXPECT_EQ(s.w->ws.Cell.CellB, 6.0);
   // The dialog of the second open started in the folder of this run.
   EXPECT_EQ(s.dialogs.openDirs.at(1), s.work.path());
 }
@@ -127,20 +141,20 @@ TEST(OpenCommands, FileListPreviewAndDoubleClick) {
   TForm13 &list = *s.windows->Form13;
   EXPECT_TRUE(list.isVisible());
   EXPECT_EQ(list.windowTitle().toStdString(), s.work.path().string());
-  EXPECT_EQ(list.Names(),
-            (std::vector<std::string>{"norem.ins", "x.ins", "x.res", "x.ins", "x.lst", "x.res"}));
-  list.StringGrid2->setCurrentCell(4, 0);
+  EXPECT_EQ(list.Names(), (std::vector<std::string>{"badcell.ins", "norem.ins", "x.ins", "x.res",
+                                                    "x.ins", "x.lst", "x.res"}));
+  list.StringGrid2->setCurrentCell(5, 0);
   EXPECT_EQ(list.Edit1->text().toStdString(), "x.lst");
   EXPECT_EQ(s.w->Memo1->toPlainText().toStdString(), "listing");
   EXPECT_EQ(s.w->ws.Paths.CurrentFileName, s.work / "x.ins") << "a preview opens nothing";
 
   s.dialogs.messages.clear();
-  list.StringGrid2DblClick(0, 0);
+  list.StringGrid2DblClick(1, 0);
   EXPECT_FALSE(list.isVisible());
   EXPECT_EQ(s.dialogs.messages,
             std::vector<std::string>{"There is no TITL at the head of this file!!"});
   EXPECT_EQ(s.w->ws.Paths.CurrentFileName, s.work / "x.ins");
-  list.StringGrid2DblClick(2, 0);
+  list.StringGrid2DblClick(3, 0);
   EXPECT_EQ(s.w->ws.Paths.CurrentFileName, s.work / "x.res");
   EXPECT_EQ(s.w->ws.Doc.FileBuffer.front(), "TITL x in P2(1)/c");
 }
@@ -158,15 +172,19 @@ TEST(OpenCommands, ResultAfterRefinementAndReOpen) {
   EXPECT_NE(s.dialogs.messages[0].find("x.res"), std::string::npos);
   EXPECT_EQ(s.w->ws.Paths.CurrentFileName, s.work / "x.ins");
 
-  s.work.Write("x.res", "TITL refined\r\nEND\r\n");
+  std::string refined = testsupport::ReadAll(s.work / "x.ins");
+  refined.replace(0, refined.find('\r'), "TITL refined");
+  s.work.Write("x.res", refined);
   s.w->ReOpenthePreviousins1Click();
   EXPECT_EQ(s.w->ws.Paths.CurrentFileName, s.work / "x.res");
-  EXPECT_EQ(s.w->ws.Doc.FileBuffer, (std::vector<std::string>{"TITL refined", "END"}));
+  ASSERT_FALSE(s.w->ws.Doc.FileBuffer.empty());
+  EXPECT_EQ(s.w->ws.Doc.FileBuffer.front(), "TITL refined");
+  auto refinedBuffer = s.w->ws.Doc.FileBuffer;
 
   s.work.Write("x.res", "REM no head\r\n"); // silent stop, nothing changes
   s.w->OpentheBackupthelastedition1Click();
   EXPECT_EQ(s.dialogs.messages.size(), 1u);
-  EXPECT_EQ(s.w->ws.Doc.FileBuffer, (std::vector<std::string>{"TITL refined", "END"}));
+  EXPECT_EQ(s.w->ws.Doc.FileBuffer, refinedBuffer);
 }
 
 // Every real file either opens whole (name and trimmed buffer of that file) or is refused with
