@@ -28,7 +28,8 @@ struct CrystalDataItem {
 const std::array<CrystalDataItem, kItemCount> &CrystalDataItems();
 
 // The index of the first line that holds `tag`: its first (length + 2) characters, trimmed,
-// equal the tag exactly. The lines are used as the caller holds them (trimmed or raw).
+// equal the tag exactly, and the tag begins in the first or second column. The lines are used
+// as the caller holds them (trimmed or raw).
 std::optional<std::size_t> FindTag(const std::vector<std::string> &lines, std::string_view tag);
 // The characters after the tag and its two separating blanks, trimmed at both ends.
 std::string SameLineValue(std::string_view line, std::string_view tag);
