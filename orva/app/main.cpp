@@ -11,15 +11,16 @@ namespace {
 
 // Closing the main window ends the program at once, even while other windows are shown.
 struct EndOnClose : QObject {
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Close) QCoreApplication::quit();
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::Close)
+      QCoreApplication::quit();
     return false;
   }
 };
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   QApplication app(argc, argv);
   common::InstallScreenPacing();
   auto folder = orva::ProgramFolder(QCoreApplication::applicationDirPath().toStdString());
