@@ -229,3 +229,12 @@ TEST(RealFiles, OpenThroughTheDialog) {
   }
   EXPECT_GT(accepted, 0);
 }
+
+TEST(ProgramFolder, CurrentFolderWhenItHoldsElemsInfElseTheExecutables) {
+  testsupport::CurrentDirGuard keepCwd;
+  TempDir here, exe;
+  fs::current_path(here.path());
+  EXPECT_EQ(ProgramFolder(exe.path()), exe.path());
+  here.Write("elems.inf", "C\tC\tc\t12\t0.77\t0\r\n");
+  EXPECT_EQ(fs::canonical(ProgramFolder(exe.path())), fs::canonical(here.path()));
+}
