@@ -97,8 +97,8 @@ std::string FormatGeneral(double value) {
   std::string sign = value < 0 ? "-" : "";
   if (exponent >= 15 || exponent < -5) {
     std::string mant = digits.substr(0, 1);
-    if (digits.size() > 1) mant += "." + digits.substr(1);
-    return sign + mant + "E" + std::to_string(exponent);
+    if (digits.size() > 1) mant.append(".").append(digits, 1);
+    return fmt::format("{}{}E{}", sign, mant, exponent);
   }
   return sign + Positional(digits, exponent);
 }
@@ -108,7 +108,9 @@ std::string FormatGeneralNoExponent(double value) {
   std::string digits;
   int exponent = 0;
   Digits15(value, digits, exponent);
-  return (value < 0 ? "-" : "") + Positional(digits, exponent);
+  std::string out = value < 0 ? "-" : "";
+  out += Positional(digits, exponent);
+  return out;
 }
 
 std::string FormatFixed(double value, int width, int decimals) {
