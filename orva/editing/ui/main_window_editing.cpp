@@ -10,6 +10,7 @@
 #include "orva/view/ui/paint_box.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -192,6 +194,14 @@ void TForm1::PlaceModeIndicators() {
   }
   ModeInputsBar->adjustSize();
   ModeInputsBar->move(0, 0);
+  // The work panel takes the drawing's background: its captions take the label colour.
+  const int c = ws.Graphics.Colors[5];
+  if (c != 0 || ws.Graphics.Colors[1] != 0) {
+    QWidget *box = ApplyButton->parentWidget();
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::WindowText, QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255));
+    box->setPalette(pal);
+  }
 }
 
 // Every widget that mirrors ws.Mouse follows it.

@@ -128,6 +128,14 @@ TEST_F(EditSession, StartsInRotateAndTheMenuChoosesModes) {
   w().Rotate1->trigger();
   EXPECT_EQ(ws().PickCount, 2);
   EXPECT_EQ(w().Panel3->text(), "DFIX");
+  // A double click on the drawing toggles the Rotate mode as well.
+  QTest::mouseDClick(w().PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(5, 400));
+  EXPECT_TRUE(ws().Mouse.Rotate);
+  EXPECT_TRUE(w().Rotate1->isChecked());
+  EXPECT_TRUE(w().Panel2->isVisible());
+  QTest::mouseDClick(w().PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(5, 400));
+  EXPECT_FALSE(ws().Mouse.Rotate);
+  EXPECT_EQ(ws().Mouse.Mode, MouseMode::DFIX);
 }
 
 TEST_F(EditSession, RestraintLinesReachTheSavedHeaderBeforeLs) {
