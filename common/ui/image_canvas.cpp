@@ -26,15 +26,6 @@ QFont FontOf(const CanvasState& s) {
   return f;
 }
 
-void Setup(QPainter& p, const CanvasState& s) {
-  QPen pen(ToQColor(s.penColor));
-  pen.setWidth(s.penWidth);
-  pen.setStyle(ToQt(s.penStyle));
-  p.setPen(pen);
-  if (s.brushStyle == BrushStyle::Solid) p.setBrush(ToQColor(s.brushColor));
-  else p.setBrush(Qt::NoBrush);
-}
-
 } // namespace
 
 ImageCanvas::ImageCanvas(int width, int height)
@@ -45,8 +36,40 @@ ImageCanvas::ImageCanvas(int width, int height)
 ImageCanvas::~ImageCanvas() = default;
 
 QPainter& ImageCanvas::Painter() {
-  if (!painter_) painter_ = std::make_unique<QPainter>(&image_);
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(&image_);
+    applied_ = false;
+  }
   return *painter_;
+}
+
+void ImageCanvas::Setup(QPainter& p) {
+  const CanvasState& s = state;
+  if (applied_ && s.penColor == penColor_ && s.penWidth == penWidth_ && s.penStyle == penStyle_ &&
+      s.brushColor == brushColor_ && s.brushStyle == brushStyle_)
+    return;
+  QPen pen(ToQColor(s.penColor));
+  pen.setWidth(s.penWidth);
+  pen.setStyle(ToQt(s.penStyle));
+  p.setPen(pen);
+  if (s.brushStyle == BrushStyle::Solid) p.setBrush(ToQColor(s.brushColor));
+  else p.setBrush(Qt::NoBrush);
+  applied_ = true;
+  penColor_ = s.penColor;
+  penWidth_ = s.penWidth;
+  penStyle_ = s.penStyle;
+  brushColor_ = s.brushColor;
+  brushStyle_ = s.brushStyle;
+}
+
+const QFont& ImageCanvas::Font() {
+  if (!font_ || fontSize_ != state.fontSize || fontName_ != state.fontName) {
+    font_ = std::make_unique<QFont>(FontOf(state));
+    metrics_ = std::make_unique<QFontMetrics>(*font_);
+    fontSize_ = state.fontSize;
+    fontName_ = state.fontName;
+  }
+  return *font_;
 }
 
 const QImage& ImageCanvas::Image() {
@@ -63,19 +86,32 @@ void ImageCanvas::Resize(int width, int height) {
 
 void ImageCanvas::DrawLine(int x1, int y1, int x2, int y2) {
   QPainter& p = Painter();
-  Setup(p, state);
+  Setup(p);
   p.drawLine(x1, y1, x2, y2);
 }
 
 void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   QPainter& p = Painter();
-  Setup(p, state);
+  Setup(p);
+  if (state.penWidth > 1 && state.brushStyle == BrushStyle::Solid &&
+      state.penStyle == PenStyle::Solid) {
+    // A wide outline as two filled ellipses: the same ring, far cheaper than stroking it.
+    const QRectF box(QPointF(x1, y1), QPointF(x2 - 1, y2 - 1));
+    const double h = state.penWidth / 2.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(ToQColor(state.penColor));
+    p.drawEllipse(box.adjusted(-h, -h, h, h));
+    p.setBrush(ToQColor(state.brushColor));
+    if (box.width() > 2 * h && box.height() > 2 * h) p.drawEllipse(box.adjusted(h, h, -h, -h));
+    applied_ = false;
+    return;
+  }
   p.drawEllipse(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   QPainter& p = Painter();
-  Setup(p, state);
+  Setup(p);
   p.drawRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
 }
 
@@ -86,20 +122,25 @@ void ImageCanvas::FillRect(int x1, int y1, int x2, int y2) {
 
 void ImageCanvas::TextOut(int x, int y, const std::string& text) {
   QPainter& p = Painter();
-  QFont f = FontOf(state);
-  p.setFont(f);
+  const QFont& f = Font();
+  if (p.font() != f) p.setFont(f);
   QString t = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-  QFontMetrics fm(f);
+  const QFontMetrics& fm = *metrics_;
   if (state.brushStyle == BrushStyle::Solid)
     p.fillRect(QRect(x, y, fm.horizontalAdvance(t), fm.height()), ToQColor(state.brushColor));
   p.setPen(ToQColor(state.fontColor));
+  applied_ = false;
   p.drawText(x, y + fm.ascent(), t);
 }
 
 int ImageCanvas::TextWidth(const std::string& text) {
-  return QFontMetrics(FontOf(state)).horizontalAdvance(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+  Font();
+  return metrics_->horizontalAdvance(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
 }
 
-int ImageCanvas::TextHeight(const std::string&) { return QFontMetrics(FontOf(state)).height(); }
+int ImageCanvas::TextHeight(const std::string&) {
+  Font();
+  return metrics_->height();
+}
 
 } // namespace common

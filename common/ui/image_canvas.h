@@ -2,6 +2,8 @@
 #pragma once
 #include "common/canvas.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -30,8 +32,20 @@ protected:
 
 private:
   QPainter& Painter();
+  // The painter's pen and brush follow `state` only when it changed: a redraw of thousands
+  // of atoms sets them many thousand times.
+  void Setup(QPainter& p);
+  const QFont& Font();
   QImage image_;
   std::unique_ptr<QPainter> painter_;
+  bool applied_ = false;
+  int penColor_ = 0, penWidth_ = 0, brushColor_ = 0;
+  PenStyle penStyle_ = PenStyle::Solid;
+  BrushStyle brushStyle_ = BrushStyle::Solid;
+  std::string fontName_;
+  int fontSize_ = -1;
+  std::unique_ptr<QFont> font_;
+  std::unique_ptr<QFontMetrics> metrics_;
 };
 
 QColor ToQColor(int platformColor);

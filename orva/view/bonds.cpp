@@ -70,16 +70,23 @@ void BindPass(Workspace &ws, const BondReport &report) {
   }
 }
 
-// Atoms of one kind sorted into cubic cells; each cell lists its atoms in ascending order.
+// Atoms of one kind sorted into cubic cells; each cell lists its atoms in ascending order,
+// with their coordinates beside them so that a query reads memory in sequence.
 class CellGrid {
 public:
+  struct Item {
+    double x, y, z;
+    int index;
+  };
+
   CellGrid(const Workspace &ws, int kind, int count, double size) {
     if (count <= 0 || !(size > 0) || !std::isfinite(size))
       return;
+    const auto &X = ws.CartX[kind], &Y = ws.CartY[kind], &Z = ws.CartZ[kind];
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
     bool any = false;
     for (int i = 1; i <= count; ++i) {
-      double p[3] = {ws.CartX[kind][i], ws.CartY[kind][i], ws.CartZ[kind][i]};
+      double p[3] = {X[i], Y[i], Z[i]};
       if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
         continue;
       any = true;
@@ -106,8 +113,8 @@ public:
     start_.assign(static_cast<size_t>(n_[0]) * n_[1] * n_[2] + 1, 0);
     std::vector<int> cellOf(static_cast<size_t>(count) + 1, -1);
     for (int i = 1; i <= count; ++i) {
-      int c = CellOf(ws.CartX[kind][i], ws.CartY[kind][i], ws.CartZ[kind][i]);
-      cellOf[i] = c;
+      int c = CellOf(X[i], Y[i], Z[i]);
+      cellOf[static_cast<size_t>(i)] = c;
       if (c >= 0)
         ++start_[static_cast<size_t>(c) + 1];
     }
@@ -115,33 +122,38 @@ public:
       start_[c] += start_[c - 1];
     items_.resize(static_cast<size_t>(start_.back()));
     std::vector<int> fill(start_.begin(), start_.end() - 1);
-    for (int i = 1; i <= count; ++i)
-      if (cellOf[i] >= 0)
-        items_[static_cast<size_t>(fill[static_cast<size_t>(cellOf[i])]++)] = i;
+    for (int i = 1; i <= count; ++i) {
+      int c = cellOf[static_cast<size_t>(i)];
+      if (c >= 0)
+        items_[static_cast<size_t>(fill[static_cast<size_t>(c)]++)] = {X[i], Y[i], Z[i], i};
+    }
   }
 
-  // Appends every atom of the 27 cells around the point whose index exceeds `above`.
-  void Candidates(double x, double y, double z, int above, std::vector<int> &out) const {
-    out.clear();
+  // Calls f(j) for every atom j > `above` of the 27 cells around the point that lies within
+  // `reach` of it (a generous bound: the exact test is the caller's).
+  template <class F> void Near(double x, double y, double z, int above, double reach, F &&f) const {
     if (items_.empty() || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
       return;
+    const double reach2 = reach * reach * (1 + 1e-6) + 1e-12;
     int c[3];
     const double p[3] = {x, y, z};
     for (int a = 0; a < 3; ++a) {
-      double f = std::floor((p[a] - lo_[a]) / size_);
-      c[a] = f < -2 ? -2 : f > n_[a] + 1 ? n_[a] + 1 : static_cast<int>(f);
+      double fl = std::floor((p[a] - lo_[a]) / size_);
+      c[a] = fl < -2 ? -2 : fl > n_[a] + 1 ? n_[a] + 1 : static_cast<int>(fl);
     }
     for (int ix = std::max(0, c[0] - 1); ix <= std::min(n_[0] - 1, c[0] + 1); ++ix)
       for (int iy = std::max(0, c[1] - 1); iy <= std::min(n_[1] - 1, c[1] + 1); ++iy)
         for (int iz = std::max(0, c[2] - 1); iz <= std::min(n_[2] - 1, c[2] + 1); ++iz) {
           size_t cell = (static_cast<size_t>(ix) * n_[1] + iy) * n_[2] + iz;
           for (int k = start_[cell]; k < start_[cell + 1]; ++k) {
-            int j = items_[static_cast<size_t>(k)];
-            if (j > above)
-              out.push_back(j);
+            const Item &it = items_[static_cast<size_t>(k)];
+            if (it.index <= above)
+              continue;
+            double dx = x - it.x, dy = y - it.y, dz = z - it.z;
+            if (dx * dx + dy * dy + dz * dz <= reach2)
+              f(it.index);
           }
         }
-    std::sort(out.begin(), out.end());
   }
 
 private:
@@ -159,8 +171,32 @@ private:
 
   double size_ = 1, lo_[3] = {0, 0, 0};
   int n_[3] = {0, 0, 0};
-  std::vector<int> start_, items_;
+  std::vector<int> start_;
+  std::vector<Item> items_;
 };
+
+// One grid pass: for each i ascending, the bonded partners found near it are emitted in
+// ascending order, as the double loop meets them. False when the list became full.
+template <class Bonded>
+bool GridPass(Workspace &ws, const CellGrid &grid, int kind, int count, bool onlyHigher,
+              double reach, int listKind, const char *name, const BondReport &report,
+              Bonded bonded) {
+  std::vector<int> found;
+  for (int i = 1; i <= count; ++i) {
+    found.clear();
+    grid.Near(ws.CartX[kind][i], ws.CartY[kind][i], ws.CartZ[kind][i], onlyHigher ? i : 0, reach,
+              [&](int j) {
+                if (bonded(i, j))
+                  found.push_back(j);
+              });
+    if (found.size() > 1)
+      std::sort(found.begin(), found.end());
+    for (int j : found)
+      if (!Append(ws, listKind, name, i, j, report))
+        return false;
+  }
+  return true;
+}
 
 double MaxAtomRadius(const Workspace &ws, int kind, int count) {
   double m = 0;
@@ -222,66 +258,32 @@ void DetectConnection(Workspace &ws, const BondThresholds &t, const BondReport &
   PassPlan plan = Plan(ws);
   const int n = ws.AtomCount;
   const double rMax = MaxAtomRadius(ws, NonH, n);
-  double nhCut = t.BndThr * 2 * rMax / 10;
+  const double nhCut = t.BndThr * 2 * rMax / 10;
+  const double hCut = t.BndThr * (MaxAtomRadius(ws, Hydrogen, ws.HCount) + rMax) / 10;
+  const double pk1Cut = t.PkBThr * (PeakRadius(ws) + rMax) / 10;
+  const double pk2Cut = t.PkBThr * 2 * PeakRadius(ws) / 10;
   double cut = nhCut;
   if (plan.hPass)
-    cut = std::max(cut, t.BndThr * (MaxAtomRadius(ws, Hydrogen, ws.HCount) + rMax) / 10);
+    cut = std::max(cut, hCut);
   if (plan.peakPasses)
-    cut = std::max(cut, t.PkBThr * (PeakRadius(ws) + rMax) / 10);
+    cut = std::max(cut, pk1Cut);
   CellGrid atoms(ws, NonH, n, CellSize(cut));
-  std::vector<int> cand;
 
-  for (int i = 1; i < n && nhCut > 0; ++i) {
-    atoms.Candidates(ws.CartX[NonH][i], ws.CartY[NonH][i], ws.CartZ[NonH][i], i, cand);
-    bool full = false;
-    for (int j : cand)
-      if (NhBonded(ws, t, i, j) && !Append(ws, NhBonds, "nhbonds", i, j, report)) {
-        full = true;
-        break;
-      }
-    if (full)
-      break;
-  }
+  if (nhCut > 0)
+    GridPass(ws, atoms, NonH, n, true, nhCut, NhBonds, "nhbonds", report,
+             [&](int i, int j) { return NhBonded(ws, t, i, j); });
   BindPass(ws, report);
-
-  if (plan.hPass) {
-    for (int i = 1; i <= ws.HCount; ++i) {
-      atoms.Candidates(ws.CartX[Hydrogen][i], ws.CartY[Hydrogen][i], ws.CartZ[Hydrogen][i], 0,
-                       cand);
-      bool full = false;
-      for (int j : cand)
-        if (HBonded(ws, t, i, j) && !Append(ws, HBonds, "hbonds", i, j, report)) {
-          full = true;
-          break;
-        }
-      if (full)
-        break;
-    }
-  }
+  if (plan.hPass && hCut > 0)
+    GridPass(ws, atoms, Hydrogen, ws.HCount, false, hCut, HBonds, "hbonds", report,
+             [&](int i, int j) { return HBonded(ws, t, i, j); });
   if (plan.peakPasses) {
-    for (int i = 1; i <= ws.PeakCount; ++i) {
-      atoms.Candidates(ws.CartX[Peak][i], ws.CartY[Peak][i], ws.CartZ[Peak][i], 0, cand);
-      bool full = false;
-      for (int j : cand)
-        if (Pk1Bonded(ws, t, i, j) && !Append(ws, PkBonds1, "pkbonds1", i, j, report)) {
-          full = true;
-          break;
-        }
-      if (full)
-        break;
-    }
-    double pkCut = t.PkBThr * 2 * PeakRadius(ws) / 10;
-    CellGrid peaks(ws, Peak, ws.PeakCount, CellSize(pkCut));
-    for (int i = 1; i < ws.PeakCount && pkCut > 0; ++i) {
-      peaks.Candidates(ws.CartX[Peak][i], ws.CartY[Peak][i], ws.CartZ[Peak][i], i, cand);
-      bool full = false;
-      for (int j : cand)
-        if (Pk2Bonded(ws, t, i, j) && !Append(ws, PkBonds2, "pkbonds2", i, j, report)) {
-          full = true;
-          break;
-        }
-      if (full)
-        break;
+    if (pk1Cut > 0)
+      GridPass(ws, atoms, Peak, ws.PeakCount, false, pk1Cut, PkBonds1, "pkbonds1", report,
+               [&](int i, int j) { return Pk1Bonded(ws, t, i, j); });
+    if (pk2Cut > 0) {
+      CellGrid peaks(ws, Peak, ws.PeakCount, CellSize(pk2Cut));
+      GridPass(ws, peaks, Peak, ws.PeakCount, true, pk2Cut, PkBonds2, "pkbonds2", report,
+               [&](int i, int j) { return Pk2Bonded(ws, t, i, j); });
     }
   }
 }
