@@ -9,7 +9,10 @@
 #include "orva/shelx/space_groups.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <set>
 
 namespace orva {
@@ -18,8 +21,10 @@ namespace {
 using common::TrimControl;
 using common::UpperAscii;
 
-std::vector<std::string> Items(std::string_view s) {
-  std::vector<std::string> out;
+// Items are views into the row, which outlives them.
+std::vector<std::string_view> Items(std::string_view s) {
+  std::vector<std::string_view> out;
+  out.reserve(12);
   size_t i = 0;
   while (i < s.size()) {
     while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ')
@@ -44,8 +49,11 @@ std::string_view Uncommented(std::string_view s) {
 }
 
 bool EndsInEquals(std::string_view s) {
-  std::string t = TrimControl(Uncommented(s));
-  return !t.empty() && t.back() == '=';
+  s = Uncommented(s);
+  size_t e = s.size();
+  while (e > 0 && static_cast<unsigned char>(s[e - 1]) <= ' ')
+    --e;
+  return e > 0 && s[e - 1] == '=';
 }
 
 // The buffer of one read: trimmed rows with their raw form and file line numbers.
@@ -115,14 +123,14 @@ private:
       throw common::CapacityError(e.what());
     }
   }
-  double Number(size_t row, const std::string &text) const {
+  double Number(size_t row, std::string_view text) const {
     try {
       return common::ParseDouble(text);
     } catch (const common::AppError &e) {
       Fail(row, e.what());
     }
   }
-  int Integer(size_t row, const std::string &text) const {
+  int Integer(size_t row, std::string_view text) const {
     try {
       return common::ParseInt(text);
     } catch (const common::AppError &e) {
@@ -147,7 +155,7 @@ private:
   void ReadPeaks();
   void PromoteHeaviestPeak();
   double Decode(int set, int atom, int param, double coded);
-  bool AtomItems(size_t m, std::vector<std::string> &items, bool &aniso) const;
+  bool AtomItems(size_t m, std::vector<std::string_view> &items, bool &aniso) const;
   void CheckCapacity(size_t row, int count, const char *kind) const;
 
   std::set<int> missingFvars;
@@ -198,7 +206,7 @@ void Reader::ReadElements(size_t end) {
     if (items.size() >= 2 && common::TryParseDouble(items[1], dummy))
       items.resize(1);
     for (auto &s : items)
-      symbols.push_back(s.substr(0, 2));
+      symbols.emplace_back(s.substr(0, 2));
   }
   if (firstSfac == rows.size())
     Fail(rows.size(), "no SFAC line");
@@ -211,7 +219,7 @@ void Reader::ReadElements(size_t end) {
     if (Usable(m) && Key4(rows.text[m]) == "UNIT") {
       auto items = Items(Uncommented(rows.text[m]).substr(4));
       for (auto &it : items)
-        units.emplace_back(m, it.substr(0, 6));
+        units.emplace_back(m, std::string(it.substr(0, 6)));
     }
   if (units.empty())
     Fail(rows.size(), "no UNIT line");
@@ -241,7 +249,6 @@ void Reader::FillHeader(size_t headerEnd) {
     std::string line = rows.text[m];
     if (rows.continuation[m]) {
       line = "     " + line;
-      doc.FileBuffer[m] = line;
     } else if (rows.comment[m]) {
       line = " " + line; // stays a comment for SHELXL
     } else if (int *marker = MarkerOfLine(doc.Rows, line)) {
@@ -370,7 +377,7 @@ void Reader::ReadCell() {
 
 // An atom line: a label that is no instruction, an SFAC number, then 5 (isotropic) or 10
 // (anisotropic, continued with "=") numbers.
-bool Reader::AtomItems(size_t m, std::vector<std::string> &items, bool &aniso) const {
+bool Reader::AtomItems(size_t m, std::vector<std::string_view> &items, bool &aniso) const {
   if (!Usable(m))
     return false;
   const std::string &t = rows.text[m];
@@ -385,7 +392,7 @@ bool Reader::AtomItems(size_t m, std::vector<std::string> &items, bool &aniso) c
     if (!items.empty() && items.back() == "=")
       items.pop_back();
     else if (!items.empty())
-      items.back().pop_back();
+      items.back().remove_suffix(1);
     if (m + 1 < rows.size())
       for (auto &it : Items(Uncommented(rows.text[m + 1])))
         items.push_back(it);
@@ -401,10 +408,10 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
   std::vector<std::string> pending;
   const size_t peaksFrom =
       doc.PeaksStartRow > 0 ? static_cast<size_t>(doc.PeaksStartRow) : rows.size();
-  auto sfacOf = [&](size_t m, const std::string &item) {
+  auto sfacOf = [&](size_t m, std::string_view item) {
     int s = Integer(m, item);
     if (s < 1 || s > sfacCount)
-      Fail(m, "SFAC number " + item + " is not one of the SFAC elements");
+      Fail(m, "SFAC number " + std::string(item) + " is not one of the SFAC elements");
     return s;
   };
   for (size_t m = from; m <= to && m < rows.size(); ++m) {
@@ -422,7 +429,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       continue; // written from the values
     if (m >= peaksFrom && !t.empty() && t[0] == 'Q' && Items(t).size() == 8)
       continue;
-    std::vector<std::string> it;
+    std::vector<std::string_view> it;
     bool aniso = false;
     if (!AtomItems(m, it, aniso)) {
       if (key == "PART") {
@@ -455,7 +462,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
     if (!hydrogen) {
       CheckCapacity(m, ws.AtomCount + 1, "nonH atoms");
       size_t i = static_cast<size_t>(++ws.AtomCount);
-      ws.AtomLabels[i] = it[0].substr(0, 8);
+      ws.AtomLabels[i] = std::string(it[0].substr(0, 8));
       ws.AtomElem[i] = sfac;
       double *targets[10] = {&ws.FracX[1][i], &ws.FracY[1][i], &ws.FracZ[1][i], &ws.AtomOcc[i],
                              &ws.AtomU11[i],  &ws.AtomU22[i],  &ws.AtomU33[i],  &ws.AtomU23[i],
@@ -480,7 +487,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
     } else {
       CheckCapacity(m, ws.HCount + 1, "H atoms");
       size_t h = static_cast<size_t>(++ws.HCount);
-      ws.HLabels[h] = it[0].substr(0, 8);
+      ws.HLabels[h] = std::string(it[0].substr(0, 8));
       ws.HElem[h] = sfac;
       double *targets[5] = {&ws.FracX[2][h], &ws.FracY[2][h], &ws.FracZ[2][h], &ws.HOcc[h],
                             &ws.HUiso[h]};
@@ -500,7 +507,6 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
   // A group still open at HKLF is closed before it.
   if (openGroup != 0 && withFvar) {
     pending.push_back("AFIX  0");
-    doc.FileBuffer.insert(doc.FileBuffer.begin() + static_cast<long>(to) + 1, "AFIX  0");
     rows.insert(to + 1, "AFIX  0", 0);
     doc.AtomsEndRow += 1;
   }
@@ -586,7 +592,6 @@ void Reader::Run(std::vector<std::string> raw) {
     raw.erase(raw.begin() + 1, raw.begin() + 3);
   }
   Classify(rows, raw);
-  doc.FileBuffer = rows.text;
   // A.4: counters.
   ws.AnisoCount = ws.IsoCount = ws.AtomCount = ws.HCount = ws.PeakCount = 0;
   ws.AsymAtomCount = ws.AsymHCount = ws.AsymPeakCount = ws.AfixGroupCount = 0;
@@ -606,7 +611,7 @@ void Reader::Run(std::vector<std::string> raw) {
   } else {
     headerEnd = hklf;
     for (size_t m = 6; m < hklf; ++m) {
-      std::vector<std::string> it;
+      std::vector<std::string_view> it;
       bool aniso = false;
       if (rows.text[m].size() >= 41 && AtomItems(m, it, aniso)) {
         headerEnd = m;
@@ -624,7 +629,7 @@ void Reader::Run(std::vector<std::string> raw) {
   doc.AtomsEndRow = static_cast<int>(hklf) - 1;
   doc.AtomsStartRow = static_cast<int>(headerEnd);
   for (size_t m = headerEnd + (doc.NoFvarLine ? 0 : 1); m < hklf; ++m) {
-    std::vector<std::string> it;
+    std::vector<std::string_view> it;
     bool aniso = false;
     if (AtomItems(m, it, aniso)) {
       doc.AtomsStartRow = static_cast<int>(m);
@@ -663,6 +668,11 @@ void Reader::Run(std::vector<std::string> raw) {
     ReadPeaks();
     PromoteHeaviestPeak();
   }
+  // The buffer: the rows as trimmed, continuation rows of the header indented.
+  doc.FileBuffer = std::move(rows.text);
+  for (size_t m = 0; m < headerEnd; ++m)
+    if (rows.continuation[m])
+      doc.FileBuffer[m] = "     " + doc.FileBuffer[m];
   ws.AsymAtomCount = ws.AtomCount;
   ws.AsymHCount = ws.HCount;
   ws.AsymPeakCount = ws.PeakCount;
@@ -677,18 +687,36 @@ void Reader::Run(std::vector<std::string> raw) {
 
 } // namespace
 
-bool IsInstructionKeyword(const std::string &item) {
-  static const std::set<std::string> keys = {
-      "ABIN", "ACTA", "AFIX", "ANIS", "ANSC", "ANSR", "BASF", "BIND", "BLOC", "BOND", "BUMP",
-      "CELL", "CGLS", "CHIV", "CONF", "CONN", "DAMP", "DANG", "DEFS", "DELU", "DFIX", "DISP",
-      "EADP", "END",  "EQIV", "EXTI", "EXYZ", "FEND", "FLAT", "FMAP", "FRAG", "FREE", "FVAR",
-      "GRID", "HFIX", "HKLF", "HOPE", "HTAB", "ISOR", "LATT", "LAUE", "LIST", "L.S.", "MERG",
-      "MOLE", "MORE", "MOVE", "MPLA", "NCSY", "NEUT", "OMIT", "PART", "PLAN", "PRIG", "REM",
-      "RESI", "RIGU", "RTAB", "SADI", "SAME", "SFAC", "SHEL", "SIMU", "SIZE", "SPEC", "STIR",
-      "SUMP", "SWAT", "SYMM", "TEMP", "TIME", "TITL", "TWIN", "TWST", "UNIT", "WGHT", "WIGL",
-      "WPDB", "XNPD", "ZERR", "BEDE", "LONE", "DELU", "ABIN"};
-  std::string k = UpperAscii(std::string_view(item).substr(0, 4));
-  return keys.count(k) > 0 || k.compare(0, 3, "REM") == 0 || k.compare(0, 3, "END") == 0;
+bool IsInstructionKeyword(std::string_view item) {
+  static const char *const keys[] = {
+      "ABIN", "ACTA", "AFIX", "ANIS", "ANSC", "ANSR", "BASF", "BEDE", "BIND", "BLOC",
+      "BOND", "BUMP", "CELL", "CGLS", "CHIV", "CONF", "CONN", "DAMP", "DANG", "DEFS",
+      "DELU", "DFIX", "DISP", "EADP", "EQIV", "EXTI", "EXYZ", "FEND", "FLAT", "FMAP",
+      "FRAG", "FREE", "FVAR", "GRID", "HFIX", "HKLF", "HOPE", "HTAB", "ISOR", "L.S.",
+      "LATT", "LAUE", "LIST", "LONE", "MERG", "MOLE", "MORE", "MOVE", "MPLA", "NCSY",
+      "NEUT", "OMIT", "PART", "PLAN", "PRIG", "RESI", "RIGU", "RTAB", "SADI", "SAME",
+      "SFAC", "SHEL", "SIMU", "SIZE", "SPEC", "STIR", "SUMP", "SWAT", "SYMM", "TEMP",
+      "TIME", "TITL", "TWIN", "TWST", "UNIT", "WGHT", "WIGL", "WPDB", "XNPD", "ZERR"};
+  auto code = [](std::string_view t) {
+    uint32_t c = 0;
+    for (size_t i = 0; i < 4; ++i)
+      c = c << 8 |
+          (i < t.size() ? static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(t[i])))
+                        : 0u);
+    return c;
+  };
+  static const std::vector<uint32_t> codes = [&] {
+    std::vector<uint32_t> v;
+    for (const char *key : keys)
+      v.push_back(code(key));
+    std::sort(v.begin(), v.end());
+    return v;
+  }();
+  uint32_t c = code(item);
+  uint32_t three = c & 0xFFFFFF00u;
+  if (three == code("REM") || three == code("END"))
+    return true;
+  return std::binary_search(codes.begin(), codes.end(), c);
 }
 
 Workspace ReadInstructionLines(const Workspace &current, const std::filesystem::path &name,

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orva {
@@ -39,6 +40,6 @@ inline constexpr const char *HeaviestPeakMessage =
     "Shelxs!";
 
 // True when the first four characters of an item name an instruction (never an atom label).
-bool IsInstructionKeyword(const std::string &item);
+bool IsInstructionKeyword(std::string_view item);
 
 } // namespace orva

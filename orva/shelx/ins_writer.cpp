@@ -5,9 +5,11 @@
 #include "common/text_file.h"
 #include "orva/shelx/free_variables.h"
 
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <fmt/format.h>
+#include <iterator>
 
 namespace orva {
 namespace {
@@ -34,9 +36,12 @@ int SecondItemInt(std::string_view line) {
 
 // A number in its field, always with a blank before it so fields never fuse.
 std::string Field(double v, int width) {
-  std::string s = common::FormatFixed(v, width, 6);
-  if (static_cast<int>(s.size()) >= width && s[0] != ' ')
-    s.insert(s.begin(), ' ');
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+  size_t n = static_cast<size_t>(r.ptr - buf);
+  size_t w = static_cast<size_t>(width);
+  std::string s(n < w ? w - n : 1, ' '); // at least one blank, so fields never fuse
+  s.append(buf, n);
   return s;
 }
 
@@ -306,7 +311,8 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
   }
   ws.Doc.HeaderLines[0] = title;
   ws.Paths.CurrentFileName = target;
-  ws.Doc.FileBuffer = common::ReadLines(target);
+  // The lines as written: what reading the file back gives.
+  ws.Doc.FileBuffer = std::move(lines);
   std::string t = target.string();
   common::WriteLines(t.substr(0, t.size() - 4) + ".bak", ws.Doc.FileBuffer);
   for (int i = 1; i <= ws.AsymAtomCount; ++i)

@@ -1,0 +1,76 @@
+// Reading and saving a large instruction file (about a thousand atoms).
+#include "common/text_file.h"
+#include "orva/shelx/ins_reader.h"
+#include "orva/shelx/ins_writer.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path Large = fs::path(SUITE_SHARED_DIR) / "fixtures" / "shelx" / "cr-wf5140.ins";
+
+// The file's empty first line is dropped in memory, so its TITL line comes first.
+std::vector<std::string> LargeLines() {
+  std::vector<std::string> lines = common::ReadLines(Large);
+  while (!lines.empty() && common::TrimControl(lines.front()).empty())
+    lines.erase(lines.begin());
+  return lines;
+}
+
+orva::Workspace Start() {
+  orva::Workspace ws;
+  ws.Paths.StartupDir = SUITE_DATA_DIR;
+  ws.Limits = orva::ArrayLimits::Defaults();
+  ws.Set_Array_MaxClick();
+  return ws;
+}
+
+void BM_ReadInstructionFile(benchmark::State &state) {
+  if (!fs::exists(Large)) {
+    state.SkipWithError("cr-wf5140.ins is not in the fixture folder");
+    return;
+  }
+  const std::vector<std::string> lines = LargeLines();
+  const orva::Workspace start = Start();
+  for (auto _ : state) {
+    orva::ReaderEvents ev;
+    orva::Workspace ws = orva::ReadInstructionLines(start, Large, lines, ev);
+    benchmark::DoNotOptimize(ws.AsymAtomCount);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
+}
+BENCHMARK(BM_ReadInstructionFile)->Unit(benchmark::kMillisecond);
+
+void BM_WriteInstructionFile(benchmark::State &state) {
+  if (!fs::exists(Large)) {
+    state.SkipWithError("cr-wf5140.ins is not in the fixture folder");
+    return;
+  }
+  fs::path dir = fs::temp_directory_path() / ("bench-shelx-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  orva::ReaderEvents ev;
+  orva::Workspace ws = orva::ReadInstructionLines(Start(), dir / "large.ins", LargeLines(), ev);
+  common::WriteLines(dir / "large.ins", LargeLines());
+  int n = 0;
+  for (auto _ : state) {
+    orva::SaveInstructionFile(ws, "2025/01/02 03:04:05");
+    // Keep the backups from filling up all numbers.
+    state.PauseTiming();
+    if (++n % 900 == 0)
+      for (int k = 0; k <= 999; ++k) {
+        char ext[8];
+        std::snprintf(ext, sizeof ext, "%03d", k);
+        fs::remove(dir / (std::string("large.") + ext));
+      }
+    state.ResumeTiming();
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_WriteInstructionFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,288 @@
+#include "common/errors.h"
+#include "common/text_file.h"
+#include "orva/shelx/fvar_refresh.h"
+#include "orva/shelx/ins_reader.h"
+#include "orva/shelx/ins_writer.h"
+#include "support/temp_dir.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace orva {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folder {
+  testsupport::TempDir dir;
+  Workspace start;
+  Folder() {
+    testsupport::CopyProgramData(dir / "program");
+    start.Paths.StartupDir = dir / "program";
+    start.Limits = ArrayLimits::Defaults();
+    start.Set_Array_MaxClick();
+  }
+  fs::path Copy(const std::string &fixture, const std::string &as) {
+    fs::path p = dir / as;
+    fs::copy_file(testsupport::FixturePath("orva/shelx/" + fixture), p);
+    return p;
+  }
+  Workspace Read(const fs::path &p) {
+    ReaderEvents ev;
+    return ReadInstructionFile(start, p, ev);
+  }
+};
+
+std::vector<std::string> From(const std::vector<std::string> &lines, const std::string &first) {
+  auto it = std::find(lines.begin(), lines.end(), first);
+  return std::vector<std::string>(it, lines.end());
+}
+
+TEST(InstructionFile, GroupsPartsAndKeptLinesSurviveTheRoundTrip) {
+  Folder f;
+  Workspace ws = f.Read(f.Copy("traps.ins", "traps.ins"));
+  ReAssignFV1Click(ws);
+  EXPECT_EQ(ws.AsymAtomCount, 7); // the blank-led " C9" line is a comment, not an atom
+  EXPECT_EQ(ws.AsymHCount, 9);
+  EXPECT_EQ(ws.SfacCount, 5) << "two SFAC lines, the second in the long form";
+  EXPECT_EQ(ws.SfacSymbols[5], "HG");
+  EXPECT_EQ(ws.Cell.CellA, 10.0) << "a REM ending in = continues nothing";
+  EXPECT_EQ(ws.FvarCount, 4) << "PART -1 31 refers to free variable 3, so none is dropped";
+  EXPECT_EQ(ws.HLabels[8], "HO1");
+  EXPECT_EQ(ws.HAfixGroup[8], 0);
+  EXPECT_EQ(ws.HAnchor[8], 5) << "HO1 rides after N1";
+  EXPECT_EQ(ws.AtomLabels[5], "N1");
+  EXPECT_EQ(ws.AtomPart[5], -1);
+  EXPECT_DOUBLE_EQ(ws.FracX[1][5], -0.25);
+  EXPECT_EQ(ws.ParamCodes[1][5][1], -10);
+  EXPECT_EQ(ws.AtomLabels[6], "Hg1");
+  for (int h = 1; h <= 6; ++h)
+    EXPECT_EQ(ws.HAfixGroup[h], 1) << "six H of AFIX 123, each once";
+  EXPECT_EQ(ws.AtomInGroup[2], 2);
+  EXPECT_EQ(ws.AtomInGroup[3], 2);
+  EXPECT_EQ(ws.HAfixGroup[7], 3);
+  EXPECT_EQ(ws.AtomInGroup[4], 4);
+  EXPECT_EQ(ws.AfixCodes[1], "123");
+
+  std::vector<std::string> lines = InstructionFileLines(ws);
+  std::vector<std::string> want = {
+      "RESI 1 RING",
+      "SAME C1 > C6",
+      "C1    1    0.100000    0.200000    0.300000   11.000000   0.020000   0.020000 = ",
+      "        0.020000   0.000000   0.000000   0.000000",
+      "AFIX 123",
+      "H1A   2    0.110000    0.210000    0.310000   21.000000  -1.500000",
+      "H1B   2    0.120000    0.220000    0.320000   21.000000  -1.500000",
+      "H1C   2    0.130000    0.230000    0.330000   21.000000  -1.500000",
+      "H1D   2    0.140000    0.240000    0.340000  -21.000000  -1.500000",
+      "H1E   2    0.150000    0.250000    0.350000  -21.000000  -1.500000",
+      "H1F   2    0.160000    0.260000    0.360000  -21.000000  -1.500000",
+      "AFIX 0",
+      "AFIX 66",
+      "C2    1    0.400000    0.200000    0.300000   11.000000   0.030000",
+      "C3    1    0.500000    0.200000    0.300000   11.000000   0.030000",
+      "AFIX 43",
+      "H3    2    0.550000    0.250000    0.300000   11.000000  -1.200000",
+      "AFIX 65",
+      "C4    1    0.600000    0.200000    0.300000   11.000000   0.030000",
+      "AFIX 0",
+      "PART -1 31",
+      "N1    3  -10.250000    0.300000    0.400000   41.000000   0.040000",
+      "HO1   2    0.010000    0.310000    0.410000   11.000000  -1.200000",
+      "PART 0",
+      "Hg1   5    0.700000    0.700000    0.700000   11.000000   0.050000",
+      " C9   1    0.900000    0.900000    0.900000    11.00000    0.05000",
+      "O1    4    0.800000    0.800000    0.800000   11.000000   0.050000",
+      "AFIX 147",
+      "H1    2    0.810000    0.810000    0.810000   11.000000  -1.500000",
+      "AFIX  0",
+      "HKLF 4",
+      "END"};
+  EXPECT_EQ(From(lines, "RESI 1 RING"), want);
+  // Header: the commented DFIX keeps its blank, the SADI continuation its indent.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " DFIX 1.5 C1 C2"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "     C5 C6"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "CELL 0.71073 10.0 12.0 14.0 90 100 90"),
+            lines.end());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "FVAR       1.00000   0.60000   0.70000   0.90000"),
+      lines.end());
+
+  // Moving an atom to another PART after the read writes the PART line it needs.
+  ws.AtomPart[6] = 2;
+  lines = InstructionFileLines(ws);
+  auto hg =
+      std::find_if(lines.begin(), lines.end(), [](auto &l) { return l.rfind("Hg1", 0) == 0; });
+  EXPECT_EQ(*(hg - 1), "PART 2");
+  EXPECT_EQ(*(hg + 1), " C9   1    0.900000    0.900000    0.900000    11.00000    0.05000");
+  EXPECT_EQ(*(hg + 2), "PART 0") << "the comment line is no atom; O1 returns to PART 0";
+}
+
+TEST(InstructionFile, RefusedFilesNameTheLineAndLeaveTheModel) {
+  const std::string head =
+      "TITL t\nCELL 0.7 10 10 10 90 90 90\nZERR 1 0 0 0 0 0 0\nSFAC C H\nUNIT 1 1\n"
+      "L.S. 4\nFVAR 1.0\n";
+  struct Case {
+    const char *name;
+    std::string text;
+    std::string want; // part of the message
+    bool capacity = false;
+  } cases[] = {
+      {"no HKLF", head + "C1 1 0.1 0.2 0.3 11 0.05\nEND\n", "no HKLF line"},
+      {"no CELL",
+       "TITL t\nZERR 1 0 0 0 0 0 0\nSFAC C\nUNIT 1\nFVAR 1\nC1 1 0 0 0 11 0.05\nHKLF 4\n",
+       "no CELL line"},
+      {"no SFAC",
+       "TITL t\nCELL 0.7 10 10 10 90 90 90\nZERR 1 0 0 0 0 0 0\nUNIT 1\nFVAR 1\nHKLF 4\n",
+       "no SFAC line"},
+      {"bad number", head + "C1 1 0.1 0.2a 0.3 11 0.05\nHKLF 4\n",
+       "line 8: '0.2a' is not a valid floating point value"},
+      {"SFAC number", head + "C1 3 0.1 0.2 0.3 11 0.05\nHKLF 4\n", "line 8: SFAC number 3"},
+      {"too few UNIT numbers",
+       "TITL t\nCELL 0.7 10 10 10 90 90 90\nZERR 1 0 0 0 0 0 0\nSFAC C H\nUNIT 1\n"
+       "FVAR 1\nHKLF 4\n",
+       "line 5: UNIT holds 1 numbers for 2 SFAC elements"},
+      {"over atm_max", head + "C1 1 0.1 0.2 0.3 11 0.05\nC2 1 0.1 0.2 0.3 11 0.05\nHKLF 4\n",
+       "line 9: The number of nonH atoms exceeds the Maximum allowed (1)!!", true},
+      {"not TITL", "\n" + head + "HKLF 4\n", NoTitlMessage},
+  };
+  for (const Case &c : cases) {
+    Folder f;
+    f.start.Limits.AtmMax = 1;
+    f.start.Set_Array_MaxClick();
+    f.start.AsymAtomCount = 1;
+    f.start.AtomLabels[1] = "OLD1";
+    fs::path p = f.dir.Write("x.ins", c.text);
+    try {
+      f.Read(p);
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const common::AppError &e) {
+      std::string msg = e.what();
+      EXPECT_NE(msg.find(c.want), std::string::npos) << c.name << ": " << msg;
+      if (c.want != NoTitlMessage) {
+        EXPECT_NE(msg.find("x.ins"), std::string::npos) << c.name;
+      }
+      EXPECT_EQ(dynamic_cast<const common::CapacityError *>(&e) != nullptr, c.capacity) << c.name;
+    }
+    EXPECT_EQ(f.start.AtomLabels[1], "OLD1");
+  }
+}
+
+TEST(InstructionFile, PeaksAreTheQRowsOfEightItemsAfterTheLastQ1) {
+  Folder f;
+  std::string text = "TITL t\n    t.res\n    created by SHELXL\nCELL 0.7 10 10 10 90 90 90\n"
+                     "ZERR 1 0 0 0 0 0 0\nSFAC C\nUNIT 1\nL.S. 4\nWGHT 0.1\nFVAR 1.0\n"
+                     "C1 1 0.1 0.2 0.3 11 0.05\nHKLF 4\nEND\nWGHT 0.05 0.2\n"
+                     "REM Q1 1 0.1 0.1 0.1 11 0.05 9.9\n"
+                     "Q1 1 0.1 0.1 0.1 11 0.05 0.90\nQ2 1 0.2 0.2 0.2 11 0.05 0.80\n\n"
+                     "  REM appended by another program\n  REM R1 = 0.03\n";
+  ReaderEvents ev;
+  Workspace ws = ReadInstructionFile(f.start, f.dir.Write("t.res", text), ev);
+  EXPECT_EQ(ws.AsymPeakCount, 2);
+  EXPECT_DOUBLE_EQ(ws.PeakHeights[2], 0.80);
+  EXPECT_EQ(ws.Doc.HeaderLines[1], "CELL 0.7 10 10 10 90 90 90") << "the name and created rows go";
+  EXPECT_EQ(ws.Doc.HeaderLines[ws.Doc.Rows.WghtRow], "WGHT 0.05 0.2");
+}
+
+TEST(InstructionFile, SavesKeepNumberedBackupsAndNeverReplaceOne) {
+  Folder f;
+  fs::path ins = f.Copy("traps.ins", "x.ins");
+  const std::string original = testsupport::ReadAll(ins);
+  Workspace ws = f.Read(ins);
+  SaveResult r = SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  EXPECT_EQ(r.Backup, f.dir / "x.000");
+  EXPECT_EQ(testsupport::ReadAll(f.dir / "x.000"), original);
+  std::vector<std::string> written = common::ReadLines(ins);
+  ASSERT_EQ(written[0].size(), 80u);
+  EXPECT_EQ(written[0],
+            fmt::format("{:<49}   2025/01/02 03:04:05 000 ORVA", "TITL traps in P2(1)/c"));
+  EXPECT_EQ(testsupport::ReadAll(f.dir / "x.bak"), testsupport::ReadAll(ins));
+  EXPECT_EQ(ws.Doc.FileBuffer, written);
+
+  SaveInstructionFile(ws, "2025/01/02 03:04:06");
+  EXPECT_EQ(common::ReadLines(ins)[0].substr(72), "001 ORVA");
+  EXPECT_TRUE(fs::exists(f.dir / "x.001"));
+
+  // Every number taken: the save is refused and nothing changes.
+  for (int n = 2; n <= 999; ++n)
+    f.dir.Write(fmt::format("x.{:03d}", n), "");
+  const std::string before = testsupport::ReadAll(ins);
+  const std::string title = ws.Doc.HeaderLines[0];
+  EXPECT_THROW(SaveInstructionFile(ws, "2025/01/02 03:04:07"), common::CommandStopped);
+  EXPECT_EQ(testsupport::ReadAll(ins), before);
+  EXPECT_EQ(ws.Doc.HeaderLines[0], title);
+
+  // After a result file the .res becomes the backup and the .ins is current.
+  Folder g;
+  fs::path res = g.Copy("traps.ins", "y.res");
+  Workspace w2 = g.Read(res);
+  SaveResult r2 = SaveInstructionFile(w2, "2025/01/02 03:04:05");
+  EXPECT_EQ(r2.Written, g.dir / "y.ins");
+  EXPECT_EQ(w2.Paths.CurrentFileName, g.dir / "y.ins");
+  EXPECT_TRUE(fs::exists(g.dir / "y.000"));
+  EXPECT_FALSE(fs::exists(res));
+}
+
+TEST(InstructionFile, LongLabelsAreListedAfterTheSave) {
+  Folder f;
+  Workspace ws = f.Read(f.Copy("traps.ins", "x.ins"));
+  ws.AtomLabels[1] = "C10AB";
+  ws.AtomElem[1] = 10;
+  SaveResult r = SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  EXPECT_EQ(r.LongLabels, std::vector<std::string>{"C10AB"});
+  EXPECT_EQ(LongLabelWarning(r.LongLabels),
+            "These labels are longer than the four characters SHELXL accepts: C10AB");
+  auto lines = common::ReadLines(r.Written);
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](auto &l) { return l.rfind("C10AB 10 ", 0) == 0; }),
+            lines.end())
+      << "a blank stays between the label and the SFAC number";
+}
+
+TEST(FreeVariableRefresh, RenumbersOnFullValuesUnlessAnInstructionRefers) {
+  Workspace ws;
+  ws.Limits = ArrayLimits::Defaults();
+  ws.Set_Array_MaxClick();
+  ws.AsymAtomCount = 3;
+  ws.FvarCount = 4;
+  ws.FvarValues[1] = 1, ws.FvarValues[2] = 0.6, ws.FvarValues[3] = 0.7, ws.FvarValues[4] = 0.8;
+  ws.ParamCodes[1][1][4] = 41;
+  ws.ParamCodes[1][2][4] = -40.5;
+  ws.ParamCodes[1][3][5] = -30.33333; // free variable 3, not cut to the window's 8 characters
+  Workspace kept = ws;
+  ReAssignFV1Click(ws);
+  EXPECT_EQ(ws.FvarCount, 3);
+  EXPECT_EQ(ws.FvarValues[2], 0.7);
+  EXPECT_EQ(ws.FvarValues[3], 0.8);
+  EXPECT_NEAR(ws.ParamCodes[1][3][5], -20.33333, 1e-12);
+  EXPECT_EQ(ws.ParamCodes[1][1][4], 31);
+  EXPECT_EQ(ws.ParamCodes[1][2][4], -30.5);
+
+  struct Case {
+    std::string line;
+    bool refers;
+  } lines[] = {{"SUMP 1 0.001 1 2 1 3", true},
+               {"DFIX 21 0.02 C1 C2", true},
+               {"DFIX 1.54 0.02 C1 C2", false},
+               {"DANG -31.0 C1 C3", true},
+               {"PART 1 21", true},
+               {"PART 1", false},
+               {"AFIX 137 0.96 31", true},
+               {"AFIX 13 0.98 11 -1.2", false},
+               {"HFIX 43 31", true},
+               {"PLAN 20", false},
+               {"OMIT -3 55", false},
+               {"TEMP -173", false}};
+  for (const Case &c : lines) {
+    EXPECT_EQ(LineRefersToFreeVariable(c.line), c.refers) << c.line;
+    Workspace w = kept;
+    w.Doc.HeaderLines = {"TITL t", c.line};
+    w.Doc.HeaderCount = 2;
+    ReAssignFV1Click(w);
+    EXPECT_EQ(w.FvarCount, c.refers ? 4 : 3) << c.line;
+    EXPECT_EQ(w.ParamCodes[1][3][5], c.refers ? -30.33333 : w.ParamCodes[1][3][5]) << c.line;
+  }
+}
+
+} // namespace
+} // namespace orva
