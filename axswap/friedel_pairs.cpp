@@ -2,7 +2,9 @@
 
 #include "common/text_file.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -27,7 +29,7 @@ CanonicalKey Canonical(const std::array<int, 3> &hkl) {
 }
 
 // Flag bits kept per key, among the unmarked rows seen so far.
-constexpr uint64_t kSeenPlus = 1, kSeenMinus = 2;
+constexpr uint8_t kSeenPlus = 1, kSeenMinus = 2;
 
 // Open addressing on the packed indices; each slot is key << 2 | flags, and 0 is
 // empty because every packed field is at least 1.
@@ -94,13 +96,41 @@ private:
   std::unordered_map<std::array<int, 3>, uint64_t, Hash> map_;
 };
 
+// Identity hashing over the box of canonical indices, for the usual small index ranges:
+// one flag byte per possible key keeps the table within the caches.
+class DenseTable {
+public:
+  DenseTable(const std::array<int, 3> &lo, const std::array<int, 3> &hi) : lo_(lo) {
+    ny_ = static_cast<size_t>(hi[1] - lo[1] + 1);
+    nz_ = static_cast<size_t>(hi[2] - lo[2] + 1);
+    flags_.assign(static_cast<size_t>(hi[0] - lo[0] + 1) * ny_ * nz_, 0);
+  }
+  static size_t Cells(const std::array<int, 3> &lo, const std::array<int, 3> &hi) {
+    size_t n = 1;
+    for (int i = 0; i < 3; ++i)
+      n *= static_cast<size_t>(int64_t{hi[i]} - lo[i] + 1);
+    return n;
+  }
+  uint8_t &Slot(const std::array<int, 3> &hkl) {
+    size_t x = static_cast<size_t>(hkl[0] - lo_[0]), y = static_cast<size_t>(hkl[1] - lo_[1]),
+           z = static_cast<size_t>(hkl[2] - lo_[2]);
+    return flags_[(x * ny_ + y) * nz_ + z];
+  }
+
+private:
+  std::array<int, 3> lo_;
+  size_t ny_ = 0, nz_ = 0;
+  std::vector<uint8_t> flags_;
+};
+
 template <class Table> FriedelCounts CountWith(ReflectionList &list, Table &table) {
   FriedelCounts counts;
   for (ReflectionRow &row : list.rows) {
     CanonicalKey c = Canonical(row.hkl);
-    uint64_t self = c.negated ? kSeenMinus : kSeenPlus;
-    uint64_t mate = c.negated ? kSeenPlus : kSeenMinus;
-    uint64_t &slot = table.Slot(c.hkl);
+    auto &slot = table.Slot(c.hkl);
+    using Slot = std::remove_reference_t<decltype(slot)>;
+    const Slot self = c.negated ? kSeenMinus : kSeenPlus;
+    const Slot mate = c.negated ? kSeenPlus : kSeenMinus;
     if (slot & self) { // repeats an earlier unmarked row
       row.rescanned = true;
       ++counts.rescanned;
@@ -119,12 +149,24 @@ template <class Table> FriedelCounts CountWith(ReflectionList &list, Table &tabl
 
 FriedelCounts CountRescansAndFriedelPairs(ReflectionList &list) {
   bool packed = true;
-  for (const ReflectionRow &row : list.rows)
+  std::array<int, 3> lo{0, 0, 0}, hi{0, 0, 0};
+  for (const ReflectionRow &row : list.rows) {
     if (!PackedTable::Fits(row.hkl)) {
       packed = false;
       break;
     }
+    CanonicalKey c = Canonical(row.hkl);
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::min(lo[i], c.hkl[i]);
+      hi[i] = std::max(hi[i], c.hkl[i]);
+    }
+  }
   if (packed) {
+    size_t cells = DenseTable::Cells(lo, hi);
+    if (cells <= std::max<size_t>(size_t{1} << 20, 4 * list.rows.size())) {
+      DenseTable table(lo, hi);
+      return CountWith(list, table);
+    }
     PackedTable table(list.rows.size());
     return CountWith(list, table);
   }

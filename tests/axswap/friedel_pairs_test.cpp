@@ -49,12 +49,9 @@ TEST(FriedelPairs, SameAsPairwiseOnRandomLists) {
   struct Case {
     int rows, range;
     bool premarked; // marks left by an earlier count, set at random
-    int offset;     // beyond the packed key range when large
-  } cases[] = {{500, 2, false, 0},
-               {2000, 4, false, 0},
-               {2000, 3, true, 0},
-               {1500, 3, false, 600000},
-               {1500, 2, true, -2000000000}};
+    int offset;     // a far index on every third row: 100000 hashed, 600000 and more wide
+  } cases[] = {{500, 2, false, 0},       {2000, 4, false, 0},     {2000, 3, true, 0},
+               {1500, 3, false, 100000}, {1500, 3, true, 600000}, {1500, 2, true, -2000000000}};
   std::mt19937 rng(7);
   for (const auto &c : cases) {
     std::uniform_int_distribution<int> idx(-c.range, c.range);
