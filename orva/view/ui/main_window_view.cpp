@@ -13,6 +13,7 @@
 #include "orva/view/unit_cell.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,28 +116,31 @@ void TForm1::BuildViewUi() {
 
   // Thresholds panel, hidden until "Bonds/Peaks Thresholds" shows it.
   Panel4 = new QWidget(area);
-  auto *t = new QHBoxLayout(Panel4);
+  auto *t = new QGridLayout(Panel4);
   t->setContentsMargins(4, 2, 4, 2);
+  t->setHorizontalSpacing(4);
+  t->setVerticalSpacing(2);
   SpinEdit5 = Spinner(Panel4, 1, 20, 11, "Bond factor in tenths (atoms)");
   SpinEdit7 = Spinner(Panel4, 1, 20, 11, "Bond factor in tenths (peaks)");
   SpinEdit6 = Spinner(Panel4, 0, 100, 0, "Peak threshold: tens");
   SpinEdit27 = Spinner(Panel4, 0, 9, 0, "Peak threshold: units");
   SpinEdit28 = Spinner(Panel4, 0, 9, 0, "Peak threshold: tenths");
   SpinEdit29 = Spinner(Panel4, 0, 9, 0, "Peak threshold: hundredths");
-  for (QSpinBox *s : {SpinEdit6, SpinEdit27, SpinEdit28, SpinEdit29})
+  for (QSpinBox *s : {SpinEdit5, SpinEdit7, SpinEdit6, SpinEdit27, SpinEdit28, SpinEdit29})
     s->setFixedWidth(48);
   Edit8 = new QLineEdit("0.0", Panel4);
   Edit8->setReadOnly(true);
-  Edit8->setFixedWidth(60);
-  t->addWidget(new QLabel("BndThr", Panel4));
-  t->addWidget(SpinEdit5);
-  t->addWidget(new QLabel("PkBThr", Panel4));
-  t->addWidget(SpinEdit7);
-  t->addWidget(new QLabel("PksThr", Panel4));
-  t->addWidget(Edit8);
+  Edit8->setFixedWidth(56);
+  t->addWidget(new QLabel("BndThr", Panel4), 0, 0);
+  t->addWidget(SpinEdit5, 0, 1);
+  t->addWidget(new QLabel("PkBThr", Panel4), 0, 2);
+  t->addWidget(SpinEdit7, 0, 3);
+  t->addWidget(new QLabel("PksThr", Panel4), 0, 4);
+  t->addWidget(Edit8, 0, 5);
+  int column = 0;
   for (QSpinBox *s : {SpinEdit6, SpinEdit27, SpinEdit28, SpinEdit29})
-    t->addWidget(s);
-  t->addWidget(new QLabel("(e/A3)", Panel4));
+    t->addWidget(s, 1, column++);
+  t->addWidget(new QLabel("(e/A3)", Panel4), 1, 4);
   Panel4->adjustSize();
   Panel4->hide();
   on(SpinEdit5, &QSpinBox::valueChanged, &TForm1::SpinEdit5Change);
@@ -433,6 +437,10 @@ void TForm1::InitGraphics() {
   const int background = ws.Graphics.Colors[1];
   for (QWidget *w : {static_cast<QWidget *>(Panel4), static_cast<QWidget *>(Panel5)})
     SetBackground(w, background);
+  // Captions in the label colour, readable on the background.
+  QPalette captions = Panel4->palette();
+  captions.setColor(QPalette::WindowText, common::ToQColor(ws.Graphics.Colors[5]));
+  Panel4->setPalette(captions);
   for (QSlider *t :
        {TrackBar7, TrackBar1, TrackBar2, TrackBar3, TrackBar8, TrackBar4, TrackBar5, TrackBar6})
     SetBackground(t, background);
