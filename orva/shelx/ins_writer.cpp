@@ -80,8 +80,15 @@ public:
       Hydrogen(h);
     for (int i = 1; i <= n; ++i) {
       NonH(i);
-      for (int h : after[static_cast<size_t>(i)])
-        Hydrogen(h);
+      for (int h : after[static_cast<size_t>(i)]) {
+        // HFIX on the parent (group mark -1) replaces its riding H atoms: SHELXL builds them
+        // anew, so writing the old ones too would double them.
+        if (ws.HAfixGroup[static_cast<size_t>(h)] > 0 &&
+            ws.AtomAfixGroup[static_cast<size_t>(i)] == -1)
+          Replaced(h);
+        else
+          Hydrogen(h);
+      }
     }
     for (int h : last)
       Hydrogen(h);
@@ -155,6 +162,18 @@ private:
     } else {
       out.push_back(line + Field(Written(1, i, 5, v[4]), 11));
     }
+  }
+
+  // A riding H atom that is not written: the lines before it stay, but its AFIX line goes.
+  void Replaced(int h) {
+    size_t k = static_cast<size_t>(h);
+    if (ws.LinesBefore[2].size() <= k)
+      return;
+    std::vector<std::string> kept;
+    for (const auto &l : ws.LinesBefore[2][k])
+      if (l.empty() || l[0] == ' ' || Key4(l) != "AFIX")
+        kept.push_back(l);
+    Kept(kept, open);
   }
 
   void Hydrogen(int h) {

@@ -108,6 +108,17 @@ TEST(InstructionFile, GroupsPartsAndKeptLinesSurviveTheRoundTrip) {
       std::find(lines.begin(), lines.end(), "FVAR       1.00000   0.60000   0.70000   0.90000"),
       lines.end());
 
+  // HFIX on C1 marks it -1: its six riding H atoms and their AFIX line are left to SHELXL.
+  {
+    Workspace hfix = ws;
+    hfix.AtomAfixGroup[1] = -1;
+    auto written = From(InstructionFileLines(hfix), "RESI 1 RING");
+    std::vector<std::string> head(written.begin(), written.begin() + 6);
+    EXPECT_EQ(head, (std::vector<std::string>{want[0], want[1], want[2], want[3], "AFIX 0",
+                                              "AFIX 66"}));
+    EXPECT_EQ(written.size(), want.size() - 7);
+  }
+
   // Moving an atom to another PART after the read writes the PART line it needs.
   ws.AtomPart[6] = 2;
   lines = InstructionFileLines(ws);
