@@ -30,6 +30,8 @@ public:
   // Prints the lines as plain text; false when the user cancels.
   virtual bool Print(const std::vector<std::string>& lines, const FontChoice& font,
                      bool askSetup) = 0;
+  // The printer set-up dialog alone; later prints use what was chosen. False when cancelled.
+  virtual bool PrinterSetup() { return true; }
   // Picks a colour as a platform integer (blue * 65536 + green * 256 + red).
   virtual std::optional<int> ChooseColor(int initial) = 0;
 };
@@ -46,6 +48,7 @@ public:
   std::vector<std::filesystem::path> openDirs; // initial folders of OpenFile
   std::vector<std::vector<std::string>> printed;
   std::vector<std::optional<int>> colors;
+  int printerSetups = 0; // printer set-up dialogs shown
 
   void Message(const std::string& text) override { messages.push_back(text); }
   bool Question(const std::string& text) override;
@@ -59,6 +62,10 @@ public:
   bool ChooseFont(FontChoice&) override { return true; }
   bool Print(const std::vector<std::string>& lines, const FontChoice&, bool) override {
     printed.push_back(lines);
+    return true;
+  }
+  bool PrinterSetup() override {
+    ++printerSetups;
     return true;
   }
   std::optional<int> ChooseColor(int initial) override;

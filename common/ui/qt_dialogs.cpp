@@ -56,8 +56,20 @@ bool QtDialogs::ChooseFont(FontChoice& font) {
   return true;
 }
 
+// One printer for the process, so a set-up chosen once holds for the prints after it. Never
+// destroyed: it must not outlive the application object in a static destructor.
+static QPrinter& SharedPrinter() {
+  static QPrinter* printer = new QPrinter;
+  return *printer;
+}
+
+bool QtDialogs::PrinterSetup() {
+  QPageSetupDialog setup(&SharedPrinter(), parent_);
+  return setup.exec() == QDialog::Accepted;
+}
+
 bool QtDialogs::Print(const std::vector<std::string>& lines, const FontChoice& font, bool askSetup) {
-  QPrinter printer;
+  QPrinter& printer = SharedPrinter();
   if (askSetup) {
     QPageSetupDialog setup(&printer, parent_);
     if (setup.exec() != QDialog::Accepted) return false;

@@ -23,6 +23,7 @@ public:
                                                 const std::string& filter) override;
   bool ChooseFont(FontChoice& font) override;
   bool Print(const std::vector<std::string>& lines, const FontChoice& font, bool askSetup) override;
+  bool PrinterSetup() override;
   std::optional<int> ChooseColor(int initial) override;
 
 private:
