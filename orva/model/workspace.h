@@ -238,6 +238,13 @@ struct SpaceGroupControls {
   bool PanelShown = false;    // check mark of the menu item "Space Group" (SpaceGroup1)
 };
 
+// ---- Label renaming, listing feedback, peaks and job commands (orva/shelx tools) ----
+// One row of the RenameTable: an atom's old label and the label it gets.
+struct RenamePair {
+  std::string OldName, NewName;
+  bool operator==(const RenamePair &) const = default;
+};
+
 struct Workspace {
   SessionPaths Paths;
   ArrayLimits Limits;
@@ -286,6 +293,11 @@ struct Workspace {
   // ExpansionList.
   std::vector<ExpansionUnit> ExpansionUnits;
   int ExpansionCount = 0;
+  // ---- Symmetry expansion and packing (orva/view/expansion.h, packing.h) ----
+  // ExpansionUnits holds entries 1..ExpansionCount (the ConnectedUnitCount of the last
+  // search or reload); units 1..AppliedUnitCount are appended to the view.
+  int AppliedUnitCount = 0;
+  int ReExpChk = 0, RePckChk = 0; // a list was reloaded from expand.txt or packing.txt
 
   // AtomSelection.
   std::vector<std::array<int, 2>> PickList, SavedPickList, PickList2; // (kind, index)
@@ -303,6 +315,10 @@ struct Workspace {
   double PickedDistance = 0;
   double PickCentroidX = 0, PickCentroidY = 0, PickCentroidZ = 0;
 
+  // ---- Stereo pair, displacement images, settings windows (orva/view pictures) ----
+  int EllipsePair = 1;        // SpinEdit25: 1 U11/U22, 2 U22/U33, 3 U33/U11
+  int EllipseSizeFactor = 25; // Form15.SpinEdit1 "Overall Size Factor"
+
   // ---- Mouse modes, picking and the drag (orva/editing) ----
   MouseModeState Mouse;
   int SavedPickCount = 0; // entries of SavedPickList, the remembered selection
@@ -312,6 +328,12 @@ struct Workspace {
   bool MouseIsDown = false;
   int MouseButtonKind = 0; // 1 left, 2 right, as recorded at the press; 0 before any press
   double MouseDX = 0, MouseDY = 0;
+
+  // ---- Apply actions, group move, one-atom commands (orva/editing) ----
+  // A group-move preview is shown, neither committed nor undone.
+  bool UndoMoveAvailable = false;
+  // The Global Edition window's "Delete": Apply then compacts the atoms marked in DeleteMarks.
+  bool GlobalEditionDelete = false;
 
   // ---- Instruction files (orva/shelx) ----
   SpaceGroupControls SpaceGroup;
@@ -324,6 +346,10 @@ struct Workspace {
   std::vector<std::string> AfixLines;    // [group] its AFIX line as read
   // Located fragment.
   std::vector<int> FragmentSets, FragmentIndices;
+
+  // ---- Label renaming, listing feedback, peaks and job commands (orva/shelx tools) ----
+  // RenameTable: the pairs the next renaming of instruction lines applies; callers set them.
+  std::vector<RenamePair> RenameTable;
 
   // Sizes every table from Limits, keeping the entries that fit (new ones zero or empty).
   void Set_Array_MaxClick();

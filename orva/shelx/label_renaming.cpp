@@ -1,0 +1,223 @@
+#include "orva/shelx/label_renaming.h"
+
+#include "common/errors.h"
+#include "common/text_file.h"
+#include "orva/shelx/header_lines.h"
+
+#include <algorithm>
+#include <array>
+
+namespace orva {
+namespace {
+
+constexpr std::array<std::string_view, 25> Keywords = {
+    "HFIX", "DFIX", "SADI", "FLAT", "SAME", "DELU", "ANIS", "BIND", "SIMU",
+    "BOND", "CONF", "MPLA", "RTAB", "EADP", "EXYZ", "BLOC", "ISOR", "CHIV",
+    "CONN", "OMIT", "FREE", "DANG", "RIGU", "NCSY", "HTAB"};
+
+constexpr size_t MaxLineLength = 80;
+const std::string ContinuationIndent = "     ";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && common::UpperAscii(a) == common::UpperAscii(b);
+}
+
+// The text before a "!" comment, without trailing blanks.
+std::string_view Uncommented(std::string_view s) {
+  s = s.substr(0, s.find('!'));
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+    s.remove_suffix(1);
+  return s;
+}
+
+bool CarriesOn(std::string_view line) {
+  std::string_view s = Uncommented(line);
+  return !s.empty() && s.back() == '=';
+}
+
+bool IsContinuationRow(std::string_view line) {
+  return line.substr(0, ContinuationIndent.size()) == ContinuationIndent;
+}
+
+// The item with its label renamed by the first matching pair; nullopt-like empty when none.
+bool RenameItem(std::string &item, const std::vector<RenamePair> &pairs) {
+  for (const auto &p : pairs) {
+    if (p.OldName.empty() || p.NewName.empty())
+      continue;
+    if (EqualNoCase(item, p.OldName)) {
+      item = p.NewName;
+      return true;
+    }
+    if (item.size() > p.OldName.size() && item[p.OldName.size()] == '_' &&
+        EqualNoCase(std::string_view(item).substr(0, p.OldName.size()), p.OldName)) {
+      item = p.NewName + item.substr(p.OldName.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+bool NamesNewLabel(const std::vector<std::string> &items, size_t from,
+                   const std::vector<RenamePair> &pairs) {
+  for (size_t j = from; j < items.size(); ++j)
+    for (const auto &p : pairs)
+      if (!p.NewName.empty() && EqualNoCase(items[j], common::TrimControl(p.NewName)))
+        return true;
+  return false;
+}
+
+// Joins `items` with single blanks behind `indent`, broken into continuation rows where the
+// text would pass 80 characters. A line with a "!" comment is never broken: the "=" would
+// fall inside the comment.
+std::vector<std::string> Rebuild(const std::vector<std::string> &items, const std::string &indent) {
+  std::string whole = indent;
+  bool comment = false;
+  for (size_t j = 0; j < items.size(); ++j) {
+    whole += (j ? " " : "") + items[j];
+    comment = comment || items[j].find('!') != std::string::npos;
+  }
+  if (whole.size() <= MaxLineLength || comment)
+    return {whole};
+  std::vector<std::string> out;
+  std::string cur = indent;
+  bool empty = true;
+  for (size_t j = 0; j < items.size(); ++j) {
+    bool last = j + 1 == items.size();
+    // Room for the item and, unless it ends the instruction, the " =" after the next one.
+    size_t need = cur.size() + (empty ? 0 : 1) + items[j].size() + (last ? 0 : 2);
+    if (!empty && need > MaxLineLength) {
+      out.push_back(cur + " =");
+      cur = ContinuationIndent;
+      empty = true;
+    }
+    cur += (empty ? "" : " ") + items[j];
+    empty = false;
+  }
+  out.push_back(cur);
+  return out;
+}
+
+} // namespace
+
+std::vector<std::string> SplitCommandTokens(std::string_view line) {
+  std::vector<std::string> items;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i]))
+      ++i;
+    size_t b = i;
+    while (i < line.size() && !IsBlank(line[i]))
+      ++i;
+    if (i > b)
+      items.emplace_back(line.substr(b, i - b));
+  }
+  return items;
+}
+
+bool IsRenamingKeywordLine(std::string_view line) {
+  if (line.empty() || IsBlank(line[0]))
+    return false;
+  std::string key = common::UpperAscii(line.substr(0, 4));
+  return std::find(Keywords.begin(), Keywords.end(), key) != Keywords.end();
+}
+
+RenameLinesResult RenameLabelsInLines(const std::vector<std::string> &lines, size_t firstRow,
+                                      const std::vector<RenamePair> &pairs,
+                                      std::vector<std::vector<std::string>> &rowsOut) {
+  RenameLinesResult result;
+  rowsOut.assign(lines.size(), {});
+  bool inKeywordLine = false; // the row before carries a keyword line on with "="
+  for (size_t r = 0; r < lines.size(); ++r) {
+    const std::string &line = lines[r];
+    rowsOut[r] = {line};
+    bool keyword = IsRenamingKeywordLine(line);
+    bool continuation = !keyword && inKeywordLine && IsContinuationRow(line);
+    inKeywordLine = (keyword || continuation) && CarriesOn(line);
+    if (r < firstRow || !(keyword || continuation))
+      continue;
+    std::vector<std::string> items = SplitCommandTokens(line);
+    size_t from = keyword ? 1 : 0;
+    bool changed = false;
+    for (size_t j = from; j < items.size(); ++j)
+      changed = RenameItem(items[j], pairs) || changed;
+    result.Replaced = result.Replaced || changed;
+    if (!changed && !NamesNewLabel(items, from, pairs))
+      continue;
+    rowsOut[r] = Rebuild(items, continuation ? ContinuationIndent : std::string());
+    ++result.RowsRebuilt;
+  }
+  return result;
+}
+
+RenameResult RenameLabelsInModel(Workspace &ws) {
+  RenameResult result;
+  const auto &pairs = ws.RenameTable;
+  InsDocument doc = ws.Doc;
+  std::vector<std::string> header(
+      doc.HeaderLines.begin(),
+      doc.HeaderLines.begin() +
+          std::min<size_t>(doc.HeaderLines.size(),
+                           static_cast<size_t>(std::max(doc.HeaderCount, 0))));
+  size_t width = 0;
+  for (const auto &l : header) {
+    result.WorkingGrid.push_back({""});
+    for (auto &item : SplitCommandTokens(l))
+      result.WorkingGrid.back().push_back(std::move(item));
+    width = std::max(width, result.WorkingGrid.back().size());
+  }
+  for (auto &row : result.WorkingGrid)
+    row.resize(width);
+
+  std::vector<std::vector<std::string>> rows;
+  result.Replaced = RenameLabelsInLines(header, 1, pairs, rows).Replaced;
+  // From the last row up, so the rows still to be replaced keep their numbers.
+  for (size_t r = rows.size(); r-- > 1;)
+    if (rows[r].size() != 1 || rows[r][0] != header[r])
+      ReplaceHeaderLine(doc, ws.Limits.CmdMax, static_cast<int>(r), rows[r]);
+
+  auto renameKept = [&](std::vector<std::string> &kept) {
+    std::vector<std::vector<std::string>> out;
+    if (RenameLabelsInLines(kept, 0, pairs, out).Replaced)
+      result.Replaced = true;
+    std::vector<std::string> joined;
+    for (auto &o : out)
+      joined.insert(joined.end(), o.begin(), o.end());
+    kept = std::move(joined);
+  };
+  auto linesBefore = ws.LinesBefore;
+  auto tail = ws.AtomListTail;
+  for (int kind : {NonH, Hydrogen})
+    for (auto &kept : linesBefore[static_cast<size_t>(kind)])
+      renameKept(kept);
+  renameKept(tail);
+
+  ws.Doc = std::move(doc);
+  ws.LinesBefore = std::move(linesBefore);
+  ws.AtomListTail = std::move(tail);
+  return result;
+}
+
+std::vector<RenamePair> RenamePairsFromSelection(const Workspace &ws, bool renumber,
+                                                 const std::string &prefix, int start,
+                                                 const std::vector<RenamePair> &current) {
+  std::vector<RenamePair> pairs;
+  for (int i = 0; i < ws.PickCount && i < static_cast<int>(ws.PickList.size()); ++i) {
+    auto [kind, index] = ws.PickList[static_cast<size_t>(i)];
+    const auto &labels = kind == Hydrogen ? ws.HLabels : ws.AtomLabels;
+    RenamePair p;
+    if (index >= 0 && static_cast<size_t>(index) < labels.size() && kind != Peak)
+      p.OldName = common::TrimControl(labels[static_cast<size_t>(index)]);
+    if (renumber)
+      p.NewName = common::TrimControl(prefix + std::to_string(start + i));
+    else if (static_cast<size_t>(i) < current.size())
+      p.NewName = current[static_cast<size_t>(i)].NewName;
+    pairs.push_back(std::move(p));
+  }
+  return pairs;
+}
+
+} // namespace orva
