@@ -2,7 +2,9 @@
 
 #include "common/number_text.h"
 #include "orva/view/bonds.h"
+#include "orva/view/displacement_picture.h"
 #include "orva/view/geometry.h"
+#include "orva/view/restraint_pick_picture.h"
 
 #include <cmath>
 #include <vector>
@@ -55,9 +57,13 @@ Picture PrepareDraw(Workspace &ws) {
 
 void DrawMolecule(Workspace &ws, common::Canvas &canvas, const RenderOptions &o) {
   switch (PrepareDraw(ws)) {
-  case Picture::Sadi:    // restraint-pick picture: not built yet
-  case Picture::Ellipse: // displacement images: not built yet
-  case Picture::Stereo:  // stereo pair: not built yet
+  case Picture::Sadi:
+    DrawRestraintPickPicture(ws, canvas, o);
+    break;
+  case Picture::Ellipse:
+    DrawDisplacementPicture(ws, canvas, o);
+    break;
+  case Picture::Stereo: // needs two surfaces: the window draws it with DrawStereoPicture
   case Picture::Normal:
     DrawNormalPicture(ws, canvas, o);
     break;

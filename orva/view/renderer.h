@@ -34,8 +34,8 @@ std::string PeakLabel(const Workspace &ws, int i);
 // the normal one.
 Picture PrepareDraw(Workspace &ws);
 
-// The whole drawing of one call. Pictures other than the normal one are drawn by their own
-// routines; until those exist they fall back to the normal picture.
+// The whole drawing of one call on one surface. The stereo pair needs two surfaces: a window
+// draws it with DrawStereoPicture (stereo_picture.h); on one canvas it is the normal picture.
 void DrawMolecule(Workspace &ws, common::Canvas &canvas, const RenderOptions &o);
 void DrawNormalPicture(Workspace &ws, common::Canvas &canvas, const RenderOptions &o);
 

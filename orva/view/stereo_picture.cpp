@@ -1,0 +1,68 @@
+#include "orva/view/stereo_picture.h"
+
+#include "orva/view/geometry.h"
+#include "orva/view/navigation.h"
+#include "orva/view/picture_steps.h"
+
+namespace orva {
+
+namespace {
+
+// One image: the normal picture without the selection count, scaled, with the hydrogen
+// labels drawn in the spot step and the bond-distance overlay in the distance colour.
+void DrawImage(Workspace &ws, common::Canvas &c, const RenderOptions &o, const StepVariant &v) {
+  PictureSteps p(ws, c, o, v);
+  p.Clear();
+  if (!p.Loaded())
+    return;
+  p.Sizes();
+  p.Labels();
+  p.PeakBonds();
+  p.HydrogenBonds();
+  p.CellBox();
+  p.AtomBonds();
+  p.Peaks();
+  p.Atoms();
+  p.DistanceOverlay();
+  p.VectorOverlay();
+  p.BondDistanceOverlay();
+  p.AlignOverlay();
+}
+
+} // namespace
+
+void DrawStereoPicture(Workspace &ws, common::Canvas &left, common::Canvas &right,
+                       const RenderOptions &o, const StereoSurfaces &s) {
+  ViewState &v = ws.View;
+  const int s0 = v.PaintScale;
+  v.PaintHeight = s.imageHeight;
+  v.PaintWidth = s.imageWidth;
+  v.PaintScale = s.imageWidth;
+
+  StepVariant variant;
+  variant.scaleNum = 2 * s.imageWidth;
+  variant.scaleDen = s0 > 0 ? s0 : 1; // no frame yet: the images show the background only
+  variant.hydrogenLabelsInsteadOfSpots = true;
+  variant.bondDistanceColor = ws.Graphics.Colors[11];
+
+  DrawImage(ws, left, o, variant);
+
+  const double angle = ws.Graphics.Sizes[9] / DegPerRad;
+  // The right image is drawn from the turned model; the saved positions put it back exactly.
+  const PerKind<double> x = ws.CartX, y = ws.CartY, z = ws.CartZ;
+  const ReferencePoints points = ws.RefPoints;
+  v.RotAngle = angle;
+  RotateAboutY(ws, -v.RotAngle);
+  DrawImage(ws, right, o, variant);
+  v.RotAngle = -angle;
+  ws.CartX = x;
+  ws.CartY = y;
+  ws.CartZ = z;
+  ws.RefPoints = points;
+
+  v.PaintHeight = s.mainHeight;
+  v.PaintWidth = s.mainWidth;
+  v.PaintScale = s.mainHeight < s.mainWidth ? s.mainHeight : s.mainWidth;
+}
+
+} // namespace orva
