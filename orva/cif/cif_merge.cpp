@@ -1,0 +1,619 @@
+#include "orva/cif/cif_merge.h"
+
+#include "common/text_file.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orva {
+
+const std::vector<std::string> kSingleKeys = {"_chemical_formula_weight",
+                                              "_cell_length_a",
+                                              "_cell_length_b",
+                                              "_cell_length_c",
+                                              "_cell_angle_alpha",
+                                              "_cell_angle_beta",
+                                              "_cell_angle_gamma",
+                                              "_cell_volume",
+                                              "_cell_formula_units_Z",
+                                              "_cell_measurement_temperature",
+                                              "_exptl_crystal_density_meas",
+                                              "_exptl_crystal_density_diffrn",
+                                              "_exptl_crystal_density_method",
+                                              "_exptl_crystal_F_000",
+                                              "_exptl_absorpt_coefficient_mu",
+                                              "_diffrn_ambient_temperature",
+                                              "_diffrn_radiation_wavelength",
+                                              "_diffrn_reflns_number",
+                                              "_diffrn_reflns_av_R_equivalents",
+                                              "_diffrn_reflns_av_unetI/netI",
+                                              "_diffrn_reflns_limit_h_min",
+                                              "_diffrn_reflns_limit_h_max",
+                                              "_diffrn_reflns_limit_k_min",
+                                              "_diffrn_reflns_limit_k_max",
+                                              "_diffrn_reflns_limit_l_min",
+                                              "_diffrn_reflns_limit_l_max",
+                                              "_diffrn_reflns_theta_min",
+                                              "_diffrn_reflns_theta_max",
+                                              "_reflns_number_total",
+                                              "_reflns_number_gt",
+                                              "_reflns_threshold_expression",
+                                              "_refine_ls_abs_structure_Flack",
+                                              "_refine_ls_structure_factor_coef",
+                                              "_refine_ls_matrix_type",
+                                              "_refine_ls_weighting_scheme",
+                                              "_atom_sites_solution_primary",
+                                              "_atom_sites_solution_secondary",
+                                              "_atom_sites_solution_hydrogens",
+                                              "_refine_ls_hydrogen_treatment",
+                                              "_refine_ls_extinction_method",
+                                              "_refine_ls_extinction_coef",
+                                              "_refine_ls_number_reflns",
+                                              "_refine_ls_number_parameters",
+                                              "_refine_ls_number_restraints",
+                                              "_refine_ls_R_factor_all",
+                                              "_refine_ls_R_factor_gt",
+                                              "_refine_ls_wR_factor_ref",
+                                              "_refine_ls_wR_factor_gt",
+                                              "_refine_ls_goodness_of_fit_ref",
+                                              "_refine_ls_restrained_S_all",
+                                              "_refine_ls_shift/su_max",
+                                              "_refine_ls_shift/su_mean",
+                                              "_diffrn_measured_fraction_theta_max",
+                                              "_diffrn_reflns_theta_full",
+                                              "_diffrn_measured_fraction_theta_full",
+                                              "_refine_diff_density_max",
+                                              "_refine_diff_density_min",
+                                              "_refine_diff_density_rms",
+                                              "_space_group_crystal_system",
+                                              "_space_group_name_H-M_alt",
+                                              "_space_group_name_Hall",
+                                              "_shelx_res_file",
+                                              "_shelx_hkl_checksum"};
+
+const std::vector<std::string> kLoopKeys = {"_atom_type_symbol",
+                                            "_space_group_symop_operation_xyz",
+                                            "_atom_site_label",
+                                            "_atom_site_aniso_label",
+                                            "_geom_bond_atom_site_label_1",
+                                            "_geom_angle_atom_site_label_1",
+                                            "_geom_torsion_atom_site_label_1"};
+
+const std::vector<std::string> kDiffractometerKeys = {"_cell_measurement_reflns_used",
+                                                      "_cell_measurement_theta_min",
+                                                      "_cell_measurement_theta_max",
+                                                      "_exptl_crystal_size_max",
+                                                      "_exptl_crystal_size_mid",
+                                                      "_exptl_crystal_size_min",
+                                                      "_exptl_absorpt_correction_T_min",
+                                                      "_exptl_absorpt_correction_T_max",
+                                                      "_diffrn_source",
+                                                      "_diffrn_source_type"};
+
+const char *const kShelxlCifMissingStart =
+    "The CIF file generated by Shelxl-97 does not exit!! It must have a name of";
+const char *const kWeightingMissing = "The field <<_refine_ls_weighting_details>> is missing!";
+const char *const kExtinctionCardsMissing =
+    "_refine_ls_extinction cards are missing in your template!";
+const char *const kTemplateWrongFormat = "The template.cif in your Orva program folder has a wrong "
+                                         "format! Check the originally supplied file format!!";
+const char *const kHklCodeMissing =
+    "The template.cif file does not contain the _shelx_hkl_file code!";
+const char *const kCifOdMissing = "The corresponding *.cif_od does not exist!";
+
+namespace {
+
+const std::string kHbondKey = "_geom_hbond_atom_site_label_D";
+
+std::string Trim(const std::string &s) {
+  return CifTrim(s);
+}
+
+bool StartsWith(const std::string &s, const std::string &p) {
+  return s.compare(0, p.size(), p) == 0;
+}
+
+// The first row from `from` on that is a key line of k; -1 when none.
+int FindKey(const CifSheet &sheet, const std::string &k, int from = 0) {
+  for (int r = from; r < static_cast<int>(sheet.size()); ++r)
+    if (IsKeyLine(sheet[r].text, k))
+      return r;
+  return -1;
+}
+
+void Set(CifSheet &sheet, int r, const std::string &text, const std::string &mark) {
+  if (r < 0)
+    return;
+  if (r >= static_cast<int>(sheet.size()))
+    sheet.resize(r + 1);
+  sheet[r] = {mark, text};
+}
+
+std::string Text(const CifSheet &sheet, int r) {
+  return r >= 0 && r < static_cast<int>(sheet.size()) ? sheet[r].text : std::string();
+}
+
+// Replaces rows [first, last) by `rows`; the rows after them keep their text and marks.
+void Splice(CifSheet &sheet, int first, int last, const CifSheet &rows) {
+  first = std::clamp(first, 0, static_cast<int>(sheet.size()));
+  last = std::clamp(last, first, static_cast<int>(sheet.size()));
+  sheet.erase(sheet.begin() + first, sheet.begin() + last);
+  sheet.insert(sheet.begin() + first, rows.begin(), rows.end());
+}
+
+// Inserts rows after row r; the rows moved down get `movedMark`.
+void InsertAfter(CifSheet &sheet, int r, const CifSheet &rows, const std::string &movedMark) {
+  int at = std::min(r + 1, static_cast<int>(sheet.size()));
+  for (int i = at; i < static_cast<int>(sheet.size()); ++i)
+    sheet[i].mark = movedMark;
+  sheet.insert(sheet.begin() + at, rows.begin(), rows.end());
+}
+
+bool EndsTemplateBlock(const std::string &s) {
+  return StartsWith(s, "#") || s.size() < 2 || s == " " || Trim(s).empty();
+}
+
+// First row after `t` that ends a template block; -1 when the sheet ends first.
+int TemplateBlockEnd(const CifSheet &sheet, int t) {
+  for (int r = t + 1; r < static_cast<int>(sheet.size()); ++r)
+    if (EndsTemplateBlock(sheet[r].text))
+      return r;
+  return -1;
+}
+
+// Whether a row ends the data rows of a loop: a short or blank row, or, in an edited file, the
+// next loop or data name without a blank row before it.
+bool EndsLoopData(const std::string &s, bool inData) {
+  std::string t = Trim(s);
+  if (s.size() < 2 || t.empty())
+    return true;
+  if (StartsWith(t, "loop_") || StartsWith(t, "data_"))
+    return true;
+  return inData && StartsWith(t, "_");
+}
+
+// SHELXL loop block from its key row j: its names, then its data rows.
+int ShelxlBlockEnd(const CifSheet &src, int j) {
+  int r = j + 1;
+  bool inData = false;
+  for (; r < static_cast<int>(src.size()); ++r) {
+    if (EndsLoopData(src[r].text, inData))
+      break;
+    if (!StartsWith(Trim(src[r].text), "_"))
+      inData = true;
+  }
+  return r;
+}
+
+std::string PadTo(std::string s, size_t length) {
+  s += ' ';
+  while (s.size() < length)
+    s += ' ';
+  return s;
+}
+
+// The absolute-structure rows of the SHELXL CIF after its key at row v: the text field through
+// its closing ";" (or one line), then the Flack and configuration items that follow.
+CifSheet AbsStructureRows(const CifSheet &src, int v) {
+  CifSheet rows;
+  int n = static_cast<int>(src.size());
+  int r = v + 1;
+  if (r < n && StartsWith(Trim(src[r].text), ";")) {
+    rows.push_back({"SHELX", src[r].text});
+    for (++r; r < n; ++r) {
+      rows.push_back({"SHELX", src[r].text});
+      if (StartsWith(src[r].text, ";")) {
+        ++r;
+        break;
+      }
+    }
+  } else if (r < n) {
+    rows.push_back({"SHELX", src[r++].text});
+  }
+  while (r < n && (IsKeyLine(src[r].text, "_refine_ls_abs_structure_Flack") ||
+                   IsKeyLine(src[r].text, "_chemical_absolute_configuration")))
+    rows.push_back({"SHELX", src[r++].text});
+  return rows;
+}
+
+bool IsExtinctionKeyLine(const std::string &s) {
+  return IsKeyLine(s, "_refine_ls_extinction_method") || IsKeyLine(s, "_refine_ls_extinction_coef");
+}
+
+// First template row that is a key line of the extinction method or coefficient; -1 when none.
+int FindExtinctionPair(const CifSheet &sheet) {
+  for (int r = 0; r < static_cast<int>(sheet.size()); ++r)
+    if (IsExtinctionKeyLine(sheet[r].text))
+      return r;
+  return -1;
+}
+
+std::string HbondLine(const std::string &data) {
+  CifTokens t = Decode("    " + Trim(data) + "  yes");
+  static const size_t stops[] = {8, 12, 16, 22, 29, 39, 48, 55};
+  std::string line = "    ";
+  for (int i = 0; i < t.count() && i < 9; ++i) {
+    if (i > 0)
+      line = PadTo(line, stops[i - 1]);
+    line += t.tokens[i];
+  }
+  return line;
+}
+
+void MergeFormula(CifSheet &sheet, const CifSheet &src) {
+  static const char *keys[] = {"_chemical_formula_sum", "_chemical_formula_moiety",
+                               "_chemical_formula_iupac"};
+  bool done = false;
+  int j = FindKey(src, keys[0]);
+  if (j >= 0) {
+    // Older listings put the value on the key's own line.
+    std::string value = KeyValue(src[j].text, keys[0]);
+    if (value.empty())
+      value = Trim(Text(src, j + 1));
+    if (!value.empty()) {
+      for (const char *k : keys) {
+        int r = FindKey(sheet, k);
+        if (r >= 0)
+          Set(sheet, r, PaddedKeyLine(k, 33, value), "SHELX");
+      }
+      done = FindKey(sheet, keys[2]) >= 0;
+    }
+  }
+  if (!done)
+    for (const char *k : keys) {
+      int r = FindKey(sheet, k);
+      if (r >= 0)
+        Set(sheet, r, PaddedKeyLine(k, 33, "Check_it_out"), "SHELX");
+    }
+}
+
+void MergeWeighting(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
+  const std::string k = "_refine_ls_weighting_details";
+  int r = FindKey(sheet, k);
+  int j = FindKey(src, k);
+  if (j >= 0 && !Trim(Text(src, j + 1)).empty() && r >= 0) {
+    Set(sheet, r, k, "SHELX");
+    Set(sheet, r + 1, " " + Trim(Text(src, j + 1)), "SHELX");
+  } else if (r >= 0) {
+    Set(sheet, r + 1, "Weighting_scheme_seems_missing_in_your_CIF", "Check");
+    result.messages.push_back(kWeightingMissing);
+  }
+}
+
+void MergeExtinctionExpression(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
+  const std::string k = "_refine_ls_extinction_expression";
+  int v = std::max(FindKey(src, k), 0);
+  int r = FindKey(sheet, "#" + k);
+  if (r >= 0) {
+    if (v == 0) {
+      Set(sheet, r, sheet[r].text, "OMIT");
+      Set(sheet, r + 1, Text(sheet, r + 1), "OMIT");
+    } else {
+      Set(sheet, r, k, "SHELX");
+      Set(sheet, r + 1, Text(src, v + 1), "SHELX");
+    }
+    return;
+  }
+  if (v == 0)
+    return;
+  r = FindExtinctionPair(sheet);
+  if (r < 0)
+    return;
+  if (IsExtinctionKeyLine(Text(sheet, r + 1)))
+    InsertAfter(sheet, r + 1, {{"SHELX", k}, {"SHELX", Text(src, v + 1)}}, "temp_read");
+  else
+    result.messages.push_back(kExtinctionCardsMissing);
+}
+
+void MergeAbsStructure(CifSheet &sheet, const CifSheet &src) {
+  const std::string k = "_refine_ls_abs_structure_details";
+  int v = std::max(FindKey(src, k), 0);
+  int r = FindKey(sheet, "#" + k);
+  if (r >= 0) {
+    int reservedEnd = std::min(r + 7, static_cast<int>(sheet.size()));
+    if (v == 0) {
+      for (int i = r; i < reservedEnd; ++i)
+        sheet[i].mark = "OMIT";
+      return;
+    }
+    CifSheet rows = AbsStructureRows(src, v);
+    int reserved = reservedEnd - (r + 1);
+    // Reserved rows that the SHELXL block does not need are left out of the file.
+    while (static_cast<int>(rows.size()) < reserved)
+      rows.push_back({"OMIT", sheet[r + 1 + rows.size()].text});
+    Set(sheet, r, k, "SHELX");
+    Splice(sheet, r + 1, reservedEnd, rows);
+    return;
+  }
+  if (v == 0)
+    return;
+  r = FindExtinctionPair(sheet);
+  if (r < 0 || !IsExtinctionKeyLine(Text(sheet, r + 1)))
+    return;
+  std::string next = Text(sheet, r + 2);
+  int s = IsKeyLine(next, "_refine_ls_extinction_expression") ||
+                  IsKeyLine(next, "#_refine_ls_extinction_expression")
+              ? 2
+              : 0;
+  CifSheet rows{{"SHELX", k}};
+  for (auto &row : AbsStructureRows(src, v))
+    rows.push_back(row);
+  InsertAfter(sheet, r + 1 + s, rows, "");
+}
+
+void MergeSingleKeys(CifSheet &sheet, const CifSheet &src) {
+  for (int number = 1; number <= static_cast<int>(kSingleKeys.size()); ++number) {
+    const std::string &k = kSingleKeys[number - 1];
+    int len = SingleKeyLength(number, k);
+    bool done = false;
+    std::string value;
+    int j = FindKey(src, k);
+    if (j >= 0) {
+      value = ReplacedValue(number, KeyValue(src[j].text, k));
+      int r = FindKey(sheet, k);
+      // A name without its value would make the file invalid; the embedded file's name is
+      // followed by its text field.
+      if (r >= 0 && (!value.empty() || k == "_shelx_res_file")) {
+        Set(sheet, r, value.empty() ? k : PaddedKeyLine(k, len, value),
+            value == "not_refined" ? "OMIT" : "SHELX");
+        done = true;
+      }
+    }
+    if (!done && (number == 32 || number == 41)) {
+      int r = FindKey(sheet, k);
+      if (r >= 0)
+        Set(sheet, r, PaddedKeyLine(k, len, "not_refined"), "OMIT");
+    }
+    if ((number == 27 || number == 28) && j >= 0 && !value.empty()) {
+      std::string theta =
+          number == 27 ? "_cell_measurement_theta_min" : "_cell_measurement_theta_max";
+      for (auto &row : sheet)
+        if (Trim(row.text.substr(0, 29)) == theta) {
+          row = {"SHELX", PaddedKeyLine(theta, 40, value)};
+          break;
+        }
+    }
+  }
+}
+
+void MergeLoops(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
+  for (const auto &k : kLoopKeys) {
+    int j = FindKey(src, k);
+    if (j == static_cast<int>(src.size()) - 1)
+      j = -1;
+    int t = FindKey(sheet, k);
+    if (j >= 0) {
+      if (t < 0 || t == static_cast<int>(sheet.size()) - 1)
+        continue;
+      int end = TemplateBlockEnd(sheet, t);
+      if (end < 0)
+        end = static_cast<int>(sheet.size());
+      CifSheet rows;
+      for (int r = j; r < ShelxlBlockEnd(src, j); ++r)
+        rows.push_back({"SHELX", src[r].text});
+      Splice(sheet, t, end, rows);
+      continue;
+    }
+    result.messages.push_back(
+        "The field corresponding to <<" + k +
+        ">> is not foudn in your CIF from Shelxl! The field pre-implemented in template.cif will "
+        "be automatically deleted! If you want to add these data, you should add the "
+        "corresponding COMAND to your INS file (e.g., BOND $H, CONF, BIND, etc.)!!");
+    if (t < 0)
+      continue;
+    int end = TemplateBlockEnd(sheet, t);
+    if (end < 0) {
+      result.messages.push_back(kTemplateWrongFormat);
+      continue;
+    }
+    if (t - 1 >= 1 && end != static_cast<int>(sheet.size()) - 1)
+      for (int r = t - 1; r < end; ++r)
+        sheet[r].mark = "OMIT";
+  }
+}
+
+void MergeHbonds(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
+  int n = static_cast<int>(src.size());
+  int j = FindKey(src, kHbondKey);
+  int t = FindKey(sheet, kHbondKey);
+  if (j >= 0) {
+    int first = j + 1;
+    while (first < n && StartsWith(Trim(src[first].text), "_geom"))
+      ++first;
+    int last = first;
+    while (last < n && !EndsLoopData(src[last].text, true))
+      ++last;
+    if (t < 0)
+      return;
+    int marker = -1;
+    for (int r = t + 1; r < static_cast<int>(sheet.size()); ++r)
+      if (StartsWith(sheet[r].text, "#   -   -")) {
+        marker = r;
+        break;
+      }
+    if (marker < 0)
+      return; // a template without the marker row keeps its block
+    int start = marker + 1;
+    int end = std::min(start + 1, static_cast<int>(sheet.size()));
+    while (end < static_cast<int>(sheet.size())) {
+      const std::string &s = sheet[end].text;
+      if (s.size() < 5 || s == " " || Trim(s).empty() || StartsWith(s, "#"))
+        break;
+      ++end;
+    }
+    CifSheet rows;
+    for (int r = first; r < last; ++r)
+      rows.push_back({"SHELX", HbondLine(src[r].text)});
+    Splice(sheet, start, end, rows);
+    return;
+  }
+  result.messages.push_back(
+      "The field related to <<_geom_hbond_atom_site_label_D>> does not exit! The H-bonding field "
+      "pre-implemented in template.cif has been deleted.In order to include a H-bond table in a "
+      "Shelxl format, you should define all the H-bond assignements in your INS file at the final "
+      "refinement stage by adding all the individual HTAB cards.");
+  if (t < 0)
+    return;
+  int blank = -1;
+  for (int r = t + 1; r < static_cast<int>(sheet.size()); ++r)
+    if (Trim(sheet[r].text).empty()) {
+      blank = r;
+      break;
+    }
+  if (blank < 0) {
+    result.messages.push_back(kTemplateWrongFormat);
+    return;
+  }
+  if (t - 1 > 0 && t - 1 < blank && blank != static_cast<int>(sheet.size()) - 1)
+    for (int r = t - 1; r < blank; ++r)
+      sheet[r].mark = "OMIT";
+}
+
+void MergeEmbedded(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
+  auto prefix = [](const CifSheet &s, const std::string &k, int from) {
+    for (int r = from; r < static_cast<int>(s.size()); ++r)
+      if (StartsWith(Trim(s[r].text), k))
+        return r;
+    return -1;
+  };
+  int j = prefix(src, "_shelx_res_file", 1);
+  int k = j >= 0 ? prefix(src, "_shelx_hkl_checksum", j + 1) : -1;
+  if (j < 0 || k < 0) {
+    result.messages.push_back(kHklCodeMissing);
+    return;
+  }
+  int t = prefix(sheet, "_shelx_res_file", 1);
+  int u = t >= 0 ? prefix(sheet, "_shelx_hkl_checksum", t + 1) : -1;
+  if (t < 0 || u < 0)
+    return;
+  // Embedded even when the checksum line ends the template: journals need both files.
+  CifSheet rows;
+  for (int r = j + 1; r <= k; ++r)
+    rows.push_back({"SHELX", src[r].text});
+  Splice(sheet, t + 1, u + 1, rows);
+}
+
+} // namespace
+
+bool IsKeyLine(const std::string &line, const std::string &k) {
+  return Trim(line.substr(0, k.size() + 2)) == k;
+}
+
+std::string KeyValue(const std::string &line, const std::string &k) {
+  return line.size() > k.size() + 2 ? Trim(line.substr(k.size() + 2)) : std::string();
+}
+
+std::string PaddedKeyLine(const std::string &k, int length, const std::string &value) {
+  return PadTo(k, static_cast<size_t>(length)) + value;
+}
+
+int SingleKeyLength(int number, const std::string &k) {
+  if (number == 1)
+    return 33;
+  if (k.size() <= 33)
+    return 35;
+  if (k.size() < 40)
+    return 40;
+  return 45;
+}
+
+int DiffractometerKeyLength(const std::string &k) {
+  if (k.size() <= 34)
+    return 35;
+  if (k.size() <= 39)
+    return 40;
+  if (k.size() <= 44)
+    return 45;
+  return 50;
+}
+
+std::string ReplacedValue(int number, const std::string &value) {
+  std::string v = value == ">2sigma(I)" ? "I>2\\s(I)" : value;
+  if (number == 11 && v == "?")
+    return "'not measured ---> delete this line '";
+  if (number == 13 && v == "?")
+    return "'not measured or delete if not measured'";
+  if ((number == 32 || number == 41) && v == "?")
+    return "'not refined'";
+  if (number == 39 && v == "mixed")
+    return "constr";
+  return v;
+}
+
+std::string ShelxlCifMissingMessage(const std::filesystem::path &path) {
+  return std::string(kShelxlCifMissingStart) + " \"" + common::ShownPath(path) +
+         "\"! Please check!! Otherwise your accessing folder with Orva is not correlated with "
+         "your working folder. In that case, you should re-open your ins file from [File/Open "
+         "*.ins].";
+}
+
+std::string DataBlockName(const std::filesystem::path &shelxlCif) {
+  std::string name = shelxlCif.filename().string();
+  if (name.size() > 4)
+    name.resize(name.size() - 4);
+  for (char &c : name)
+    if (std::isspace(static_cast<unsigned char>(c)))
+      c = '_';
+  return name;
+}
+
+MergeResult MergeShelxl(CifSheet &sheet, const CifSheet &src, const std::string &shelxlName,
+                        const std::string &today) {
+  MergeResult result;
+  int r = FindKey(sheet, "_audit_creation_date");
+  if (r >= 0)
+    Set(sheet, r, PaddedKeyLine("_audit_creation_date", 33, today), "SHELX");
+  MergeFormula(sheet, src);
+  MergeWeighting(sheet, src, result);
+  MergeExtinctionExpression(sheet, src, result);
+  MergeAbsStructure(sheet, src);
+  MergeSingleKeys(sheet, src);
+  MergeLoops(sheet, src, result);
+  MergeHbonds(sheet, src, result);
+  for (auto &row : sheet) {
+    std::string t = Trim(row.text);
+    if (StartsWith(t, "data_") && !StartsWith(t, "data_global"))
+      row = {"SHELX", "data_" + shelxlName};
+  }
+  for (auto &row : sheet) {
+    if (row.text.size() <= 20)
+      continue;
+    size_t at = row.text.find("symetry");
+    if (at != std::string::npos && at < 15)
+      row.text.replace(at, 7, "symmetry");
+  }
+  MergeEmbedded(sheet, src, result);
+  return result;
+}
+
+void MergeDiffractometer(CifSheet &sheet, const CifSheet &od) {
+  for (const auto &k : kDiffractometerKeys) {
+    for (const auto &row : od) {
+      // The whole first word must be the key: _diffrn_source must not take _diffrn_source_type.
+      const std::string &t = row.text;
+      if (!StartsWith(t, k) || (t.size() > k.size() && t[k.size()] != ' ' && t[k.size()] != '\t'))
+        continue;
+      std::string value = Trim(t.substr(k.size()));
+      int r = FindKey(sheet, k);
+      if (r >= 0 && !value.empty())
+        Set(sheet, r, PaddedKeyLine(k, DiffractometerKeyLength(k), value), "Rigaku");
+      break;
+    }
+  }
+}
+
+std::vector<std::filesystem::path> FindCifOdFiles(const std::filesystem::path &folder) {
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  for (const auto &e : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = e.path().filename().string();
+    if (name.size() >= 7 && common::LowerAscii(name.substr(name.size() - 7)) == ".cif_od" &&
+        e.is_regular_file(ec))
+      found.push_back(e.path());
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto &a, const auto &b) { return a.filename() < b.filename(); });
+  return found;
+}
+
+} // namespace orva

@@ -1,0 +1,96 @@
+#include "orva/cif/cif_sheet.h"
+
+#include "common/errors.h"
+#include "common/text_file.h"
+
+namespace orva {
+
+const char *const kTemplateMissing =
+    "Place an appropriate template CIF file inside the Orva folder. The name of file must be "
+    "\"template.cif\"! Remind that this file was provided within the Orva folder when the folder "
+    "was unzipped!!";
+const char *const kLineTooLong =
+    "The line you updated had more than 80 characters! Please revise it!!";
+const char *const kCifWritten = "A new cif file written into a file: ";
+
+std::string CifTrim(const std::string &text) {
+  return common::TrimControl(text);
+}
+
+CifSheet LoadPlain(const std::filesystem::path &path) {
+  CifSheet sheet;
+  for (auto &line : common::ReadLines(path))
+    sheet.push_back({"", std::move(line)});
+  return sheet;
+}
+
+CifSheet LoadTemplate(const std::filesystem::path &path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    throw common::CommandStopped(kTemplateMissing);
+  return LoadPlain(path);
+}
+
+bool IsOmitted(const CifRow &row) {
+  return CifTrim(row.mark) == "OMIT";
+}
+
+std::vector<std::string> SavedLines(const CifSheet &sheet) {
+  std::vector<std::string> out;
+  out.reserve(sheet.size());
+  for (const auto &row : sheet)
+    if (!IsOmitted(row))
+      out.push_back(row.text);
+  return out;
+}
+
+std::string SaveSheet(const CifSheet &sheet, const std::filesystem::path &path) {
+  common::WriteLines(path, SavedLines(sheet));
+  return kCifWritten + std::filesystem::absolute(path).string();
+}
+
+void ToggleOmit(CifRow &row) {
+  row.mark = common::UpperAscii(CifTrim(row.mark)) == "OMIT" ? "ORVA" : "OMIT";
+}
+
+std::string UpdateLine(CifRow &row, const std::string &edited) {
+  std::string text = CifTrim(edited);
+  if (text.size() > 80) {
+    row.text = text.substr(0, 80);
+    return kLineTooLong;
+  }
+  row.text = text;
+  return {};
+}
+
+std::vector<std::string> PrintLines(const CifSheet &sheet) {
+  std::vector<std::string> out;
+  for (const auto &row : sheet) {
+    if (common::UpperAscii(CifTrim(row.text)) == "_SHELX_HKL_FILE")
+      break;
+    out.push_back(row.mark + " | " + row.text);
+  }
+  return out;
+}
+
+CifTokens Decode(const std::string &line) {
+  CifTokens t;
+  std::string s = CifTrim(line);
+  size_t start = 0;
+  for (size_t i = 1; i < s.size() && t.tokens.size() < 20; ++i) {
+    if (s[i] == ' ' && s[i - 1] != ' ') {
+      t.tokens.push_back(CifTrim(s.substr(start, i - start)));
+      start = i;
+    }
+  }
+  if (t.tokens.size() < 20 && start < s.size()) {
+    std::string last = CifTrim(s.substr(start));
+    if (!last.empty())
+      t.tokens.push_back(last);
+  }
+  if (t.tokens.empty())
+    t.tokens.push_back(s);
+  return t;
+}
+
+} // namespace orva
