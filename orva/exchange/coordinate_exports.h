@@ -1,0 +1,60 @@
+// The coordinate files written from the model: Cartesian (.abc), PDB, XYZ, fragment files,
+// the Gaussian input and a new instruction file of all displayed atoms.
+#pragma once
+#include "orva/model/workspace.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orva {
+
+// <base>_<n><extension> beside `current` (its name less its suffix), n the smallest number
+// from 1 whose file does not exist yet. `extension` includes the dot.
+std::filesystem::path NumberedName(const std::filesystem::path &current,
+                                   const std::string &extension);
+
+// One line per displayed atom, non-H first: the label padded to 8, the view's Cartesian X,
+// Y, Z 10 wide with 5 decimals. A value that fills its field gets one blank before it.
+std::vector<std::string> CartesianLines(const Workspace &ws);
+
+// HEADER, REMARK, a HETATM record per displayed atom, CONECT records from the bond lists, END.
+std::vector<std::string> PdbLines(const Workspace &ws);
+
+// The cell line with the space-group name and number, then the asymmetric unit's labels and
+// fractional coordinates.
+std::vector<std::string> XyzLines(const Workspace &ws);
+
+// The first refusal of "Save Fragment", or nothing when the fragment can be written.
+std::optional<std::string> FragmentRefusal(const Workspace &ws);
+// The fragment file of a Cartesian import (origin atom first, Cartesian angstrom).
+std::vector<std::string> FragmentLines(const Workspace &ws);
+
+// The displayed atoms as the Gaussian job takes them: the .abc layout, an atom closer than
+// 0.01 A to an earlier atom of its kind left out.
+std::vector<std::string> GaussianCoordinateLines(const Workspace &ws);
+struct GaussianJob {
+  std::vector<std::string> Head, Coordinates, Tail;
+  std::string Title;
+  int Charge = 0, Multiplicity = 1;
+};
+std::vector<std::string> GaussianInputLines(const GaussianJob &job);
+
+// A displayed atom with the fractional position recomputed from the view.
+struct WorkingAtom {
+  std::string Label;
+  int Sfac = 0;
+  double X = 0, Y = 0, Z = 0;
+};
+// Every displayed atom, non-H first, its fractional coordinates from its view position
+// relative to the image of the cell origin (independent of the orientation).
+std::vector<WorkingAtom> WorkingCoordinates(const Workspace &ws);
+// The grid text of a coordinate: the general number text cut to 12 characters.
+std::string WorkingCoordinateText(double v);
+// The new instruction file: the header without FVAR lines, FVAR 1, the atoms isotropic with
+// fixed occupancy, the HKLF line and END.
+std::vector<std::string> NewInsLines(const Workspace &ws, const std::vector<WorkingAtom> &atoms);
+
+} // namespace orva
