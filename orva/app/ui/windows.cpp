@@ -1,5 +1,8 @@
 #include "orva/app/ui/windows.h"
 
+#include "orva/cif/ui/cif_editor_window.h"
+#include "orva/cif/ui/cif_line_edit_window.h"
+
 #include "orva/shelx/ui/file_list_window.h"
 #include "orva/shelx/ui/formula_window.h"
 #include "orva/view/ui/distance_list_window.h"
@@ -11,8 +14,11 @@ OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& 
   Form1 = std::make_unique<TForm1>(dialogs, startupDir);
   Form1->windows = this;
   Form3 = std::make_unique<TForm3>(*Form1);
+  Form10 = std::make_unique<TForm10>(*Form1);
   Form12 = std::make_unique<TForm12>(*Form1);
   Form13 = std::make_unique<TForm13>(*Form1);
+  Form36 = std::make_unique<TForm36>(*Form10);
+  Form10->Form36 = Form36.get();
 }
 
 OrvaWindows::~OrvaWindows() = default;

@@ -9,14 +9,18 @@ namespace orva {
 
 class TForm1;
 class TForm3;
+class TForm10;
 class TForm12;
 class TForm13;
+class TForm36;
 
 struct OrvaWindows {
   std::unique_ptr<TForm1> Form1;
   std::unique_ptr<TForm3> Form3; // the chemical formula
+  std::unique_ptr<TForm10> Form10; // the CIF editor
   std::unique_ptr<TForm12> Form12; // the distance list
   std::unique_ptr<TForm13> Form13; // the file list
+  std::unique_ptr<TForm36> Form36; // editing one line of the CIF editor
   // Further windows are added here as they are built, in the order of their numbers.
 
   OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& startupDir);

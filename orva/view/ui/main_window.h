@@ -236,6 +236,15 @@ private:
   void BuildShelxUi();
   void BuildViewUi();
   void BuildEditingUi();
+
+  // ---- publication CIF (orva/cif/ui/main_window_cif.cpp) ----
+public slots:
+  void GenerateCIFAuto1Click();
+  void ViewCIFGenerationWindow1Click();
+public:
+  QAction *GenerateCIFAuto1 = nullptr, *ViewCIFGenerationWindow1 = nullptr;
+private:
+  void BuildCifUi();
 };
 
 } // namespace orva
