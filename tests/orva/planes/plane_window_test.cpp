@@ -1,0 +1,2 @@
+// The plane window.
+#include <gtest/gtest.h>
