@@ -7,6 +7,8 @@
 #include "orva/shelx/ui/formula_window.h"
 #include "orva/view/ui/distance_list_window.h"
 #include "orva/view/ui/main_window.h"
+#include "orva/view/ui/packing_range_window.h"
+#include "orva/view/ui/wait_window.h"
 
 namespace orva {
 
@@ -17,6 +19,8 @@ OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& 
   Form10 = std::make_unique<TForm10>(*Form1);
   Form12 = std::make_unique<TForm12>(*Form1);
   Form13 = std::make_unique<TForm13>(*Form1);
+  Form14 = std::make_unique<TForm14>(*Form1);
+  Form21 = std::make_unique<TForm21>();
   Form36 = std::make_unique<TForm36>(*Form10);
   Form10->Form36 = Form36.get();
 }

@@ -12,6 +12,8 @@ class TForm3;
 class TForm10;
 class TForm12;
 class TForm13;
+class TForm14;
+class TForm21;
 class TForm36;
 
 struct OrvaWindows {
@@ -20,6 +22,8 @@ struct OrvaWindows {
   std::unique_ptr<TForm10> Form10; // the CIF editor
   std::unique_ptr<TForm12> Form12; // the distance list
   std::unique_ptr<TForm13> Form13; // the file list
+  std::unique_ptr<TForm14> Form14; // the packing view range
+  std::unique_ptr<TForm21> Form21; // "Wait!" during a search
   std::unique_ptr<TForm36> Form36; // editing one line of the CIF editor
   // Further windows are added here as they are built, in the order of their numbers.
 

@@ -245,6 +245,44 @@ public:
   QAction *GenerateCIFAuto1 = nullptr, *ViewCIFGenerationWindow1 = nullptr;
 private:
   void BuildCifUi();
+
+  // ---- symmetry expansion, packing, main window layout (orva/view/ui/main_window_expand.cpp) ----
+public:
+  // The hidden switches "Expand" (CheckBox4) and "Packing" (CheckBox31) live in ws.Switches;
+  // other code switches them through SetCheckBox4/31, which run the handler on a change.
+  void CheckBox4Click();
+  void CheckBox31Click();
+  void SetCheckBox4(bool checked);
+  void SetCheckBox31(bool checked);
+  // Append units 1..AppliedUnitCount of the non-H atoms, H atoms and peaks.
+  void AddMolecule();
+  void AddHatoms1Click();
+  void AddPeaks1Click();
+  // After the asymmetric unit was re-centred (a resize): the shown copies follow it.
+  void RebuildShownCopies();
+  QSpinBox* SpinEdit19 = nullptr; // the "Yellow SpinButton"
+  QLineEdit* Edit4 = nullptr;     // the text of the chosen unit
+  QPushButton *ReExp1 = nullptr, *RePck1 = nullptr, *Remove1 = nullptr;
+  QAction *Expand2 = nullptr, *Packing1 = nullptr, *PackingRange1 = nullptr,
+          *ShowtheFileBuffer1 = nullptr;
+  QWidget* StringGrid2 = nullptr; // the file buffer shown over the drawing
+public slots:
+  void SpinEdit19Change();
+  void ReExp1Click();
+  void RePck1Click();
+  void Remove1Click();
+  void Expand2Click();
+  void Packing1Click();
+  void PackingRange1Click();
+  void ShowtheFileBuffer1Click();
+private:
+  void BuildExpandUi();
+  void UncheckExpansionModeBoxes();
+  void AppendShownCopies(bool report);
+  void SetUnitSpinner(int maximum, int value, bool setValue);
+  void ShowUnitControls(bool shown);
+  void PlaceUnitControls();
+  QWidget* UnitBar = nullptr; // holds SpinEdit19 and Edit4
 };
 
 } // namespace orva

@@ -9,6 +9,7 @@
 #include "orva/view/renderer.h"
 #include "orva/view/ui/distance_list_window.h"
 #include "orva/view/ui/main_window.h"
+#include "orva/view/ui/packing_range_window.h"
 #include "orva/view/ui/paint_box.h"
 #include "orva/view/unit_cell.h"
 
@@ -241,6 +242,8 @@ void TForm1::DrawMolecule() {
 
 void TForm1::UnitCellClick() {
   orva::UnitCellClick(ws);
+  if (windows && windows->Form14)
+    windows->Form14->Refill(); // the new default packing range
 }
 
 void TForm1::DetectMaxMin() {
@@ -408,10 +411,12 @@ void TForm1::FormResize() {
   PaintBox1->SyncCanvasSize();
   if (ws.AsymAtomCount > 0 || ws.AsymHCount > 0) {
     DetectMaxMin();
+    RebuildShownCopies();
     InitGraphics();
     DrawMolecule();
   }
   LayoutViewControls();
+  PlaceUnitControls();
 }
 
 void TForm1::InitGraphics() {
@@ -464,8 +469,8 @@ void TForm1::InitializeView1Click() {
                         {&ViewSwitches::LabAxes, false, nullptr, &TForm1::CheckBox30Click},
                         {&ViewSwitches::Ellipse, false, nullptr, &TForm1::CheckBox1Click},
                         {&ViewSwitches::Stereo, false, nullptr, &TForm1::CheckBox1Click},
-                        {&ViewSwitches::Expand, false, nullptr, &TForm1::CheckBox1Click},
-                        {&ViewSwitches::Packing, false, nullptr, &TForm1::CheckBox1Click},
+                        {&ViewSwitches::Expand, false, Expand2, &TForm1::CheckBox4Click},
+                        {&ViewSwitches::Packing, false, Packing1, &TForm1::CheckBox31Click},
                         {&ViewSwitches::HExpOn, false, ExpandHAtoms1, nullptr},
                         {&ViewSwitches::PkExpOn, false, ExpandPeaks1, nullptr}};
   for (const Item &it : items) {
