@@ -3,6 +3,7 @@
 #include "orva/cif/ui/cif_editor_window.h"
 #include "orva/cif/ui/cif_line_edit_window.h"
 
+#include "orva/editing/ui/plane_window.h"
 #include "orva/shelx/ui/file_list_window.h"
 #include "orva/shelx/ui/formula_window.h"
 #include "orva/view/ui/distance_list_window.h"
@@ -23,6 +24,7 @@ OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& 
   Form21 = std::make_unique<TForm21>();
   Form36 = std::make_unique<TForm36>(*Form10);
   Form10->Form36 = Form36.get();
+  Form37 = std::make_unique<TForm37>(*Form1);
 }
 
 OrvaWindows::~OrvaWindows() = default;

@@ -15,6 +15,7 @@ class TForm13;
 class TForm14;
 class TForm21;
 class TForm36;
+class TForm37;
 
 struct OrvaWindows {
   std::unique_ptr<TForm1> Form1;
@@ -25,6 +26,7 @@ struct OrvaWindows {
   std::unique_ptr<TForm14> Form14; // the packing view range
   std::unique_ptr<TForm21> Form21; // "Wait!" during a search
   std::unique_ptr<TForm36> Form36; // editing one line of the CIF editor
+  std::unique_ptr<TForm37> Form37; // the least-squares planes
   // Further windows are added here as they are built, in the order of their numbers.
 
   OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& startupDir);
