@@ -246,11 +246,11 @@ void TForm1::CheckBox4Click() {
       b->show();
     return;
   }
-  for (QPushButton *b : {ReExp1, RePck1, Remove1})
-    b->hide();
   UncheckExpansionModeBoxes();
   WaitShown wait(windows, *this);
-  SetCheckBox31(false);
+  SetCheckBox31(false); // its return to the asymmetric unit shows the buttons again
+  for (QPushButton *b : {ReExp1, RePck1, Remove1})
+    b->hide();
   ws.ReExpChk = ws.RePckChk = 0; // the list is the search's from now on
   ws.AtomCount = ws.AsymAtomCount;
   InitGraphics();
@@ -293,10 +293,10 @@ void TForm1::CheckBox31Click() {
       b->show();
     return;
   }
-  for (QPushButton *b : {ReExp1, RePck1, Remove1})
-    b->hide();
   UncheckExpansionModeBoxes();
   SetCheckBox4(false);
+  for (QPushButton *b : {ReExp1, RePck1, Remove1})
+    b->hide();
   ws.ReExpChk = ws.RePckChk = 0;
   ws.AtomCount = ws.AsymAtomCount;
   InitGraphics();
