@@ -7,6 +7,9 @@
 #include "orva/shelx/ui/file_list_window.h"
 #include "orva/shelx/ui/formula_window.h"
 #include "orva/view/ui/distance_list_window.h"
+#include "orva/view/ui/element_definitions_window.h"
+#include "orva/view/ui/ellipse_params_window.h"
+#include "orva/view/ui/graphics_settings_window.h"
 #include "orva/view/ui/main_window.h"
 #include "orva/view/ui/packing_range_window.h"
 #include "orva/view/ui/wait_window.h"
@@ -21,6 +24,9 @@ OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& 
   Form12 = std::make_unique<TForm12>(*Form1);
   Form13 = std::make_unique<TForm13>(*Form1);
   Form14 = std::make_unique<TForm14>(*Form1);
+  Form15 = std::make_unique<TForm15>(*Form1);
+  Form17 = std::make_unique<TForm17>(*Form1);
+  Form18 = std::make_unique<TForm18>(*Form1);
   Form21 = std::make_unique<TForm21>();
   Form36 = std::make_unique<TForm36>(*Form10);
   Form10->Form36 = Form36.get();

@@ -13,6 +13,9 @@ class TForm10;
 class TForm12;
 class TForm13;
 class TForm14;
+class TForm15;
+class TForm17;
+class TForm18;
 class TForm21;
 class TForm36;
 class TForm37;
@@ -24,6 +27,9 @@ struct OrvaWindows {
   std::unique_ptr<TForm12> Form12; // the distance list
   std::unique_ptr<TForm13> Form13; // the file list
   std::unique_ptr<TForm14> Form14; // the packing view range
+  std::unique_ptr<TForm15> Form15; // the ellipse parameters
+  std::unique_ptr<TForm17> Form17; // the element definitions
+  std::unique_ptr<TForm18> Form18; // the graphics colours and settings
   std::unique_ptr<TForm21> Form21; // "Wait!" during a search
   std::unique_ptr<TForm36> Form36; // editing one line of the CIF editor
   std::unique_ptr<TForm37> Form37; // the least-squares planes

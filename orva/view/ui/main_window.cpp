@@ -16,6 +16,7 @@ TForm1::TForm1(common::Dialogs& d, std::filesystem::path startupDir, QWidget* pa
   BuildEditingUi();
   BuildCifUi();
   BuildExpandUi();
+  BuildPicturesUi();
 }
 
 TForm1::~TForm1() = default;

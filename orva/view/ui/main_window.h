@@ -231,6 +231,34 @@ private:
   void PlaceModeIndicators();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // ---- stereo pair, displacement images, restraint-pick picture, settings windows
+  //      (orva/view/ui/main_window_pictures.cpp) ----
+public:
+  // Draws the pictures that need more than one finished image on PaintBox1: the stereo pair
+  // on PaintBox3 and PaintBox4, the restraint-pick picture in two stages. False for others.
+  bool DrawSpecialPicture();
+  // After the graphics settings were read: the settings window and the stereo images follow.
+  void GraphicsSettingsLoaded();
+  // Widths from "Stereo Separation", PaintBox3 against the left edge of PaintBox4.
+  void SizeStereoImages();
+  PaintBox *PaintBox3 = nullptr, *PaintBox4 = nullptr;
+  QSpinBox* SpinEdit25 = nullptr; // the U pair of the displacement image
+  QAction *Ellipse1 = nullptr, *Stereo1 = nullptr, *EllipesParams1 = nullptr,
+          *DefineElements1 = nullptr, *GraphicsColors1 = nullptr;
+public slots:
+  void CheckBox32Click();
+  void CheckBox33Click();
+  void Ellipse1Click();
+  void Stereo1Click();
+  void EllipesParams1Click();
+  void DefineElements1Click();
+  void GraphicsColors1Click();
+private:
+  void BuildPicturesUi();
+  void PlaceStereoImages();
+  // A click on a stereo image, as the same point of PaintBox1 (x, y in the image's pixels).
+  QPointF StereoToMainPoint(double x, double y) const;
+
 private:
   void BuildFilesUi();
   void BuildShelxUi();

@@ -1,0 +1,247 @@
+// The main window's imports of foreign coordinate files and its coordinate exports.
+#include "common/errors.h"
+#include "common/pacing.h"
+#include "common/text_file.h"
+#include "common/ui/guarded.h"
+#include "orva/app/ui/windows.h"
+#include "orva/exchange/coordinate_exports.h"
+#include "orva/exchange/import_readers.h"
+#include "orva/exchange/ui/gaussian_window.h"
+#include "orva/model/opening.h"
+#include "orva/shelx/fvar_refresh.h"
+#include "orva/view/ui/main_window.h"
+#include "orva/view/ui/paint_box.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace orva {
+namespace fs = std::filesystem;
+
+namespace {
+
+void MakeCurrent(const fs::path &folder) {
+  std::error_code ec;
+  fs::current_path(folder, ec);
+}
+
+QString PathText(const fs::path &p) {
+  return QFile::decodeName(QByteArray::fromStdString(p.string()));
+}
+
+const char *const EmptyTitleMessage =
+    "Please input a title for this calculation! Gaussian does not accept an empty title section.";
+
+} // namespace
+
+void TForm1::BuildExchangeUi() {
+  ImportMenu = menuBar()->addMenu("Import");
+  CIF1 = ImportMenu->addAction("CIF", this, &TForm1::CIF1Click);
+  FDAT1 = ImportMenu->addAction("FDAT (CSD)", this, &TForm1::FDAT1Click);
+  XYZFree1 = ImportMenu->addAction("XYZ Coordinates", this, &TForm1::XYZFree1Click);
+  ABCFree1 = ImportMenu->addAction("Cartesian (<-DFT)", this, &TForm1::ABCFree1Click);
+  PDB1 = ImportMenu->addAction("PDB", this, &TForm1::PDB1Click);
+
+  auto add = [&](const char *caption, void (TForm1::*slot)()) {
+    auto *a = new QAction(caption, this);
+    connect(a, &QAction::triggered, this, slot);
+    if (FileMenu && ExitAction)
+      FileMenu->insertAction(ExitAction, a);
+    else if (FileMenu)
+      FileMenu->addAction(a);
+    return a;
+  };
+  if (FileMenu && ExitAction)
+    FileMenu->insertSeparator(ExitAction);
+  SaveCartesian1 = add("Save Cartesian (->DFT etc.)", &TForm1::SaveCartesian1Click);
+  SavePDB1 = add("Save PDB", &TForm1::SavePDB1Click);
+  ExportXYZ = add("Save XYZ (Label X Y Z)", &TForm1::ExportXYZClick);
+  SaveFragment1 = add("Save Fragment", &TForm1::SaveFragment1Click);
+  SaveGaussianCom1 = add("Save Gaussian Com (->DFT)", &TForm1::SaveGaussianCom1Click);
+  CreateNewIns1 = add("Save All Expanded Atoms As a New *.ins", &TForm1::CreateNewIns1Click);
+}
+
+void TForm1::RunImport(int format) {
+  const auto f = static_cast<ImportFormat>(format);
+  const bool cartesian = f == ImportFormat::Cartesian || f == ImportFormat::Pdb;
+  if (cartesian)
+    ws.CartesianMode = false;
+  std::error_code ec;
+  if (ws.Paths.directoryinfo != "000") {
+    ws.Paths.WorkDir = ExistingFolderOr(ws.Paths.directoryinfo, ws.Paths.StartupDir);
+    MakeCurrent(ws.Paths.WorkDir);
+  } else if (auto remembered = RememberedFolder(ws.Paths.StartupDir)) {
+    ws.Paths.WorkDir = *remembered;
+    MakeCurrent(ws.Paths.WorkDir);
+  }
+  if (!GraphicsSettings1Click())
+    return;
+  bool imported = false;
+  if (auto chosen = dialogs.OpenFile("Import", ws.Paths.WorkDir, "")) {
+    fs::path path = fs::absolute(*chosen, ec);
+    common::Guarded(dialogs, [&] {
+      ImportReport report;
+      // The new model replaces the old one only when the whole file was accepted.
+      Workspace next = ImportStructure(ws, f, path, report);
+      ws = std::move(next);
+      imported = true;
+      MakeCurrent(ws.Paths.WorkDir);
+      ws.Paths.directoryinfo = ws.Paths.WorkDir.string();
+      try {
+        WriteDirinf(ws.Paths.StartupDir, ws.Paths.WorkDir);
+      } catch (const common::FileError &e) {
+        dialogs.Message(e.what()); // the folder is not remembered; the import stands
+      }
+      PaintBox1->setEnabled(true);
+      if (FileListAction)
+        FileListAction->setEnabled(true);
+      setWindowTitle(QString("Orva2025d X-ray/DFT/etc: ") + PathText(path));
+      for (const auto &m : report.Messages)
+        dialogs.Message(m);
+      if (!report.DroppedLabels.empty())
+        dialogs.Message(DroppedLabelsMessage(report.DroppedLabels));
+    });
+  }
+  common::Pause(20);
+  if (imported) {
+    clearpeaksClick();
+    InitGraphics();
+    ReAssignFV1Click(ws);
+    UnitCellClick();
+    DetectMaxMin();
+    DetectConnection();
+    DrawMolecule();
+  }
+  common::Pause(20);
+  if (imported)
+    DrawMolecule();
+}
+
+void TForm1::CIF1Click() {
+  RunImport(static_cast<int>(ImportFormat::Cif));
+}
+void TForm1::FDAT1Click() {
+  RunImport(static_cast<int>(ImportFormat::Fdat));
+}
+void TForm1::XYZFree1Click() {
+  RunImport(static_cast<int>(ImportFormat::Xyz));
+}
+void TForm1::ABCFree1Click() {
+  RunImport(static_cast<int>(ImportFormat::Cartesian));
+}
+void TForm1::PDB1Click() {
+  RunImport(static_cast<int>(ImportFormat::Pdb));
+}
+
+void TForm1::SaveLines(const std::string &extension, const std::vector<std::string> &lines) {
+  fs::path proposed = NumberedName(ws.Paths.CurrentFileName, extension);
+  auto chosen = dialogs.SaveFile("Save", ws.Paths.WorkDir, proposed.filename().string(), "");
+  if (!chosen)
+    return;
+  common::Guarded(dialogs, [&] { common::WriteLines(*chosen, lines); });
+}
+
+void TForm1::SaveCartesian1Click() {
+  if (ws.Paths.CurrentFileName.empty() || ws.AtomCount + ws.HCount == 0)
+    return;
+  SaveLines(".abc", CartesianLines(ws));
+}
+
+void TForm1::SavePDB1Click() {
+  if (ws.Paths.CurrentFileName.empty() || ws.AtomCount + ws.HCount == 0)
+    return;
+  SaveLines(".pdb", PdbLines(ws));
+}
+
+void TForm1::ExportXYZClick() {
+  if (ws.Paths.CurrentFileName.empty())
+    return;
+  SaveLines(".xyz", XyzLines(ws));
+}
+
+void TForm1::SaveFragment1Click() {
+  if (auto refusal = FragmentRefusal(ws)) {
+    dialogs.Message(*refusal);
+    return;
+  }
+  fs::path folder = ws.Paths.StartupDir / "fragments";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  auto chosen = dialogs.SaveFile("Save Fragment", folder, "", "");
+  if (!chosen)
+    return;
+  common::Guarded(dialogs, [&] { common::WriteLines(*chosen, FragmentLines(ws)); });
+}
+
+void TForm1::SaveGaussianCom1Click() {
+  if (!windows || !windows->Form25)
+    return;
+  TForm25 &form = *windows->Form25;
+  QSize size = form.size().boundedTo(this->size());
+  form.resize(size);
+  form.move(x() + width() / 2 - size.width() / 2, y() + height() / 2 - size.height() / 2);
+  fs::path folder = ws.Paths.StartupDir / "gaussian";
+  common::Guarded(dialogs, [&] {
+    std::error_code ec;
+    if (fs::exists(folder / "head1.inf", ec))
+      form.SetHead(common::ReadLines(folder / "head1.inf"));
+    if (fs::exists(folder / "tail1.inf", ec))
+      form.SetTail(common::ReadLines(folder / "tail1.inf"));
+  });
+  {
+    // The templates shown are pair 1, so the job number says 1 too.
+    QSignalBlocker block(form.SpinEdit3);
+    form.SpinEdit3->setValue(1);
+  }
+  std::vector<std::string> coordinates = GaussianCoordinateLines(ws);
+  try {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    common::WriteLines(folder / "coordinates.abc", coordinates);
+  } catch (const common::AppError &) {
+    // A read-only program folder: the grid is filled from memory all the same.
+  }
+  form.SetCoordinates(std::move(coordinates));
+  form.show();
+  form.raise();
+}
+
+void TForm1::ExportGaussian1Click() {
+  if (!windows || !windows->Form25)
+    return;
+  TForm25 &form = *windows->Form25;
+  GaussianJob job;
+  job.Title = form.Title->text().toStdString();
+  if (common::TrimControl(job.Title).empty()) {
+    dialogs.Message(EmptyTitleMessage);
+    return;
+  }
+  job.Head = form.HeadRows();
+  job.Coordinates = form.CoordinateRows();
+  job.Tail = form.TailRows();
+  job.Charge = form.SpinEdit1->value();
+  job.Multiplicity = form.SpinEdit2->value();
+  SaveLines(".com", GaussianInputLines(job));
+  form.hide();
+  DrawMolecule();
+  DrawMolecule();
+}
+
+void TForm1::CreateNewIns1Click() {
+  auto chosen = dialogs.SaveFile("Save", ws.Paths.WorkDir, "NewOne.ins", "");
+  if (!chosen)
+    return;
+  std::vector<WorkingAtom> atoms = WorkingCoordinates(ws);
+  WorkingCoordinateRows.clear();
+  for (const auto &a : atoms)
+    WorkingCoordinateRows.push_back({a.Label, WorkingCoordinateText(a.X),
+                                     WorkingCoordinateText(a.Y), WorkingCoordinateText(a.Z)});
+  common::Guarded(dialogs, [&] { common::WriteLines(*chosen, NewInsLines(ws, atoms)); });
+}
+
+} // namespace orva

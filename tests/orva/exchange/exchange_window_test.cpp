@@ -1,0 +1,144 @@
+#include "common/dialogs.h"
+#include "common/text_file.h"
+#include "orva/app/ui/windows.h"
+#include "orva/exchange/ui/gaussian_window.h"
+#include "orva/view/ui/main_window.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+using namespace orva;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Program {
+  testsupport::TempDir prog, work;
+  testsupport::CurrentDirGuard cwd;
+  common::ScriptedDialogs dialogs;
+  std::unique_ptr<OrvaWindows> windows;
+  TForm1 *w = nullptr;
+  Program() {
+    testsupport::CopyProgramData(prog.path());
+    windows = std::make_unique<OrvaWindows>(dialogs, prog.path());
+    w = windows->Form1.get();
+    w->resize(700, 560);
+    w->show();
+    QApplication::processEvents();
+  }
+  fs::path Fixture(const std::string &name) {
+    fs::path to = work / name;
+    fs::copy_file(testsupport::FixturePath("orva/exchange/" + name), to);
+    return to;
+  }
+  void ImportCif(const fs::path &file) {
+    dialogs.openFiles.push_back(file);
+    w->CIF1Click();
+  }
+};
+
+} // namespace
+
+TEST(ExchangeWindow, CifImportReplacesTheModelAndRefusalKeepsIt) {
+  Program p;
+  fs::path cif = p.Fixture("shelxl_like.cif");
+  p.ImportCif(cif);
+  Workspace &ws = p.w->ws;
+  EXPECT_EQ(ws.Paths.CurrentFileName, cif);
+  EXPECT_EQ(ws.AsymAtomCount, 4);
+  EXPECT_EQ(ws.AtomCount, 4);
+  EXPECT_EQ(ws.HCount, 1);
+  EXPECT_GT(p.w->RedrawCount, 0);
+  EXPECT_FALSE(ws.CartesianMode);
+  EXPECT_EQ(common::ReadLines(p.prog / "dirinf").at(0), p.work.path().string());
+  ASSERT_FALSE(p.dialogs.messages.empty());
+  EXPECT_NE(p.dialogs.messages.back().find("Q1"), std::string::npos);
+  EXPECT_FALSE(fs::exists(p.work / "ciftemp.txt"));
+
+  // A CIF lacking a coordinate column is refused whole.
+  p.dialogs.messages.clear();
+  p.ImportCif(p.Fixture("no_fract_z.cif"));
+  EXPECT_EQ(ws.Paths.CurrentFileName, cif);
+  EXPECT_EQ(ws.AsymAtomCount, 4);
+  ASSERT_EQ(p.dialogs.messages.size(), 1u);
+  EXPECT_NE(p.dialogs.messages[0].find("_atom_site_fract_z"), std::string::npos);
+}
+
+TEST(ExchangeWindow, CartesianModeFollowsTheImports) {
+  Program p;
+  p.work.Write("m.abc", "C1 0 0 0\nO2 1.2 0 0\n");
+  p.dialogs.openFiles.push_back(p.work / "m.abc");
+  p.w->ABCFree1Click();
+  EXPECT_TRUE(p.w->ws.CartesianMode);
+  EXPECT_EQ(p.w->ws.AsymAtomCount, 2);
+  p.w->ABCFree1Click(); // cancelled
+  EXPECT_FALSE(p.w->ws.CartesianMode);
+  EXPECT_EQ(p.w->ws.AsymAtomCount, 2);
+}
+
+TEST(ExchangeWindow, ExportsProposeNumberedNames) {
+  Program p;
+  p.ImportCif(p.Fixture("shelxl_like.cif"));
+  p.work.Write("shelxl_like_1.abc", "");
+  p.dialogs.saveFiles.push_back(p.work / "out.abc");
+  p.w->SaveCartesian1Click();
+  ASSERT_FALSE(p.dialogs.saveDefaults.empty());
+  EXPECT_EQ(p.dialogs.saveDefaults.back(), "shelxl_like_2.abc");
+  EXPECT_EQ(common::ReadLines(p.work / "out.abc").size(), 5u);
+  p.w->ExportXYZClick(); // cancelled: nothing written
+  EXPECT_EQ(p.dialogs.saveDefaults.back(), "shelxl_like_1.xyz");
+  EXPECT_FALSE(fs::exists(p.work / "shelxl_like_1.xyz"));
+
+  p.dialogs.saveFiles.push_back(p.work / "NewOne.ins");
+  p.w->CreateNewIns1Click();
+  EXPECT_EQ(p.dialogs.saveDefaults.back(), "NewOne.ins");
+  auto lines = common::ReadLines(p.work / "NewOne.ins");
+  ASSERT_EQ(lines.size(), 1u + 5u + 2u); // no header before: FVAR, atoms, tail, END
+  EXPECT_EQ(lines[0].substr(0, 4), "FVAR");
+  EXPECT_EQ(lines[1].substr(0, 19), "C1    1    0.123450");
+  EXPECT_EQ(p.w->WorkingCoordinateRows.size(), 5u);
+  EXPECT_EQ(p.w->WorkingCoordinateRows[0][1], "0.12345");
+}
+
+TEST(ExchangeWindow, GaussianJobFromTheTemplatesToTheFile) {
+  Program p;
+  p.ImportCif(p.Fixture("shelxl_like.cif"));
+  p.w->SaveGaussianCom1Click();
+  TForm25 &g = *p.windows->Form25;
+  EXPECT_TRUE(g.isVisible());
+  ASSERT_FALSE(g.HeadRows().empty());
+  EXPECT_EQ(g.HeadRows().back().substr(0, 1), "#");
+  EXPECT_EQ(g.CoordinateRows().size(), 5u);
+  EXPECT_TRUE(fs::exists(p.prog / "gaussian" / "coordinates.abc"));
+
+  // Job 3 with only its head: the message, the grids stay.
+  p.prog.Write("gaussian/head3.inf", "# other\n");
+  auto head = g.HeadRows();
+  g.SpinEdit3->setValue(3);
+  EXPECT_EQ(p.dialogs.messages.back(),
+            "head3.inf and tail3.inf do not exist in your Orva/gaussian folder");
+  EXPECT_EQ(g.HeadRows(), head);
+
+  g.Title->setText("");
+  g.Button1Click();
+  EXPECT_TRUE(g.isVisible()); // an empty title is refused
+  g.Title->setText("tiny test");
+  g.SpinEdit1->setValue(-1);
+  g.SpinEdit2->setValue(2);
+  int redraws = p.w->RedrawCount;
+  p.dialogs.saveFiles.push_back(p.work / "job.com");
+  g.Button1Click();
+  EXPECT_EQ(p.dialogs.saveDefaults.back(), "shelxl_like_1.com");
+  EXPECT_FALSE(g.isVisible());
+  EXPECT_EQ(p.w->RedrawCount, redraws + 2);
+  std::string bytes = testsupport::ReadAll(p.work / "job.com");
+  EXPECT_NE(bytes.find("\r\n\r\ntiny test\r\n\r\n   -1   2\r\nC1      "), std::string::npos);
+
+  // Cancelling the save dialog still hides the window.
+  p.w->SaveGaussianCom1Click();
+  g.Button1Click();
+  EXPECT_FALSE(g.isVisible());
+}
