@@ -4,6 +4,7 @@
 #include "orva/cif/ui/cif_line_edit_window.h"
 
 #include "orva/editing/ui/plane_window.h"
+#include "orva/exchange/ui/gaussian_window.h"
 #include "orva/shelx/ui/file_list_window.h"
 #include "orva/shelx/ui/formula_window.h"
 #include "orva/view/ui/distance_list_window.h"
@@ -28,6 +29,7 @@ OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& 
   Form17 = std::make_unique<TForm17>(*Form1);
   Form18 = std::make_unique<TForm18>(*Form1);
   Form21 = std::make_unique<TForm21>();
+  Form25 = std::make_unique<TForm25>(*Form1);
   Form36 = std::make_unique<TForm36>(*Form10);
   Form10->Form36 = Form36.get();
   Form37 = std::make_unique<TForm37>(*Form1);

@@ -15,6 +15,7 @@ TForm1::TForm1(common::Dialogs& d, std::filesystem::path startupDir, QWidget* pa
   BuildViewUi();
   BuildEditingUi();
   BuildCifUi();
+  BuildExchangeUi();
   BuildExpandUi();
   BuildPicturesUi();
 }

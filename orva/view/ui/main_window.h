@@ -274,6 +274,33 @@ public:
 private:
   void BuildCifUi();
 
+  // ---- imports and exports (orva/exchange/ui/main_window_exchange.cpp) ----
+public slots:
+  void CIF1Click();
+  void FDAT1Click();
+  void XYZFree1Click();
+  void ABCFree1Click();
+  void PDB1Click();
+  void SaveCartesian1Click();
+  void SavePDB1Click();
+  void ExportXYZClick();
+  void SaveFragment1Click();
+  void SaveGaussianCom1Click();
+  void ExportGaussian1Click();
+  void CreateNewIns1Click();
+public:
+  QMenu* ImportMenu = nullptr;
+  QAction *CIF1 = nullptr, *FDAT1 = nullptr, *XYZFree1 = nullptr, *ABCFree1 = nullptr,
+          *PDB1 = nullptr, *SaveCartesian1 = nullptr, *SavePDB1 = nullptr, *ExportXYZ = nullptr,
+          *SaveFragment1 = nullptr, *SaveGaussianCom1 = nullptr, *CreateNewIns1 = nullptr;
+  // The working coordinates of the last new instruction file: label and the x, y, z texts.
+  std::vector<std::array<std::string, 4>> WorkingCoordinateRows;
+private:
+  void BuildExchangeUi();
+  // The frame shared by the five imports (the format as ImportFormat).
+  void RunImport(int format);
+  void SaveLines(const std::string& extension, const std::vector<std::string>& lines);
+
   // ---- symmetry expansion, packing, main window layout (orva/view/ui/main_window_expand.cpp) ----
 public:
   // The hidden switches "Expand" (CheckBox4) and "Packing" (CheckBox31) live in ws.Switches;
