@@ -73,6 +73,8 @@ bool TForm1::GraphicsSettings1Click() {
     w->setPalette(p);
     w->setAutoFillBackground(true);
   }
+  if (ok)
+    GraphicsSettingsLoaded();
   return ok;
 }
 

@@ -233,10 +233,12 @@ RenderOptions TForm1::ViewRenderOptions() const {
 }
 
 void TForm1::DrawMolecule() {
-  PaintBox1->SyncCanvasSize();
-  orva::DrawMolecule(ws, PaintBox1->Canvas(), ViewRenderOptions());
-  PaintBox1->Present();
-  PaintBox1->setVisible(true);
+  if (!DrawSpecialPicture()) {
+    PaintBox1->SyncCanvasSize();
+    orva::DrawMolecule(ws, PaintBox1->Canvas(), ViewRenderOptions());
+    PaintBox1->Present();
+    PaintBox1->setVisible(true);
+  }
   ++RedrawCount;
 }
 
@@ -467,8 +469,8 @@ void TForm1::InitializeView1Click() {
                         {&ViewSwitches::ShowPks, true, ShowPeaks2, &TForm1::CheckBox3Click},
                         {&ViewSwitches::ShowCell, false, ShowCells2, &TForm1::CheckBox29Click},
                         {&ViewSwitches::LabAxes, false, nullptr, &TForm1::CheckBox30Click},
-                        {&ViewSwitches::Ellipse, false, nullptr, &TForm1::CheckBox1Click},
-                        {&ViewSwitches::Stereo, false, nullptr, &TForm1::CheckBox1Click},
+                        {&ViewSwitches::Ellipse, false, Ellipse1, &TForm1::CheckBox32Click},
+                        {&ViewSwitches::Stereo, false, Stereo1, &TForm1::CheckBox33Click},
                         {&ViewSwitches::Expand, false, Expand2, &TForm1::CheckBox4Click},
                         {&ViewSwitches::Packing, false, Packing1, &TForm1::CheckBox31Click},
                         {&ViewSwitches::HExpOn, false, ExpandHAtoms1, nullptr},
