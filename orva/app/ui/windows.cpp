@@ -7,11 +7,18 @@
 #include "orva/exchange/ui/gaussian_window.h"
 #include "orva/shelx/ui/file_list_window.h"
 #include "orva/shelx/ui/formula_window.h"
+#include "orva/shelx/ui/hfix_rules_window.h"
+#include "orva/shelx/ui/ins_editor_window.h"
+#include "orva/shelx/ui/text_editor_window.h"
+#include "orva/view/ui/about_window.h"
 #include "orva/view/ui/distance_list_window.h"
+#include "orva/view/ui/distances_angles_window.h"
+#include "orva/view/ui/help_windows.h"
 #include "orva/view/ui/element_definitions_window.h"
 #include "orva/view/ui/ellipse_params_window.h"
 #include "orva/view/ui/graphics_settings_window.h"
 #include "orva/view/ui/main_window.h"
+#include "orva/view/ui/websites_window.h"
 #include "orva/view/ui/packing_range_window.h"
 #include "orva/view/ui/wait_window.h"
 
@@ -21,9 +28,18 @@ OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& 
   Form1 = std::make_unique<TForm1>(dialogs, startupDir);
   Form1->windows = this;
   Form3 = std::make_unique<TForm3>(*Form1);
+  Form4 = std::make_unique<TForm4>(*Form1);
+  Form6 = std::make_unique<TForm6>(*Form1);
+  Form11 = std::make_unique<TForm11>(*Form1);
   Form10 = std::make_unique<TForm10>(*Form1);
   Form12 = std::make_unique<TForm12>(*Form1);
   Form13 = std::make_unique<TForm13>(*Form1);
+  Form16 = std::make_unique<TForm16>(*Form1);
+  Form19 = std::make_unique<TForm19>(*Form1);
+  Form20 = std::make_unique<TForm20>(*Form1);
+  Form32 = std::make_unique<TForm32>(*Form1);
+  Form33 = std::make_unique<TForm33>(*Form1);
+  Form35 = std::make_unique<TForm35>(*Form1);
   Form14 = std::make_unique<TForm14>(*Form1);
   Form15 = std::make_unique<TForm15>(*Form1);
   Form17 = std::make_unique<TForm17>(*Form1);

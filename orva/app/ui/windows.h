@@ -9,9 +9,18 @@ namespace orva {
 
 class TForm1;
 class TForm3;
+class TForm4;
+class TForm6;
+class TForm11;
 class TForm10;
 class TForm12;
 class TForm13;
+class TForm16;
+class TForm19;
+class TForm20;
+class TForm32;
+class TForm33;
+class TForm35;
 class TForm14;
 class TForm15;
 class TForm17;
@@ -24,9 +33,18 @@ class TForm37;
 struct OrvaWindows {
   std::unique_ptr<TForm1> Form1;
   std::unique_ptr<TForm3> Form3; // the chemical formula
+  std::unique_ptr<TForm4> Form4; // the HFIX coding rules
+  std::unique_ptr<TForm6> Form6; // the instruction editor
+  std::unique_ptr<TForm11> Form11; // the text editor
   std::unique_ptr<TForm10> Form10; // the CIF editor
   std::unique_ptr<TForm12> Form12; // the distance list
   std::unique_ptr<TForm13> Form13; // the file list
+  std::unique_ptr<TForm16> Form16; // distances and angles
+  std::unique_ptr<TForm19> Form19; // about Orva
+  std::unique_ptr<TForm20> Form20; // the web resources
+  std::unique_ptr<TForm32> Form32; // quick references
+  std::unique_ptr<TForm33> Form33; // the refinement guide
+  std::unique_ptr<TForm35> Form35; // the CIF generation notes
   std::unique_ptr<TForm14> Form14; // the packing view range
   std::unique_ptr<TForm15> Form15; // the ellipse parameters
   std::unique_ptr<TForm17> Form17; // the element definitions

@@ -18,6 +18,7 @@ TForm1::TForm1(common::Dialogs& d, std::filesystem::path startupDir, QWidget* pa
   BuildExchangeUi();
   BuildExpandUi();
   BuildPicturesUi();
+  BuildInfoUi();
 }
 
 TForm1::~TForm1() = default;

@@ -338,6 +338,25 @@ private:
   void ShowUnitControls(bool shown);
   void PlaceUnitControls();
   QWidget* UnitBar = nullptr; // holds SpinEdit19 and Edit4
+
+  // ---- information and editor windows (orva/view/ui/main_window_info.cpp) ----
+public slots:
+  void EditIns1Click();
+  void Editor1Click();
+  void HFIXInfo1Click();
+  void XYZB1Click();
+  void ListOfXYZ1Click();
+  void VersionInformation1Click();
+  void ShelxlORTEPInformation1Click();
+  void GraphicTreatment1Click();
+  void Crystallography1Click();
+public:
+  QAction *EditIns1 = nullptr, *Editor1 = nullptr, *HFIXInfo1 = nullptr, *XYZB1 = nullptr,
+          *ListOfXYZ1 = nullptr, *VersionInformation1 = nullptr,
+          *ShelxlORTEPInformation1 = nullptr, *GraphicTreatment1 = nullptr,
+          *Crystallography1 = nullptr;
+private:
+  void BuildInfoUi();
 };
 
 } // namespace orva

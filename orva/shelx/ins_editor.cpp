@@ -1,0 +1,88 @@
+#include "orva/shelx/ins_editor.h"
+
+#include "common/errors.h"
+#include "common/text_file.h"
+
+namespace orva {
+
+const std::array<EditorKeyword, 7> EditorKeywords{{{"ACTA", "ACTA"},
+                                                   {"BOND", "BOND"},
+                                                   {"All Aniso", "ANIS"},
+                                                   {"SPEC", "SPEC 0.2"},
+                                                   {"TEMP (dC)", "TEMP 296"},
+                                                   {"BOND $H", "BOND $H"},
+                                                   {"CONF", "CONF"}}};
+
+std::vector<std::string> LoadEditorLines(const std::filesystem::path &file) {
+  return common::ReadLines(file);
+}
+
+int InitialEditorRow(const std::vector<std::string> &lines) {
+  int last = 10;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string head = common::UpperAscii(lines[i].substr(0, 4));
+    if (head == "L.S." || head == "CGLS")
+      last = static_cast<int>(i);
+  }
+  int row = last + 1;
+  int maxRow = lines.empty() ? 0 : static_cast<int>(lines.size()) - 1;
+  return row > maxRow ? maxRow : row;
+}
+
+std::filesystem::path BakNameFor(const std::filesystem::path &name) {
+  std::filesystem::path bak = name;
+  if (name.has_stem() && name.has_extension() && name.stem() != ".")
+    bak.replace_extension(".bak");
+  else
+    bak += ".bak";
+  return bak;
+}
+
+namespace {
+bool Inside(const std::vector<std::string> &lines, int r) {
+  return r >= 0 && r < static_cast<int>(lines.size());
+}
+} // namespace
+
+void ApplyEditorRow(std::vector<std::string> &lines, int r, const std::string &text) {
+  if (Inside(lines, r))
+    lines[static_cast<size_t>(r)] = text;
+}
+
+void InsertEditorRow(std::vector<std::string> &lines, int r, const std::string &text) {
+  if (r < 0 || r > static_cast<int>(lines.size()))
+    return;
+  lines.insert(lines.begin() + r, text);
+}
+
+void DeleteEditorRow(std::vector<std::string> &lines, int r) {
+  if (!Inside(lines, r))
+    return;
+  if (lines.size() == 1)
+    lines[0].clear();
+  else
+    lines.erase(lines.begin() + r);
+}
+
+bool MoveEditorRowUp(std::vector<std::string> &lines, int r) {
+  if (!Inside(lines, r) || r == 0)
+    return false;
+  std::swap(lines[static_cast<size_t>(r) - 1], lines[static_cast<size_t>(r)]);
+  return true;
+}
+
+bool MoveEditorRowDown(std::vector<std::string> &lines, int r) {
+  if (!Inside(lines, r + 1) || r < 0)
+    return false;
+  std::swap(lines[static_cast<size_t>(r)], lines[static_cast<size_t>(r) + 1]);
+  return true;
+}
+
+void SaveEditorLines(const std::filesystem::path &file, const std::vector<std::string> &lines) {
+  if (file.empty() || !file.has_filename())
+    throw common::FileError("Cannot create file \"" + common::ShownPath(file) + "\"");
+  common::WriteLines(file, lines);
+  common::WriteLines(BakNameFor(file), lines);
+}
+
+} // namespace orva

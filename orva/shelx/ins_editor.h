@@ -1,0 +1,43 @@
+// The instruction editor's lines: a file as it is on disk, edited row by row and written back
+// with its ".bak" copy. The model is not touched; it sees the changes at the next open.
+#pragma once
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orva {
+
+// The lines of the file, untrimmed (continuation lines keep their leading blanks).
+std::vector<std::string> LoadEditorLines(const std::filesystem::path &file);
+
+// The row selected first: the one after the last line whose first four characters,
+// upper-cased, are "L.S." or "CGLS", row 11 when there is none; kept inside the lines.
+int InitialEditorRow(const std::vector<std::string> &lines);
+
+// The ".bak" companion of a name: its extension replaced by ".bak", or ".bak" appended to a
+// name without one (never a bare ".bak" or a cut name).
+std::filesystem::path BakNameFor(const std::filesystem::path &name);
+
+// The keyword buttons and the line each inserts.
+struct EditorKeyword {
+  const char *caption;
+  const char *line;
+};
+extern const std::array<EditorKeyword, 7> EditorKeywords;
+
+// Row commands on row r (0-based); each keeps at least one row. Out-of-range rows do nothing.
+void ApplyEditorRow(std::vector<std::string> &lines, int r, const std::string &text);
+// A new row r holding `text`; rows r .. end move down one row.
+void InsertEditorRow(std::vector<std::string> &lines, int r, const std::string &text);
+// Rows after r move up one row; the last row is lost. The only row is emptied instead.
+void DeleteEditorRow(std::vector<std::string> &lines, int r);
+// Rows r - 1 and r, or r and r + 1, trade places; false when there is no such row.
+bool MoveEditorRowUp(std::vector<std::string> &lines, int r);
+bool MoveEditorRowDown(std::vector<std::string> &lines, int r);
+
+// Writes the lines to `file` and to its ".bak" companion, each through a temporary file
+// renamed into place, so a failed write leaves the old file whole. Throws FileError.
+void SaveEditorLines(const std::filesystem::path &file, const std::vector<std::string> &lines);
+
+} // namespace orva

@@ -1,0 +1,30 @@
+// The window "Distances and Angles".
+#include "orva/view/ui/distances_angles_window.h"
+
+#include "common/ui/qt_dialogs.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace orva {
+
+TForm16::TForm16(TForm1 &main, QWidget *parent) : InfoWindow(main, "Distances and Angles", parent) {
+  StringGrid1 = new QTableWidget(1, 6, this);
+  StringGrid1->horizontalHeader()->hide();
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->verticalHeader()->setDefaultSectionSize(20);
+  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setCentralWidget(StringGrid1);
+  resize(480, 260);
+}
+
+void TForm16::Fill(const std::vector<std::array<std::string, 6>> &rows) {
+  StringGrid1->clearContents();
+  StringGrid1->setRowCount(static_cast<int>(rows.size()));
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < 6; ++c)
+      StringGrid1->setItem(static_cast<int>(r), static_cast<int>(c),
+                           new QTableWidgetItem(common::ToQ(rows[r][c])));
+}
+
+} // namespace orva

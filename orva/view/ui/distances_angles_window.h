@@ -1,0 +1,22 @@
+// The window "Distances and Angles": the neighbour table of the Dist/Ang mode, six columns.
+#pragma once
+#include "orva/view/ui/info_window.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QTableWidget;
+
+namespace orva {
+
+class TForm16 : public InfoWindow {
+  Q_OBJECT
+public:
+  explicit TForm16(TForm1 &main, QWidget *parent = nullptr);
+  // Replaces every row of the grid (row 0 is the headings row of the caller's rows).
+  void Fill(const std::vector<std::array<std::string, 6>> &rows);
+  QTableWidget *StringGrid1 = nullptr;
+};
+
+} // namespace orva

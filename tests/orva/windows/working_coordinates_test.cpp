@@ -1,0 +1,75 @@
+#include "orva/view/geometry.h"
+#include "orva/view/navigation.h"
+#include "orva/view/unit_cell.h"
+#include "orva/view/view_model.h"
+#include "orva/view/working_coordinates.h"
+
+#include <gtest/gtest.h>
+
+using namespace orva;
+using Row = std::array<std::string, 4>;
+
+namespace {
+
+// A monoclinic cell with an atom at (0.25, 0.5, 0.75), one on x = 0, an H atom, a peak, and
+// the inversion copy of the first atom through (1/2, 1/2, 1/2).
+Workspace Displayed() {
+  Workspace ws = viewtest::HandWorkspace(10, 11, 12, 90, 105, 90);
+  viewtest::AddAtom(ws, "C1", 1, 0.25, 0.5, 0.75);
+  viewtest::AddAtom(ws, "C2", 1, 0, 0.3, 0.1);
+  viewtest::AddH(ws, "H2", 0.1, 0.35, 0.12);
+  viewtest::AddPeak(ws, 1.2, 0.4, 0.4, 0.4);
+  UnitCellClick(ws);
+  DetectMaxMin(ws);
+  ws.AtomCount = 3;
+  ws.AtomLabels[3] = "C1*2";
+  ws.FracX[NonH][3] = 0.75;
+  ws.FracY[NonH][3] = 0.5;
+  ws.FracZ[NonH][3] = 0.25;
+  ws.CartX[NonH][3] = FracToCart(ws, NonH, 1, 3) - ws.View.ViewCenterX;
+  ws.CartY[NonH][3] = FracToCart(ws, NonH, 2, 3) - ws.View.ViewCenterY;
+  ws.CartZ[NonH][3] = FracToCart(ws, NonH, 3, 3) - ws.View.ViewCenterZ;
+  return ws;
+}
+
+} // namespace
+
+TEST(WorkingCoordinates, TrueFractionsWhateverTheView) {
+  Workspace ws = Displayed();
+  ws.Switches.ShowHs = false; // hydrogen atoms are listed all the same
+  const std::vector<Row> expected{{"Label", "X", "Y", "Z"},
+                                  {"C1", "0.25", "0.5", "0.75"},
+                                  {"C2", "0", "0.3", "0.1"},
+                                  {"C1*2", "0.75", "0.5", "0.25"},
+                                  {"H2", "0.1", "0.35", "0.12"}};
+  EXPECT_EQ(WorkingCoordinateRows(ws), expected) << "unturned";
+  for (int step = 0; step < 40; ++step) { // many small turns gather rounding noise
+    RotateAboutX(ws, 0.031);
+    RotateAboutY(ws, -0.047);
+    RotateAboutZ(ws, 0.113);
+  }
+  ShiftAlong(ws, 1, 2.5);
+  ShiftAlong(ws, 3, -1.25);
+  ws.View.ViewScale *= 3; // zoom
+  EXPECT_EQ(WorkingCoordinateRows(ws), expected) << "turned, shifted and zoomed";
+  EXPECT_EQ(WorkingCoordinateRows(ws).size(), static_cast<size_t>(ws.AtomCount + ws.HCount + 1))
+      << "no peaks";
+}
+
+TEST(WorkingCoordinates, TextRule) {
+  const std::pair<double, const char *> cases[] = {
+      {-6.285672468267237e-17, "0"},
+      {1e-11, "0"},
+      {0.2499999999999997, "0.25"},
+      {0.123456789012345, "0.123456789"},
+      {-0.5, "-0.5"},
+      {1e-7, "0.0000001"},
+      {-1.234567890123, "-1.23456789"},
+      {12, "12"},
+      {0.74999999999999911, "0.75"},
+      {0.1234567891678, "0.1234567892"},
+      {-0.99999999999999, "-1"},
+  };
+  for (const auto &[v, text] : cases)
+    EXPECT_EQ(WorkingCoordinateText(v), text) << v;
+}
