@@ -7,8 +7,8 @@
 
 namespace orva {
 
-std::vector<WorkingCoordinate> WorkingCoordinates(const Workspace &ws) {
-  std::vector<WorkingCoordinate> out;
+std::vector<ListedCoordinate> ListedCoordinates(const Workspace &ws) {
+  std::vector<ListedCoordinate> out;
   const ReferencePoints &rp = ws.RefPoints;
   // Point 9 of row 2 is the view image of the cell origin; it turns and moves with the atoms.
   const double ox = rp.X[2][9], oy = rp.Y[2][9], oz = rp.Z[2][9];
@@ -29,7 +29,7 @@ std::vector<WorkingCoordinate> WorkingCoordinates(const Workspace &ws) {
   return out;
 }
 
-std::string WorkingCoordinateText(double v) {
+std::string ListedCoordinateText(double v) {
   if (std::fabs(v) < 1e-10)
     v = 0;
   std::string t = common::FormatGeneralNoExponent(v);
@@ -53,11 +53,11 @@ std::string WorkingCoordinateText(double v) {
   return t.size() > 12 ? t.substr(0, 12) : t;
 }
 
-std::vector<std::array<std::string, 4>> WorkingCoordinateRows(const Workspace &ws) {
+std::vector<std::array<std::string, 4>> ListedCoordinateRows(const Workspace &ws) {
   std::vector<std::array<std::string, 4>> rows{{"Label", "X", "Y", "Z"}};
-  for (const auto &c : WorkingCoordinates(ws))
-    rows.push_back({c.label, WorkingCoordinateText(c.x), WorkingCoordinateText(c.y),
-                    WorkingCoordinateText(c.z)});
+  for (const auto &c : ListedCoordinates(ws))
+    rows.push_back(
+        {c.label, ListedCoordinateText(c.x), ListedCoordinateText(c.y), ListedCoordinateText(c.z)});
   return rows;
 }
 

@@ -9,19 +9,19 @@
 
 namespace orva {
 
-struct WorkingCoordinate {
+struct ListedCoordinate {
   std::string label;
   double x = 0, y = 0, z = 0;
 };
 
 // Non-hydrogen atoms 1..AtomCount in display order, then hydrogen atoms 1..HCount; no peaks.
-std::vector<WorkingCoordinate> WorkingCoordinates(const Workspace &ws);
+std::vector<ListedCoordinate> ListedCoordinates(const Workspace &ws);
 
 // The text of one value in at most 12 characters: rounding noise below 1e-10 is 0, never an
 // exponent (a cut exponent would read as another number), rounded at the last place shown.
-std::string WorkingCoordinateText(double v);
+std::string ListedCoordinateText(double v);
 
 // The grid rows: the headings "Label", "X", "Y", "Z", then one row per listed atom.
-std::vector<std::array<std::string, 4>> WorkingCoordinateRows(const Workspace &ws);
+std::vector<std::array<std::string, 4>> ListedCoordinateRows(const Workspace &ws);
 
 } // namespace orva

@@ -42,7 +42,7 @@ TEST(WorkingCoordinates, TrueFractionsWhateverTheView) {
                                   {"C2", "0", "0.3", "0.1"},
                                   {"C1*2", "0.75", "0.5", "0.25"},
                                   {"H2", "0.1", "0.35", "0.12"}};
-  EXPECT_EQ(WorkingCoordinateRows(ws), expected) << "unturned";
+  EXPECT_EQ(ListedCoordinateRows(ws), expected) << "unturned";
   for (int step = 0; step < 40; ++step) { // many small turns gather rounding noise
     RotateAboutX(ws, 0.031);
     RotateAboutY(ws, -0.047);
@@ -51,8 +51,8 @@ TEST(WorkingCoordinates, TrueFractionsWhateverTheView) {
   ShiftAlong(ws, 1, 2.5);
   ShiftAlong(ws, 3, -1.25);
   ws.View.ViewScale *= 3; // zoom
-  EXPECT_EQ(WorkingCoordinateRows(ws), expected) << "turned, shifted and zoomed";
-  EXPECT_EQ(WorkingCoordinateRows(ws).size(), static_cast<size_t>(ws.AtomCount + ws.HCount + 1))
+  EXPECT_EQ(ListedCoordinateRows(ws), expected) << "turned, shifted and zoomed";
+  EXPECT_EQ(ListedCoordinateRows(ws).size(), static_cast<size_t>(ws.AtomCount + ws.HCount + 1))
       << "no peaks";
 }
 
@@ -71,5 +71,5 @@ TEST(WorkingCoordinates, TextRule) {
       {-0.99999999999999, "-1"},
   };
   for (const auto &[v, text] : cases)
-    EXPECT_EQ(WorkingCoordinateText(v), text) << v;
+    EXPECT_EQ(ListedCoordinateText(v), text) << v;
 }
