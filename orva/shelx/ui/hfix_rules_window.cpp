@@ -30,7 +30,7 @@ TForm4::TForm4(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(main)
   Edit3 = new QLineEdit("HFIX 43", central);
   for (QLineEdit *e : {Edit1, Edit2, Edit3})
     e->setReadOnly(true);
-  Edit1->setMinimumWidth(560);
+  Edit1->setMinimumWidth(720); // the longest description shows whole
   Button1 = new QPushButton("Adopt and Quit", central);
   Button1->setDefault(true);
   g->addWidget(new QLabel("m", central), 0, 0);
@@ -42,6 +42,7 @@ TForm4::TForm4(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(main)
   g->addWidget(new QLabel("OutPut Codes", central), 2, 0, 1, 2);
   g->addWidget(Edit3, 2, 2);
   g->addWidget(Button1, 2, 4);
+  g->setRowStretch(3, 1);
   setCentralWidget(central);
   Exit1 = menuBar()->addAction("Exit", this, &TForm4::Exit1Click);
   connect(SpinEdit1, &QSpinBox::valueChanged, this, &TForm4::SpinEdit1Change);

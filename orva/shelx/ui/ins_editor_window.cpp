@@ -58,13 +58,17 @@ TForm6::TForm6(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(main)
   StringGrid1 = new QTableView(central);
   StringGrid1->setModel(Model);
   StringGrid1->horizontalHeader()->hide(); // one column, no fixed row
-  StringGrid1->horizontalHeader()->setStretchLastSection(true);
+  StringGrid1->setTextElideMode(Qt::ElideNone);
+  StringGrid1->setWordWrap(false);
   StringGrid1->verticalHeader()->hide();
   StringGrid1->verticalHeader()->setDefaultSectionSize(18);
   StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->setFont(QFont("Courier New", 9));
+  // Wide enough for a full 80-column line; longer lines scroll.
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(
+      QFontMetrics(StringGrid1->font()).horizontalAdvance(QString(84, 'M')));
   layout->addWidget(StringGrid1, 1);
   connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex &current) {

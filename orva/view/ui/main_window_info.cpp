@@ -82,6 +82,20 @@ void TForm1::BuildInfoUi() {
   QMenu *help = MenuNamed("Help");
   GraphicTreatment1 = help->addAction("Graphic Treatment", this, &TForm1::GraphicTreatment1Click);
   Crystallography1 = help->addAction("Shelxl Refinement", this, &TForm1::Crystallography1Click);
+
+  // Menus first made here take their place in the main menu's order.
+  const char *order[] = {"File",        "Import",  "Params", "View", "Commands",
+                         "Preferences", "Options", "About",  "Help"};
+  QMenuBar *menus = menuBar();
+  QAction *next = nullptr;
+  for (int n = static_cast<int>(std::size(order)) - 1; n >= 0; --n)
+    for (QAction *a : menus->actions())
+      if (a->menu() && a->text() == order[n]) {
+        menus->removeAction(a);
+        menus->insertAction(next, a);
+        next = a;
+        break;
+      }
 }
 
 void TForm1::EditIns1Click() {
