@@ -189,9 +189,18 @@ TEST(InstructionEditor, NotOpenedWithoutAFile) {
   EXPECT_FALSE(p.Editor().isVisible());
   emit p.w->FileMenu->aboutToShow();
   EXPECT_FALSE(p.w->EditIns1->isEnabled());
-  p.Current("x.ins", p.fixture);
+  auto file = p.Current("x.ins", p.fixture);
   emit p.w->FileMenu->aboutToShow();
   EXPECT_TRUE(p.w->EditIns1->isEnabled());
+
+  // The file went away since it was opened: the file error, the buffer as it was.
+  std::filesystem::remove(file);
+  p.w->ws.Doc.FileBuffer = {"TITL kept"};
+  p.w->EditIns1Click();
+  EXPECT_FALSE(p.Editor().isVisible());
+  ASSERT_EQ(p.dialogs.messages.size(), 1u);
+  EXPECT_EQ(p.dialogs.messages[0].rfind("Cannot open file", 0), 0u) << p.dialogs.messages[0];
+  EXPECT_EQ(p.w->ws.Doc.FileBuffer, Lines{"TITL kept"});
 }
 
 TEST(TextEditor, OpensEditsAndSavesInTheStyleRead) {
