@@ -338,6 +338,21 @@ private:
   void ShowUnitControls(bool shown);
   void PlaceUnitControls();
   QWidget* UnitBar = nullptr; // holds SpinEdit19 and Edit4
+public:
+  // The space-group controls, shown by Params > "Space Group"; they follow ws.SpaceGroup.
+  void RefreshSpaceGroupControls();
+  QWidget* SpaceGroupPanel = nullptr;
+  QSpinBox *SpinEdit12 = nullptr, *SpinEdit17 = nullptr, *SpinEdit16 = nullptr,
+           *SpinEdit13 = nullptr, *SpinEdit14 = nullptr, *SpinEdit15 = nullptr;
+  QLineEdit *Edit2 = nullptr, *Edit3 = nullptr;
+  QAction* SpaceGroup1 = nullptr;
+public slots:
+  void SpaceGroup1Click();
+  void SpinEdit12Changed();
+  void SpinEdit17Changed();
+  void SpinEdit16Changed();
+private:
+  void BuildSpaceGroupUi();
 
   // ---- information and editor windows (orva/view/ui/main_window_info.cpp) ----
 public slots:

@@ -138,6 +138,8 @@ void TForm1::BuildExpandUi() {
   connect(Remove1, &QPushButton::clicked, this,
           [this] { common::Guarded(dialogs, [&] { Remove1Click(); }); });
 
+  BuildSpaceGroupUi();
+
   // The main menu in its order; menus made by other commands keep their place after these.
   const char *order[] = {"File",        "Import",  "Params", "View", "Commands",
                          "Preferences", "Options", "About",  "Help"};

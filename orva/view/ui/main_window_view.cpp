@@ -246,6 +246,7 @@ void TForm1::UnitCellClick() {
   orva::UnitCellClick(ws);
   if (windows && windows->Form14)
     windows->Form14->Refill(); // the new default packing range
+  RefreshSpaceGroupControls(); // the reader may have chosen another group
 }
 
 void TForm1::DetectMaxMin() {

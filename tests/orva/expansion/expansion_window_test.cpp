@@ -243,3 +243,29 @@ TEST(ExpansionWindow, PackingRangeWindowFollowsItsSpinnersAndTheCell) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ExpansionWindow, SpaceGroupControlsChooseTheOperators) {
+  Opened o(Shape::Chain);
+  Workspace &ws = o.w->ws;
+  int redraws = o.w->RedrawCount;
+  o.w->SpaceGroup1->trigger();
+  EXPECT_TRUE(o.w->SpaceGroupPanel->isVisible());
+  EXPECT_EQ(o.w->RedrawCount, redraws + 2);
+  o.w->SpinEdit12->setValue(2);
+  EXPECT_EQ(ws.Symmetry.SymmetryOperatorCount(), 2);
+  EXPECT_EQ(o.w->Edit2->text(), "P1-");
+  EXPECT_EQ(o.w->SpinEdit16->maximum(), 2);
+  o.w->SpinEdit16->setValue(2);
+  EXPECT_EQ(o.w->Edit3->text(), " -X, -Y, -Z");
+  o.w->SpinEdit13->setValue(1);
+  EXPECT_EQ(o.w->Edit3->text(), " -X+1, -Y, -Z");
+  // The expansion uses the chosen group.
+  o.w->Expand2->trigger();
+  EXPECT_GT(ws.ExpansionCount, 2); // the chain's neighbours and inverted copies
+  o.w->SpaceGroup1->trigger();
+  EXPECT_FALSE(o.w->SpaceGroupPanel->isVisible());
+}
+
+} // namespace
