@@ -5,6 +5,13 @@
 
 #include "orva/editing/ui/plane_window.h"
 #include "orva/exchange/ui/gaussian_window.h"
+#include "orva/editing/ui/atom_editor_window.h"
+#include "orva/editing/ui/atom_table_window.h"
+#include "orva/editing/ui/fixing_codes_window.h"
+#include "orva/editing/ui/global_edition_window.h"
+#include "orva/editing/ui/overall_shift_window.h"
+#include "orva/editing/ui/parameter_setter_window.h"
+#include "orva/editing/ui/working_coordinates_window.h"
 #include "orva/shelx/ui/file_list_window.h"
 #include "orva/shelx/ui/formula_window.h"
 #include "orva/shelx/ui/hfix_rules_window.h"
@@ -27,6 +34,7 @@ namespace orva {
 OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& startupDir) {
   Form1 = std::make_unique<TForm1>(dialogs, startupDir);
   Form1->windows = this;
+  Form2 = std::make_unique<TForm2>(*Form1);
   Form3 = std::make_unique<TForm3>(*Form1);
   Form4 = std::make_unique<TForm4>(*Form1);
   Form6 = std::make_unique<TForm6>(*Form1);
@@ -37,6 +45,12 @@ OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& 
   Form16 = std::make_unique<TForm16>(*Form1);
   Form19 = std::make_unique<TForm19>(*Form1);
   Form20 = std::make_unique<TForm20>(*Form1);
+  Form23 = std::make_unique<TForm23>(*Form1);
+  Form24 = std::make_unique<TForm24>(*Form1);
+  Form26 = std::make_unique<TForm26>(*Form1);
+  Form27 = std::make_unique<TForm27>(*Form1);
+  Form29 = std::make_unique<TForm29>(*Form1);
+  Form30 = std::make_unique<TForm30>(*Form1);
   Form32 = std::make_unique<TForm32>(*Form1);
   Form33 = std::make_unique<TForm33>(*Form1);
   Form35 = std::make_unique<TForm35>(*Form1);

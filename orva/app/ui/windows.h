@@ -8,6 +8,7 @@
 namespace orva {
 
 class TForm1;
+class TForm2;
 class TForm3;
 class TForm4;
 class TForm6;
@@ -18,6 +19,12 @@ class TForm13;
 class TForm16;
 class TForm19;
 class TForm20;
+class TForm23;
+class TForm24;
+class TForm26;
+class TForm27;
+class TForm29;
+class TForm30;
 class TForm32;
 class TForm33;
 class TForm35;
@@ -32,6 +39,7 @@ class TForm37;
 
 struct OrvaWindows {
   std::unique_ptr<TForm1> Form1;
+  std::unique_ptr<TForm2> Form2; // the atom table
   std::unique_ptr<TForm3> Form3; // the chemical formula
   std::unique_ptr<TForm4> Form4; // the HFIX coding rules
   std::unique_ptr<TForm6> Form6; // the instruction editor
@@ -42,6 +50,12 @@ struct OrvaWindows {
   std::unique_ptr<TForm16> Form16; // distances and angles
   std::unique_ptr<TForm19> Form19; // about Orva
   std::unique_ptr<TForm20> Form20; // the web resources
+  std::unique_ptr<TForm23> Form23; // fixing codes and free variables
+  std::unique_ptr<TForm24> Form24; // the one-atom editor
+  std::unique_ptr<TForm26> Form26; // overall shifts
+  std::unique_ptr<TForm27> Form27; // global edition
+  std::unique_ptr<TForm29> Form29; // working coordinates
+  std::unique_ptr<TForm30> Form30; // the parameter setter
   std::unique_ptr<TForm32> Form32; // quick references
   std::unique_ptr<TForm33> Form33; // the refinement guide
   std::unique_ptr<TForm35> Form35; // the CIF generation notes

@@ -19,6 +19,7 @@ TForm1::TForm1(common::Dialogs& d, std::filesystem::path startupDir, QWidget* pa
   BuildExpandUi();
   BuildPicturesUi();
   BuildInfoUi();
+  BuildEditWindowsUi();
 }
 
 TForm1::~TForm1() = default;

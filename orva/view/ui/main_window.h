@@ -259,6 +259,21 @@ private:
   // A click on a stereo image, as the same point of PaintBox1 (x, y in the image's pixels).
   QPointF StereoToMainPoint(double x, double y) const;
 
+  // ---- atom table, fixing codes, one-atom editor, global edition, shifts
+  //      (orva/editing/ui/main_window_edit_windows.cpp) ----
+public:
+  // Refills the atom table window (Form2) from the model.
+  void XYZBUpdateClick();
+  // Sets ws.RenameTable to `pairs` and carries them into the instruction lines.
+  void RenameInInstructions(const std::vector<RenamePair>& pairs);
+  QAction *FreeVariables1 = nullptr, *GlobalEdit1 = nullptr, *ShiftXYZs1 = nullptr;
+public slots:
+  void FreeVariables1Click(); // "Fixing/FVAR"
+  void GlobalEdit1Click();    // "Global Edition"
+  void ShiftXYZs1Click();     // "Shift XYZs"
+private:
+  void BuildEditWindowsUi();
+
 private:
   void BuildFilesUi();
   void BuildShelxUi();

@@ -1,0 +1,182 @@
+#include "orva/editing/atom_editor.h"
+
+#include "common/number_text.h"
+#include "common/text_file.h"
+#include "orva/editing/fixing_codes.h"
+#include "orva/editing/selection.h"
+
+#include <cmath>
+
+namespace orva {
+
+const char *const kSetterNotDefined =
+    "Some of the parameters are not reasonably defined!  Check them Again and Retry!";
+const char *const kSetterHAniso =
+    "Hydrogen atoms may not be treated anisotropically in Orva!  The process is aborted!";
+
+namespace {
+
+size_t U(int i) {
+  return static_cast<size_t>(i);
+}
+
+std::string TrimUpper(const std::string &s) {
+  return common::UpperAscii(common::TrimControl(s));
+}
+
+// A number typed into a field; the stored value when the text is still what the field showed.
+double Edited(const std::string &text, double stored) {
+  if (common::TrimControl(text) == Rounded7Text(stored))
+    return stored;
+  return common::ParseDouble(common::TrimControl(text));
+}
+
+} // namespace
+
+int EditorKindMax(const Workspace &ws) {
+  return ws.AsymHCount < 1 ? 1 : 2;
+}
+
+int EditorIndexMax(const Workspace &ws, int kind) {
+  return kind == 2 ? ws.AsymHCount : ws.AsymAtomCount;
+}
+
+AtomEditorFields LoadAtomFields(const Workspace &ws, int k, int n) {
+  AtomEditorFields f;
+  if (k < 1 || k > 2 || n < 1 || n > EditorIndexMax(ws, k))
+    return f;
+  const size_t i = U(n);
+  for (int p = 1; p <= 5; ++p)
+    f[U(p)] = Rounded7Text(ParameterValue(ws, k, n, p));
+  for (int p = 1; p <= 10; ++p)
+    f[U(10 + p)] = Rounded7Text(ws.ParamCodes[U(k)][i][U(p)]);
+  if (k == 1) {
+    if (ws.AtomAniso[i] == 1)
+      for (int p = 6; p <= 10; ++p)
+        f[U(p)] = Rounded7Text(ParameterValue(ws, k, n, p));
+    f[21] = ws.AtomLabels[i];
+    f[22] = std::to_string(ws.AtomElem[i]);
+    f[23] = std::to_string(ws.AtomPart[i]);
+    f[24] = std::to_string(ws.AtomAfixGroup[i]);
+  } else {
+    f[21] = ws.HLabels[i];
+    f[22] = std::to_string(ws.HElem[i]);
+    f[23] = std::to_string(ws.HPart[i]);
+    f[24] = std::to_string(ws.HAfixGroup[i]);
+  }
+  return f;
+}
+
+void ViewPositionFromFrac(const Workspace &ws, double x, double y, double z, double &cx, double &cy,
+                          double &cz) {
+  const ReferencePoints &r = ws.RefPoints;
+  auto comp = [&](const double(&q)[3][11]) {
+    return (q[2][2] - q[2][1]) * x + (q[2][4] - q[2][1]) * y + (q[2][5] - q[2][1]) * z + q[2][9];
+  };
+  cx = comp(r.X);
+  cy = comp(r.Y);
+  cz = comp(r.Z);
+}
+
+AtomWriteResult WriteAtomFields(Workspace &ws, int k, int n, const AtomEditorFields &f) {
+  AtomWriteResult r;
+  if (k < 1 || k > 2 || n < 1 || n > EditorIndexMax(ws, k))
+    return r;
+  const size_t i = U(n);
+  const bool nonH = k == 1;
+  const bool aniso = nonH && ws.AtomAniso[i] == 1;
+  // Everything is read first, so a bad field changes nothing.
+  const int elem = common::ParseInt(common::TrimControl(f[22]));
+  const int part = common::ParseInt(common::TrimControl(f[23]));
+  const int afix = common::ParseInt(common::TrimControl(f[24]));
+  double values[11] = {};
+  const int lastValue = aniso ? 10 : 5;
+  for (int p = 1; p <= lastValue; ++p)
+    values[p] = Edited(f[U(p)], ParameterValue(ws, k, n, p));
+  double codes[11] = {};
+  for (int p = 1; p <= 10; ++p)
+    codes[p] = Edited(f[U(10 + p)], ws.ParamCodes[U(k)][i][U(p)]);
+  if (elem < 1 || elem > ws.SfacCount) {
+    r.message = "The SFAC number must be from 1 to " + std::to_string(ws.SfacCount) + "!";
+    return r;
+  }
+
+  auto &labels = nonH ? ws.AtomLabels : ws.HLabels;
+  const std::string oldName = TrimUpper(labels[i]);
+  const std::string newName = TrimUpper(f[21]);
+  if (oldName != newName) {
+    bool used = false;
+    for (int j = 1; j <= EditorIndexMax(ws, k); ++j)
+      used = used || TrimUpper(labels[U(j)]) == newName;
+    if (used || newName.empty()) {
+      r.message = kNameInUse;
+    } else {
+      labels[i] = CutText(newName, 8);
+      r.renamed.push_back({oldName, labels[i]});
+    }
+  }
+  (nonH ? ws.AtomElem : ws.HElem)[i] = elem;
+  (nonH ? ws.AtomPart : ws.HPart)[i] = part;
+  (nonH ? ws.AtomAfixGroup : ws.HAfixGroup)[i] = afix;
+  for (int p = 1; p <= lastValue; ++p)
+    SetParameterValue(ws, k, n, p, values[p]);
+  for (int p = 1; p <= 10; ++p)
+    ws.ParamCodes[U(k)][i][U(p)] = codes[p];
+  ViewPositionFromFrac(ws, values[1], values[2], values[3], ws.CartX[U(k)][i], ws.CartY[U(k)][i],
+                       ws.CartZ[U(k)][i]);
+  r.written = true;
+  return r;
+}
+
+SetterResult SetParameterOfPicks(Workspace &ws, int p, SetterWay way, const std::string &edit2,
+                                 const std::string &edit4) {
+  SetterResult r;
+  if (common::TrimControl(edit2).empty() || common::TrimControl(edit4).empty()) {
+    r.message = kSetterNotDefined;
+    return r;
+  }
+  for (int e = 1; e <= ws.PickCount; ++e)
+    if (ws.PickList[U(e)][0] == Hydrogen && p > 5) {
+      r.message = kSetterHAniso;
+      r.close = true;
+      return r;
+    }
+  double code = 10.0, value = 0.5;
+  if (way == SetterWay::AddNewFvar || way == SetterWay::UsePreDefined) {
+    common::ParseDouble(common::TrimControl(edit4)); // a bad value stops before any change
+    code = common::ParseDouble(common::TrimControl(edit2));
+    const int count = ws.FvarCount + (way == SetterWay::AddNewFvar ? 1 : 0);
+    const double a = std::fabs(code);
+    const int m = static_cast<int>(a / 10);
+    // Only a code that ties the parameter to an existing free variable (never the scale).
+    if (a < 20 || m > count) {
+      r.message = "New FVAR should be added before assigning it!!";
+      return r;
+    }
+    if (way == SetterWay::AddNewFvar)
+      AddFreeVariable(ws, common::TrimControl(edit4));
+    const double f = a - 10.0 * m;
+    const double fv = ws.FvarValues[U(m)];
+    value = code > 0 ? f * fv : f * (1 - fv);
+  } else if (way == SetterWay::FixedValue || way == SetterWay::UnfixedValue) {
+    code = common::ParseDouble(common::TrimControl(edit2));
+    value = common::ParseDouble(common::TrimControl(edit4));
+  }
+  for (int e = 1; e <= ws.PickCount; ++e) {
+    const int k = ws.PickList[U(e)][0], i = ws.PickList[U(e)][1];
+    if (k == NonH || k == Hydrogen) {
+      if (U(i) >= ws.ParamCodes[U(k)].size())
+        continue;
+      ws.ParamCodes[U(k)][U(i)][U(p)] = code;
+      SetParameterValue(ws, k, i, p, value);
+    } else if (k == Peak && p <= 3) {
+      SetParameterValue(ws, k, i, p, value);
+    }
+  }
+  ReleaseSelection(ws);
+  r.changed = true;
+  r.close = true;
+  return r;
+}
+
+} // namespace orva

@@ -1,0 +1,65 @@
+// The atom table: every atom of the asymmetric unit with its parameters and a grade of its
+// displacement, the cell edits that write into the model, the label sorts and the print lines.
+#pragma once
+#include "orva/model/workspace.h"
+
+#include <string>
+#include <vector>
+
+namespace orva {
+
+extern const char *const kAtomTableTitles[18];
+
+// A number as the table shows it: rounded to 7 decimals, general text, cut to 10 characters.
+std::string Rounded7Text(double value);
+// The displacement grade of non-H atom i ("" when the cell is not written).
+std::string GradeNonH(const Workspace &ws, int i);
+// The grade of an H atom with Uiso `uiso` in AFIX group `afixGroup` ("" when not written).
+std::string GradeH(double uiso, int afixGroup);
+
+// Rows: 0 the titles, 1..AsymAtomCount the non-H atoms, then the H atoms.
+int AtomTableRowCount(const Workspace &ws);
+std::string AtomTableCell(const Workspace &ws, int row, int col);
+
+struct LabelChange {
+  std::string OldLabel, NewLabel;
+};
+
+// What a cell edit leaves the window to do.
+struct CellEditResult {
+  std::string message;
+  bool refresh = false;             // DetectMaxMin, DetectConnection, fixing window, table
+  std::vector<LabelChange> renamed; // to be carried into the instruction lines
+};
+
+// "Apply": the value box into cell (col, row); labels are renamed only outside the multi-cell
+// mode. Throws ConversionError (cells written before keep their values).
+CellEditResult ApplyOneCell(Workspace &ws, int col, int row, const std::string &value,
+                            bool multiMode);
+// "Apply on MultiCells" over the block [left..right] x [top..bottom], column by column.
+CellEditResult ApplyMultiCells(Workspace &ws, int left, int top, int right, int bottom,
+                               const std::string &value);
+
+// The working grid of the last sort: 11 text columns per sorted atom.
+using SortGrid = std::vector<std::array<std::string, 11>>;
+
+// Sorts the non-H (kind 1) or H (kind 2) atoms by element rank, numeral and suffix; equal keys
+// keep their order. Every per-atom table moves with its atom. Throws ConversionError before
+// anything moves when a label has no element part.
+SortGrid SortLabels(Workspace &ws, int kind);
+// The element ranks 1.. by decreasing weight (equal weights in SFAC order), [sfac].
+std::vector<int> ElementRanks(const Workspace &ws);
+// True when some H atom has AFIX group 0 (otherwise sorting H atoms makes no sense).
+bool HasFreeHydrogen(const Workspace &ws);
+// After the non-H sort: every non-H atom i labelled with its element symbol and i. Returns the
+// label changes for the instruction lines.
+std::vector<LabelChange> SimplifyNumbering(Workspace &ws);
+
+// The printed table: every row, cells trimmed and padded to the column widths.
+std::vector<std::string> AtomTablePrintLines(const Workspace &ws);
+
+extern const char *const kNameInUse;
+extern const char *const kSortRule;
+extern const char *const kSortOnlyAfixH;
+
+} // namespace orva

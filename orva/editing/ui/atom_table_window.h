@@ -1,0 +1,54 @@
+// The atom table window "Atomic Coordinates & Parameters": the asymmetric unit as a grid.
+#pragma once
+#include "orva/editing/atom_table.h"
+
+#include <QMainWindow>
+
+class QTableView;
+class QLineEdit;
+class QPushButton;
+class QCheckBox;
+class QAction;
+
+namespace orva {
+
+class TForm1;
+class TextGridModel;
+
+class TForm2 : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TForm2(TForm1 &main, QWidget *parent = nullptr);
+  // The grid shows the model again (TForm1.XYZBUpdateClick).
+  void Refill();
+
+  QTableView *StringGrid1 = nullptr, *StringGrid2 = nullptr;
+  TextGridModel *Model = nullptr, *SortModel = nullptr;
+  QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
+  QPushButton *Button1 = nullptr, *Button2 = nullptr, *SortLabels = nullptr, *SortHLabels = nullptr;
+  QCheckBox *CheckBox1 = nullptr;
+  QAction *WorkingGrids = nullptr, *SimplifytheLabelingfromShelxt1 = nullptr;
+  SortGrid LastSort; // the working grid of the last sort
+
+public slots:
+  void StringGrid1SelectCell(int col, int row);
+  void CheckBox1Click();
+  void Button1Click();
+  void Button2Click();
+  void SortLabelsClick();
+  void SortHLabelsClick();
+  void SimplifytheLabelingfromShelxt1Click();
+  void Print1Click();
+  void WorkingGridsClick();
+  void Exit1Click();
+
+protected:
+  void closeEvent(QCloseEvent *e) override;
+
+private:
+  void Refresh();
+  void Sort(int kind);
+  TForm1 &main_;
+};
+
+} // namespace orva

@@ -1,0 +1,140 @@
+// The atom table, fixing, editor and global edition windows on an opened structure.
+#include "orva/app/ui/windows.h"
+#include "orva/editing/ui/atom_editor_window.h"
+#include "orva/editing/ui/atom_table_window.h"
+#include "orva/editing/ui/fixing_codes_window.h"
+#include "orva/editing/ui/global_edition_window.h"
+#include "orva/editing/ui/overall_shift_window.h"
+#include "orva/editing/ui/text_grid_model.h"
+#include "orva/view/ui/main_window.h"
+
+#include "common/dialogs.h"
+#include "common/pacing.h"
+#include "common/text_file.h"
+#include "support/temp_dir.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+using namespace orva;
+namespace fs = std::filesystem;
+
+namespace {
+
+class EditWindows : public ::testing::Test {
+protected:
+  void SetUp() override {
+    common::SetPausesEnabled(false);
+    testsupport::CopyProgramData(program.path());
+    file = work / "p21c.res";
+    fs::copy_file(testsupport::FixturePath("orva/editing/p21c.res"), file);
+    windows = std::make_unique<OrvaWindows>(dialogs, program.path());
+    w().resize(1000, 800);
+    w().show();
+    dialogs.openFiles.push_back(file);
+    w().Open1Click();
+    ASSERT_GT(ws().AsymAtomCount, 0);
+  }
+  TForm1 &w() { return *windows->Form1; }
+  Workspace &ws() { return w().ws; }
+  int Index(const std::string &label) {
+    for (int i = 1; i <= ws().AsymAtomCount; ++i)
+      if (common::TrimControl(ws().AtomLabels[i]) == label)
+        return i;
+    return 0;
+  }
+  bool HeaderNames(const std::string &label) {
+    for (int m = 0; m < ws().Doc.HeaderCount; ++m)
+      if (ws().Doc.HeaderLines[m].find(label) != std::string::npos)
+        return true;
+    return false;
+  }
+
+  common::ScriptedDialogs dialogs;
+  testsupport::TempDir program, work;
+  fs::path file;
+  std::unique_ptr<OrvaWindows> windows;
+};
+
+} // namespace
+
+TEST_F(EditWindows, AtomTableRenamesIntoTheInstructionLines) {
+  TForm2 &t = *windows->Form2;
+  w().XYZBUpdateClick();
+  EXPECT_EQ(t.Model->rowCount(), ws().AsymAtomCount + ws().AsymHCount + 1);
+  const int i = Index("C1");
+  ASSERT_GT(i, 0);
+  t.StringGrid1SelectCell(1, i);
+  EXPECT_EQ(t.Edit1->text(), "C1");
+  t.Edit1->setText("c99");
+  t.Button1Click();
+  EXPECT_EQ(common::TrimControl(ws().AtomLabels[i]), "C99");
+  EXPECT_EQ(t.Model->Cell(i, 1), "C99");
+  // The save writes the new label in the atom list.
+  w().Save1Click();
+  bool written = false;
+  for (const auto &l : common::ReadLines(work / "p21c.ins"))
+    written = written || l.rfind("C99 ", 0) == 0;
+  EXPECT_TRUE(written);
+}
+
+TEST_F(EditWindows, FixingWindowCodeAppliesAndRefreshes) {
+  TForm23 &f = *windows->Form23;
+  w().FreeVariables1Click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.CodeModel->rowCount(), ws().AsymAtomCount + ws().AsymHCount + 1);
+  const int before = ws().FvarCount;
+  f.AddNewFVAR1Click(); // Edit4 empty: a conversion message, nothing added
+  EXPECT_EQ(ws().FvarCount, before);
+  f.Edit4->setText("0.8");
+  f.AddNewFVAR1Click();
+  ASSERT_EQ(ws().FvarCount, before + 1);
+  f.StringGrid1SelectCell(4, 1);
+  f.Edit3->setText(QString::number((before + 1) * 10 + 1));
+  f.Button1Click();
+  EXPECT_DOUBLE_EQ(ws().AtomOcc[1], 0.8);
+  f.Edit3->setText("10");
+  f.Button1Click(); // the last reference gone: the free variable is dropped
+  EXPECT_EQ(ws().FvarCount, before);
+  f.Exit1Click();
+  EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(EditWindows, OneAtomEditorLoadsAndWritesBack) {
+  TForm24 &e = *windows->Form24;
+  e.ShowAtom(1, 2);
+  EXPECT_EQ(e.Edit[21]->text().trimmed().toStdString(), common::TrimControl(ws().AtomLabels[2]));
+  e.Edit[1]->setText("0.5");
+  e.Update1Click();
+  EXPECT_DOUBLE_EQ(ws().FracX[1][2], 0.5);
+  e.SpinEdit1->setValue(2);
+  EXPECT_EQ(e.Edit[21]->text().trimmed().toStdString(), common::TrimControl(ws().HLabels[2]));
+}
+
+TEST_F(EditWindows, GlobalEditionFixesTheSelectedAtoms) {
+  TForm27 &g = *windows->Form27;
+  w().GlobalEdit1Click();
+  EXPECT_EQ(g.Atoms.size(), static_cast<size_t>(ws().AsymAtomCount + ws().AsymHCount));
+  g.SpinEdit1->setValue(0);
+  g.StringGrid1DblClick();
+  g.StringGrid1DblClick(); // already there
+  EXPECT_EQ(g.Selected.size(), 1u);
+  g.CheckBox[3]->setChecked(true);
+  g.CheckBoxClick(3);
+  g.Button4Click();
+  EXPECT_DOUBLE_EQ(ws().ParamCodes[1][1][1], 10);
+  g.CheckBox[12]->setChecked(true);
+  g.CheckBoxClick(12);
+  EXPECT_FALSE(g.CheckBox[3]->isChecked());
+  EXPECT_EQ(g.Selected.size(), static_cast<size_t>(ws().AsymHCount));
+}
+
+TEST_F(EditWindows, OverallShiftMovesAndRedraws) {
+  const double x = ws().FracX[1][1];
+  TForm26 &s = *windows->Form26;
+  s.SpinEdit1->setValue(1);
+  s.OK1Click();
+  EXPECT_DOUBLE_EQ(ws().FracX[1][1], x + 1);
+}
