@@ -199,6 +199,9 @@ ModeCommandEffects RunModeCommand(Workspace &ws, ModeCommand command) {
     fx.inputs.SpinEdit22 = fx.inputs.SpinEdit23 = true;
   if (command == C::DFIX1)
     fx.inputs.Edit9 = fx.inputs.Edit10 = true;
+  // Without its spinner the PART mode could only ever set PART 0.
+  if (command == C::PART1)
+    fx.inputs.SpinEdit24 = true;
   fx.openPanel5 = info.opensPanel5;
   fx.redrawTwice = ws.AsymAtomCount > 0;
   SyncViewModes(ws);

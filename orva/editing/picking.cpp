@@ -364,6 +364,8 @@ PressResult MouseDown(Workspace &ws, MouseButton button, PickModifiers mods, dou
       }
       r.redraws = 1;
       r.popup = PressResult::PopupMenu1;
+      r.hitKind = hit.kind;
+      r.hitIndex = hit.index;
     } else if (left) {
       r.popup = PressResult::PopupMenu3;
     }

@@ -60,6 +60,7 @@ struct PressResult {
   bool setupLocate = false;                    // SetupLocateClick, then Adjust1Click when adjusting
   bool showForm24 = false, hideForm24 = false; // the one-atom editor
   bool showForm16 = false, hideForm16 = false; // the neighbour table of Dist/Ang
+  int hitKind = 0, hitIndex = 0;               // the atom a Ctrl press opened PopupMenu1 on
 };
 
 // The handler of a mouse press on the drawing (x, y: pixels of the surface).

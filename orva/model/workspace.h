@@ -334,6 +334,8 @@ struct Workspace {
   bool UndoMoveAvailable = false;
   // The Global Edition window's "Delete": Apply then compacts the atoms marked in DeleteMarks.
   bool GlobalEditionDelete = false;
+  // LocateState's vector: Align Vector keeps the vector between its two atoms here.
+  double LocateX = 0, LocateY = 0, LocateZ = 0;
 
   // ---- Instruction files (orva/shelx) ----
   SpaceGroupControls SpaceGroup;

@@ -192,6 +192,10 @@ void TForm1::PlaceModeIndicators() {
     p->adjustSize();
     p->move(w - p->width() - 2, top);
   }
+  if (ShowHide) {
+    ShowHide->adjustSize();
+    ShowHide->move(std::min(Panel2->x(), Panel3->x()) - ShowHide->width() - 4, top);
+  }
   ModeInputsBar->adjustSize();
   ModeInputsBar->move(0, 0);
   // The work panel takes the drawing's background: its captions take the label colour.
@@ -288,8 +292,19 @@ PickControls TForm1::ModePickControls() const {
 }
 
 ApplyControls TForm1::ModeApplyControls() const {
-  return {SpinEdit22->value(), SpinEdit23->value(), common::FromQ(Edit9->text()),
-          common::FromQ(Edit10->text())};
+  ApplyControls c;
+  c.hfixM = SpinEdit22->value();
+  c.hfixN = SpinEdit23->value();
+  c.dfixDistance = common::FromQ(Edit9->text());
+  c.dfixEsd = common::FromQ(Edit10->text());
+  c.element = SpinEdit20->value();
+  c.prefix = common::FromQ(Edit5->text());
+  c.firstNumber = SpinEdit21->value();
+  c.letters = CheckBox37->isChecked();
+  c.part = SpinEdit24->value();
+  c.alignAxis = SpinEdit30->value();
+  c.alignPositive = SpinEdit31->value() != 0;
+  return c;
 }
 
 void TForm1::PaintBox1MouseDown(MouseButton button, PickModifiers mods, double x, double y) {
@@ -304,6 +319,10 @@ void TForm1::PaintBox1MouseDown(MouseButton button, PickModifiers mods, double x
     const QPoint anchor = PaintBox1->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y)));
     if (r.popup == PressResult::PopupMenu3)
       PopupMenu3->popup(anchor);
+    if (r.popup == PressResult::PopupMenu1) {
+      PopupAtom = {r.hitKind, r.hitIndex};
+      PopupMenu1->popup(anchor);
+    }
   });
 }
 
@@ -382,21 +401,6 @@ void TForm1::PaintBox1MouseUp() {
     return;
   ws.MouseIsDown = false;
   ws.View.MouseRotAxis = 0;
-}
-
-void TForm1::ApplyButtonClick() {
-  if (ws.PickCount <= 0)
-    return;
-  common::Guarded(dialogs, [&] {
-    const ApplyResult r = orva::ApplyButton(ws, ModeApplyControls());
-    for (const auto &m : r.messages)
-      dialogs.Message(m);
-    for (int i = 0; i < r.redraws; ++i)
-      DrawMolecule();
-    // The formula window follows the recounted cell contents.
-    if (r.ran)
-      ElemParamsClick(FormulaRequest::Refresh);
-  });
 }
 
 void TForm1::ClearButtonClick() {

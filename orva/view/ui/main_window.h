@@ -231,6 +231,33 @@ private:
   void PlaceModeIndicators();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // ---- Apply actions, group move, one-atom commands, work panel, maintenance view
+  //      (orva/editing/ui/main_window_apply.cpp) ----
+public slots:
+  void Center1Click();
+  void Adopt1Click();
+  void Delete1Click();
+  void ShowHideClick();
+  void N24Click();
+  void MVUpdateClick();
+  void UndoMoveClick();
+  void MovePksClick();
+public:
+  // The view steps of Apply's result, in the order the actions need them.
+  void RunApplyResult(const ApplyResult& r);
+  QMenu* PopupMenu1 = nullptr; // the one-atom menu
+  QAction *Center1 = nullptr, *N20 = nullptr, *Adopt1 = nullptr, *Locate1 = nullptr,
+          *Delete1 = nullptr;
+  QAction* N24 = nullptr; // "Maintenance Only"
+  QPushButton *ShowHide = nullptr, *MVUpdate = nullptr, *UndoMove = nullptr, *MovePks = nullptr;
+  QWidget *GroupBox1 = nullptr, *GroupBox2 = nullptr; // the maintenance view
+  std::map<MouseMode, QCheckBox*> ModeBoxes;          // the mode boxes of GroupBox1
+  std::array<int, 2> PopupAtom{0, 0}; // the atom the one-atom menu was opened on
+private:
+  void BuildApplyUi();
+  void OneAtomCommand(MouseMode box);
+  void SyncMaintenanceBoxes();
+
   // ---- stereo pair, displacement images, restraint-pick picture, settings windows
   //      (orva/view/ui/main_window_pictures.cpp) ----
 public:

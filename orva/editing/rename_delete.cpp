@@ -1,0 +1,480 @@
+#include "orva/editing/rename_delete.h"
+
+#include "common/errors.h"
+#include "common/text_file.h"
+#include "orva/editing/selection.h"
+#include "orva/view/geometry.h"
+
+#include <algorithm>
+
+namespace orva {
+
+const char *const kNonHToH = "Renaming of nonH into H is not allowed. Change them manually!!";
+const char *const kHRename = "Renaming of Hs not allowed.  Change them manually!!";
+const char *const kLettersExceeded =
+    "The number exceeds the limit (Max=26)!  Numerical values will be employed for the names "
+    "above the maximum limitation";
+
+namespace {
+
+std::string Trim(const std::string &s) {
+  return common::TrimControl(s);
+}
+
+template <class T> void Grow(std::vector<T> &v, int index) {
+  if (index >= static_cast<int>(v.size()))
+    v.resize(static_cast<size_t>(index) + 1);
+}
+
+void SetFlag(Workspace &ws, int kind, int index, int value) {
+  Grow(ws.SelFlags[kind], index);
+  ws.SelFlags[kind][index] = value;
+}
+
+void Mark(Workspace &ws, int kind, int index) {
+  Grow(ws.DeleteMarks[kind], index);
+  ws.DeleteMarks[kind][index] = 1;
+}
+
+// The capacity of the per-atom tables of a kind (the asymmetric unit).
+int Capacity(const Workspace &ws, int kind) {
+  return static_cast<int>(ws.FracX[kind].size()) - 1;
+}
+
+[[noreturn]] void Full(const char *list, int limit) {
+  throw common::CapacityError(std::string("The number of ") + list +
+                              " exceeds the Maximum allowed (" + std::to_string(limit) + ")!!");
+}
+
+// A picked atom becomes a new peak at its view position (Cartesian structures only).
+int TurnIntoPeak(Workspace &ws, int kind, int i) {
+  if (ws.AsymPeakCount + 1 > Capacity(ws, Peak))
+    Full("peaks", Capacity(ws, Peak));
+  const int p = ++ws.PeakCount;
+  ++ws.AsymPeakCount;
+  ws.CartX[Peak][p] = ws.CartX[kind][i];
+  ws.CartY[Peak][p] = ws.CartY[kind][i];
+  ws.CartZ[Peak][p] = ws.CartZ[kind][i];
+  const ReferencePoints &rp = ws.RefPoints;
+  const double dx = ws.CartX[Peak][p] - rp.X[2][9], dy = ws.CartY[Peak][p] - rp.Y[2][9],
+               dz = ws.CartZ[Peak][p] - rp.Z[2][9];
+  ws.FracX[Peak][p] = CartToFracComponent(rp, 1, dx, dy, dz);
+  ws.FracY[Peak][p] = CartToFracComponent(rp, 2, dx, dy, dz);
+  ws.FracZ[Peak][p] = CartToFracComponent(rp, 3, dx, dy, dz);
+  ws.PeakHeights[p] = 0;
+  SetFlag(ws, kind, i, 0);
+  Mark(ws, kind, i);
+  return p;
+}
+
+void CopyPosition(Workspace &ws, int toKind, int to, int fromKind, int from) {
+  ws.FracX[toKind][to] = ws.FracX[fromKind][from];
+  ws.FracY[toKind][to] = ws.FracY[fromKind][from];
+  ws.FracZ[toKind][to] = ws.FracZ[fromKind][from];
+  ws.CartX[toKind][to] = ws.CartX[fromKind][from];
+  ws.CartY[toKind][to] = ws.CartY[fromKind][from];
+  ws.CartZ[toKind][to] = ws.CartZ[fromKind][from];
+}
+
+void FreshCodes(Workspace &ws, int kind, int i) {
+  Grow(ws.ParamCodes[kind], i);
+  ws.ParamCodes[kind][i].fill(0);
+  ws.ParamCodes[kind][i][4] = 10; // the occupation stays fixed at 1
+}
+
+// A peak becomes a new non-hydrogen or hydrogen atom.
+void AtomFromPeak(Workspace &ws, int p, bool hydrogen, const NameControls &c, int &n) {
+  if (hydrogen) {
+    if (ws.AsymHCount + 1 > Capacity(ws, Hydrogen))
+      Full("H atoms", Capacity(ws, Hydrogen));
+    const int h = ws.AsymHCount + 1;
+    CopyPosition(ws, Hydrogen, h, Peak, p);
+    ws.HUiso[h] = 0.05;
+    ws.HOcc[h] = 1.0;
+    ws.HPart[h] = 0;
+    ws.HAfixGroup[h] = 0;
+    ws.HElem[h] = c.element;
+    ws.HLabels[h] = NextFreeLabel(ws, Hydrogen, c.prefix, n);
+    Grow(ws.HAnchor, h);
+    ws.HAnchor[h] = 0; // a free atom at the end of the list
+    Grow(ws.LinesBefore[Hydrogen], h);
+    ws.LinesBefore[Hydrogen][h].clear();
+    FreshCodes(ws, Hydrogen, h);
+    Grow(ws.DeleteMarks[Hydrogen], h);
+    ws.DeleteMarks[Hydrogen][h] = 0;
+    SetFlag(ws, Hydrogen, h, 0);
+    ws.HCount = ws.AsymHCount = h;
+  } else {
+    if (ws.AsymAtomCount + 1 > Capacity(ws, NonH))
+      Full("nonH atoms", Capacity(ws, NonH));
+    const int a = ws.AsymAtomCount + 1;
+    CopyPosition(ws, NonH, a, Peak, p);
+    ws.AtomU11[a] = 0.05;
+    ws.AtomU22[a] = ws.AtomU33[a] = ws.AtomU23[a] = ws.AtomU13[a] = ws.AtomU12[a] = 0;
+    ws.AtomOcc[a] = 1.0;
+    ws.AtomAniso[a] = 0;
+    ws.AtomPart[a] = 0;
+    ws.AtomAfixGroup[a] = 0;
+    ws.AtomElem[a] = c.element;
+    ws.AtomLabels[a] = NextFreeLabel(ws, NonH, c.prefix, n);
+    Grow(ws.AtomInGroup, a);
+    ws.AtomInGroup[a] = 0;
+    Grow(ws.LinesBefore[NonH], a);
+    ws.LinesBefore[NonH][a].clear();
+    FreshCodes(ws, NonH, a);
+    Grow(ws.DeleteMarks[NonH], a);
+    ws.DeleteMarks[NonH][a] = 0;
+    SetFlag(ws, NonH, a, 0);
+    ws.AtomCount = ws.AsymAtomCount = a;
+    ++ws.IsoCount;
+  }
+  SetFlag(ws, Peak, p, 0);
+  Mark(ws, Peak, p);
+}
+
+} // namespace
+
+std::string NextFreeLabel(const Workspace &ws, int kind, const std::string &prefix, int &n) {
+  const auto &labels = kind == Hydrogen ? ws.HLabels : ws.AtomLabels;
+  const int count = kind == Hydrogen ? ws.AsymHCount : ws.AsymAtomCount;
+  for (;;) {
+    const std::string label = (prefix + std::to_string(n + 1)).substr(0, 8);
+    const std::string wanted = common::UpperAscii(Trim(label));
+    bool taken = false;
+    for (int i = 1; i <= count && !taken; ++i)
+      taken = common::UpperAscii(Trim(labels[i])) == wanted;
+    ++n;
+    if (!taken)
+      return label;
+  }
+}
+
+std::vector<std::string> NameAtoms(Workspace &ws, const NameControls &c) {
+  std::vector<std::string> messages;
+  int n = 0;
+  for (int i = 1; i <= ws.AsymAtomCount; ++i)
+    if (ws.AtomElem[i] == c.element)
+      ++n;
+  for (int i = 1; i <= ws.AsymHCount; ++i)
+    if (ws.HElem[i] == c.element)
+      ++n;
+  const std::string p = Trim(c.prefix);
+  const bool hydrogen = p == "H" || p == "h";
+  for (int e = 1; e <= ws.PickCount; ++e) {
+    int k = ws.PickList[e][0];
+    const int i = ws.PickList[e][1];
+    if (k == NonH || k == Hydrogen) {
+      if (k == Hydrogen || hydrogen) {
+        if (!ws.CartesianMode) {
+          messages.push_back(k == NonH ? kNonHToH : kHRename);
+          continue;
+        }
+        const int peak = TurnIntoPeak(ws, k, i);
+        ws.PickList[e] = {Peak, peak};
+        SetFlag(ws, Peak, peak, 1);
+        k = Peak;
+      } else {
+        SetFlag(ws, NonH, i, 0);
+        ws.AtomElem[i] = c.element;
+        ws.AtomLabels[i] = NextFreeLabel(ws, NonH, c.prefix, n);
+        continue;
+      }
+    }
+    if (k == Peak)
+      AtomFromPeak(ws, ws.PickList[e][1], hydrogen, c, n);
+  }
+  return messages;
+}
+
+std::vector<RenamePair> RenumberWithNumbers(Workspace &ws, const NameControls &c) {
+  std::vector<RenamePair> pairs;
+  for (int e = 1; e <= ws.PickCount; ++e) {
+    const int k = ws.PickList[e][0], i = ws.PickList[e][1];
+    if (k != NonH && k != Hydrogen)
+      continue;
+    const std::string number = c.prefix + std::to_string(c.firstNumber + e - 1);
+    std::string &label = k == NonH ? ws.AtomLabels[i] : ws.HLabels[i];
+    pairs.push_back({Trim(label), Trim(number)});
+    std::string l = number.substr(0, 8);
+    if (l.size() < 5)
+      l.resize(5, ' ');
+    label = l;
+  }
+  ReleaseSelection(ws);
+  return pairs;
+}
+
+LetterRenumber RenumberWithLetters(Workspace &ws) {
+  LetterRenumber r;
+  std::vector<std::string> old;
+  for (int e = 1; e <= ws.PickCount; ++e) {
+    const int k = ws.PickList[e][0], i = ws.PickList[e][1];
+    old.push_back(k == NonH       ? common::UpperAscii(Trim(ws.AtomLabels[i]))
+                  : k == Hydrogen ? common::UpperAscii(Trim(ws.HLabels[i]))
+                                  : std::string());
+  }
+  std::string stem = old.empty() ? std::string() : old[0].substr(0, 8);
+  if (stem.size() > 2) {
+    const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(stem.back())));
+    if (last >= 'A' && last <= 'Z')
+      stem.pop_back();
+  }
+  stem = Trim(stem);
+  for (int e = 1; e <= ws.PickCount; ++e) {
+    std::string suffix;
+    if (e <= 26) {
+      suffix = std::string(1, static_cast<char>('A' + e - 1));
+    } else {
+      r.messages.push_back(kLettersExceeded);
+      suffix = std::to_string(e);
+    }
+    r.pairs.push_back({old[static_cast<size_t>(e - 1)], stem + suffix});
+  }
+  for (int e = 1; e <= ws.PickCount; ++e) {
+    const int k = ws.PickList[e][0], i = ws.PickList[e][1];
+    const std::string label =
+        common::UpperAscii(Trim(r.pairs[static_cast<size_t>(e - 1)].NewName)).substr(0, 8);
+    if (k == NonH)
+      ws.AtomLabels[i] = label;
+    else if (k == Hydrogen)
+      ws.HLabels[i] = label;
+  }
+  ReleaseSelection(ws);
+  return r;
+}
+
+namespace {
+
+bool Marked(const Workspace &ws, int kind, int i) {
+  return i < static_cast<int>(ws.DeleteMarks[kind].size()) && ws.DeleteMarks[kind][i] == 1;
+}
+
+std::vector<std::string> &LinesOf(Workspace &ws, int kind, int i) {
+  Grow(ws.LinesBefore[kind], i);
+  return ws.LinesBefore[kind][static_cast<size_t>(i)];
+}
+
+void Prepend(std::vector<std::string> &to, const std::vector<std::string> &lines) {
+  to.insert(to.begin(), lines.begin(), lines.end());
+}
+
+int AnchorOf(const Workspace &ws, int h) {
+  return h < static_cast<int>(ws.HAnchor.size()) ? ws.HAnchor[static_cast<size_t>(h)] : 0;
+}
+
+// The kept lines of deleted non-hydrogen atoms go to the next kept one, else to the tail.
+void CarryNonHLines(Workspace &ws) {
+  const int n = ws.AsymAtomCount;
+  for (int i = n; i >= 1; --i) {
+    if (!Marked(ws, NonH, i) || LinesOf(ws, NonH, i).empty())
+      continue;
+    std::vector<std::string> lines = std::move(LinesOf(ws, NonH, i));
+    LinesOf(ws, NonH, i).clear();
+    int j = i + 1;
+    while (j <= n && Marked(ws, NonH, j))
+      ++j;
+    Prepend(j <= n ? LinesOf(ws, NonH, j) : ws.AtomListTail, lines);
+  }
+}
+
+// The same for hydrogen atoms: the next kept H atom after the same parent, else the next
+// kept non-hydrogen atom, else the tail. Runs after the non-hydrogen atoms are compacted.
+void CarryHLines(Workspace &ws) {
+  const int nh = ws.AsymHCount;
+  for (int h = nh; h >= 1; --h) {
+    if (!Marked(ws, Hydrogen, h) || LinesOf(ws, Hydrogen, h).empty())
+      continue;
+    std::vector<std::string> lines = std::move(LinesOf(ws, Hydrogen, h));
+    LinesOf(ws, Hydrogen, h).clear();
+    const int a = AnchorOf(ws, h);
+    int next = 0;
+    for (int g = h + 1; g <= nh && next == 0; ++g)
+      if (!Marked(ws, Hydrogen, g) && AnchorOf(ws, g) == a)
+        next = g;
+    if (next != 0)
+      Prepend(LinesOf(ws, Hydrogen, next), lines);
+    else if (const int to = a < 0 ? 1 : a + 1; a != 0 && to <= ws.AsymAtomCount)
+      Prepend(LinesOf(ws, NonH, to), lines);
+    else
+      Prepend(ws.AtomListTail, lines);
+  }
+}
+
+} // namespace
+
+std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
+  std::vector<std::string> messages;
+  // Non-hydrogen atoms.
+  const int disp1 = ws.AtomCount, asym1 = ws.AsymAtomCount;
+  bool any = false;
+  for (int i = 1; i <= disp1; ++i)
+    any = any || Marked(ws, NonH, i);
+  if (any) {
+    CarryNonHLines(ws);
+    std::vector<int> newIndex(static_cast<size_t>(disp1) + 1, 0);
+    int j = 0, asymMarked = 0, marked = 0;
+    for (int i = 1; i <= disp1; ++i) {
+      if (Marked(ws, NonH, i)) {
+        ++marked;
+        if (i <= asym1)
+          ++asymMarked;
+        continue;
+      }
+      newIndex[static_cast<size_t>(i)] = ++j;
+      ws.CartX[NonH][j] = ws.CartX[NonH][i];
+      ws.CartY[NonH][j] = ws.CartY[NonH][i];
+      ws.CartZ[NonH][j] = ws.CartZ[NonH][i];
+      ws.AtomLabels[j] = ws.AtomLabels[i];
+      ws.AtomElem[j] = ws.AtomElem[i];
+      ws.DeleteMarks[NonH][j] = 0;
+      SetFlag(ws, NonH, j, 0);
+      if (i > asym1)
+        continue;
+      ws.FracX[NonH][j] = ws.FracX[NonH][i];
+      ws.FracY[NonH][j] = ws.FracY[NonH][i];
+      ws.FracZ[NonH][j] = ws.FracZ[NonH][i];
+      ws.AtomOcc[j] = ws.AtomOcc[i];
+      ws.AtomU11[j] = ws.AtomU11[i];
+      ws.AtomU22[j] = ws.AtomU22[i];
+      ws.AtomU33[j] = ws.AtomU33[i];
+      ws.AtomU23[j] = ws.AtomU23[i];
+      ws.AtomU13[j] = ws.AtomU13[i];
+      ws.AtomU12[j] = ws.AtomU12[i];
+      ws.AtomAniso[j] = ws.AtomAniso[i];
+      ws.AtomPart[j] = ws.AtomPart[i];
+      ws.AtomAfixGroup[j] = ws.AtomAfixGroup[i];
+      Grow(ws.ParamCodes[NonH], i);
+      ws.ParamCodes[NonH][j] = ws.ParamCodes[NonH][i];
+      Grow(ws.AtomInGroup, i);
+      ws.AtomInGroup[j] = ws.AtomInGroup[i];
+      LinesOf(ws, NonH, j) = std::move(LinesOf(ws, NonH, i));
+      if (j != i)
+        LinesOf(ws, NonH, i).clear();
+    }
+    ws.AsymAtomCount -= asymMarked;
+    ws.AtomCount -= marked;
+    ws.AnisoCount = ws.IsoCount = 0;
+    for (int i = 1; i <= ws.AsymAtomCount; ++i) {
+      if (ws.AtomAniso[i] == 1)
+        ++ws.AnisoCount;
+      else if (ws.AtomAniso[i] == 0)
+        ++ws.IsoCount;
+    }
+    // Hydrogen atoms follow their parent's new number; those whose parent is gone are kept
+    // as free atoms at the end of the list, so the file keeps them.
+    int orphans = 0;
+    for (int h = 1; h <= ws.AsymHCount; ++h) {
+      const int a = AnchorOf(ws, h);
+      if (a < 1 || a > asym1)
+        continue;
+      const int to = newIndex[static_cast<size_t>(a)];
+      ws.HAnchor[static_cast<size_t>(h)] = to;
+      if (to != 0 || Marked(ws, Hydrogen, h))
+        continue;
+      ++orphans;
+      if (ws.HAfixGroup[h] > 0) {
+        ws.HAfixGroup[h] = 0;
+        auto &lines = LinesOf(ws, Hydrogen, h);
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const std::string &l) {
+                                     return !l.empty() && l[0] != ' ' &&
+                                            common::UpperAscii(l.substr(0, 4)) == "AFIX";
+                                   }),
+                    lines.end());
+      }
+    }
+    if (orphans > 0)
+      messages.push_back(std::to_string(orphans) +
+                         " hydrogen atom(s) rode on deleted atoms; they stay as free atoms at the "
+                         "end of the atom list.");
+  }
+
+  // Hydrogen atoms.
+  const int disp2 = ws.HCount, asym2 = ws.AsymHCount;
+  any = false;
+  for (int h = 1; h <= disp2; ++h)
+    any = any || Marked(ws, Hydrogen, h);
+  if (any) {
+    for (int h = 1; h <= asym2; ++h)
+      if (Marked(ws, Hydrogen, h) && ws.HAfixGroup[h] > 0)
+        for (int i = 1; i <= ws.AsymAtomCount; ++i)
+          if (ws.AtomAfixGroup[i] == ws.HAfixGroup[h])
+            ws.AtomAfixGroup[i] = 0;
+    CarryHLines(ws);
+    int j = 0, asymMarked = 0, marked = 0;
+    for (int h = 1; h <= disp2; ++h) {
+      if (Marked(ws, Hydrogen, h)) {
+        ++marked;
+        if (h <= asym2)
+          ++asymMarked;
+        continue;
+      }
+      ++j;
+      ws.CartX[Hydrogen][j] = ws.CartX[Hydrogen][h];
+      ws.CartY[Hydrogen][j] = ws.CartY[Hydrogen][h];
+      ws.CartZ[Hydrogen][j] = ws.CartZ[Hydrogen][h];
+      ws.HLabels[j] = ws.HLabels[h];
+      ws.HElem[j] = ws.HElem[h];
+      ws.DeleteMarks[Hydrogen][j] = 0;
+      SetFlag(ws, Hydrogen, j, 0);
+      if (h > asym2)
+        continue;
+      ws.FracX[Hydrogen][j] = ws.FracX[Hydrogen][h];
+      ws.FracY[Hydrogen][j] = ws.FracY[Hydrogen][h];
+      ws.FracZ[Hydrogen][j] = ws.FracZ[Hydrogen][h];
+      ws.HOcc[j] = ws.HOcc[h];
+      ws.HUiso[j] = ws.HUiso[h];
+      ws.HPart[j] = ws.HPart[h];
+      ws.HAfixGroup[j] = ws.HAfixGroup[h];
+      Grow(ws.ParamCodes[Hydrogen], h);
+      ws.ParamCodes[Hydrogen][j] = ws.ParamCodes[Hydrogen][h];
+      Grow(ws.HAnchor, h);
+      ws.HAnchor[static_cast<size_t>(j)] = ws.HAnchor[static_cast<size_t>(h)];
+      LinesOf(ws, Hydrogen, j) = std::move(LinesOf(ws, Hydrogen, h));
+      if (j != h)
+        LinesOf(ws, Hydrogen, h).clear();
+    }
+    ws.AsymHCount -= asymMarked;
+    ws.HCount -= marked;
+  }
+
+  // Peaks.
+  const int disp3 = ws.PeakCount, asym3 = ws.AsymPeakCount;
+  any = false;
+  for (int p = 1; p <= disp3; ++p)
+    any = any || Marked(ws, Peak, p);
+  if (any) {
+    int j = 0, asymMarked = 0, marked = 0;
+    for (int p = 1; p <= disp3; ++p) {
+      if (Marked(ws, Peak, p)) {
+        ++marked;
+        if (p <= asym3)
+          ++asymMarked;
+        continue;
+      }
+      ++j;
+      ws.CartX[Peak][j] = ws.CartX[Peak][p];
+      ws.CartY[Peak][j] = ws.CartY[Peak][p];
+      ws.CartZ[Peak][j] = ws.CartZ[Peak][p];
+      ws.DeleteMarks[Peak][j] = 0;
+      SetFlag(ws, Peak, j, 0);
+      if (p > asym3)
+        continue;
+      ws.FracX[Peak][j] = ws.FracX[Peak][p];
+      ws.FracY[Peak][j] = ws.FracY[Peak][p];
+      ws.FracZ[Peak][j] = ws.FracZ[Peak][p];
+      ws.PeakHeights[j] = ws.PeakHeights[p];
+    }
+    ws.AsymPeakCount -= asymMarked;
+    ws.PeakCount -= marked;
+  }
+  // No mark outlives the compaction behind the new counts.
+  for (int kind = 1; kind <= 3; ++kind)
+    for (size_t i = static_cast<size_t>(DisplayCount(ws, kind)) + 1;
+         i < ws.DeleteMarks[kind].size(); ++i)
+      ws.DeleteMarks[kind][i] = 0;
+  ws.PickCount = 0;
+  return messages;
+}
+
+} // namespace orva

@@ -1,0 +1,47 @@
+// Apply actions that change which atoms exist and what they are called: Name, the two
+// Renumber actions and the compaction that removes marked atoms from every table.
+#pragma once
+#include "orva/model/workspace.h"
+
+#include <string>
+#include <vector>
+
+namespace orva {
+
+// The element and prefix of Name and Renumber.
+struct NameControls {
+  int element = 1;            // SpinEdit20
+  std::string prefix = "Atm"; // Edit5
+  int firstNumber = 1;        // SpinEdit21
+};
+
+// Name: picked atoms get the element and the next free labels; picked peaks become new
+// isotropic atoms (marked for deletion as peaks). Returns the messages. Throws
+// CapacityError when a table is full.
+std::vector<std::string> NameAtoms(Workspace &ws, const NameControls &c);
+// The next free label `prefix` N+1, N+2, ... among the non-hydrogen (kind 1) or hydrogen
+// (kind 2) labels of the asymmetric unit, compared without regard to case as SHELXL does.
+std::string NextFreeLabel(const Workspace &ws, int kind, const std::string &prefix, int &n);
+
+// Renumber with numbers: `prefix` followed by firstNumber, firstNumber + 1, ... padded to five
+// characters. Returns the rename pairs (trimmed) for the instruction lines.
+std::vector<RenamePair> RenumberWithNumbers(Workspace &ws, const NameControls &c);
+
+// Renumber with letters: a stem from the first picked label and the suffixes A .. Z, then
+// numbers with one message per atom beyond the 26th.
+struct LetterRenumber {
+  std::vector<RenamePair> pairs;
+  std::vector<std::string> messages;
+};
+LetterRenumber RenumberWithLetters(Workspace &ws);
+
+// The compaction: atoms marked in DeleteMarks leave every per-atom table; the kept lines that
+// stood before a deleted atom go to the atom written after it. Returns the messages (riding
+// hydrogen atoms left without their parent).
+std::vector<std::string> CompactMarkedAtoms(Workspace &ws);
+
+extern const char *const kNonHToH;
+extern const char *const kHRename;
+extern const char *const kLettersExceeded;
+
+} // namespace orva
