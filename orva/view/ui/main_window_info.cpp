@@ -1,6 +1,8 @@
 // Main window: the commands that show the editors, the HFIX rules, the atom table, the list
 // of working coordinates and the information windows.
 #include "orva/app/ui/windows.h"
+#include "orva/editing/ui/atom_table_window.h"
+#include "orva/editing/ui/working_coordinates_window.h"
 #include "orva/shelx/ins_editor.h"
 #include "orva/shelx/ui/hfix_rules_window.h"
 #include "orva/shelx/ui/ins_editor_window.h"
@@ -10,6 +12,7 @@
 #include "orva/view/ui/main_window.h"
 #include "orva/view/ui/paint_box.h"
 #include "orva/view/ui/websites_window.h"
+#include "orva/view/working_coordinates.h"
 
 #include "common/ui/guarded.h"
 
@@ -144,11 +147,37 @@ void TForm1::HFIXInfo1Click() {
 }
 
 void TForm1::XYZB1Click() {
-  // The atom table window comes with its own subsystem; until then the item only keeps its mark.
+  if (!windows || !windows->Form2)
+    return;
+  TForm2 *f = windows->Form2.get();
+  // The window's own state decides: the item's mark has already flipped when it was clicked.
+  if (f->isVisible()) {
+    XYZB1->setChecked(false);
+    f->hide();
+    if (ws.AsymAtomCount > 0) {
+      DrawMolecule();
+      DrawMolecule();
+    }
+    return;
+  }
+  XYZB1->setChecked(true);
+  LimitToMain(f, this);
+  PlaceCentred(f, this);
+  f->show();
+  f->raise();
+  XYZBUpdateClick();
 }
 
 void TForm1::ListOfXYZ1Click() {
-  // The working-coordinates window comes with its own subsystem.
+  if (!windows || !windows->Form29)
+    return;
+  auto rows = ListedCoordinateRows(ws);
+  rows.erase(rows.begin()); // the window writes the headings itself
+  TForm29 *f = windows->Form29.get();
+  f->Refill(std::move(rows));
+  PlaceRightAligned(f, this);
+  f->show();
+  f->raise();
 }
 
 void TForm1::VersionInformation1Click() {
