@@ -4,9 +4,14 @@
 
 #include "common/ui/guarded.h"
 #include "common/ui/qt_dialogs.h"
+#include "orva/app/ui/windows.h"
+#include "orva/editing/atom_actions.h"
 #include "orva/editing/maintenance_access.h"
 #include "orva/editing/mouse_modes.h"
 #include "orva/editing/selection.h"
+#include "orva/editing/ui/fixing_codes_window.h"
+#include "orva/editing/ui/parameter_setter_window.h"
+#include "orva/editing/ui/plane_window.h"
 #include "orva/shelx/fvar_refresh.h"
 #include "orva/shelx/label_renaming.h"
 #include "orva/shelx/space_groups.h"
@@ -18,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -169,6 +175,17 @@ void TForm1::RunApplyResult(const ApplyResult &r) {
       DrawMolecule();
     }
   }
+  if (r.showParamWindow && windows && windows->Form30) {
+    TForm30 *f = windows->Form30.get();
+    f->move(x() + width() / 2 - f->width() / 2, y() + height() / 2 - f->height() / 2);
+    if (f->CheckBox1->isChecked()) {
+      const NewFvarFields d = NewFvarDefaults(ws.FvarCount);
+      f->Edit2->setText(common::ToQ(d.code));
+      f->Edit3->setText(common::ToQ(d.number));
+      f->Edit4->setText(common::ToQ(d.value));
+    }
+    f->ShowForSelection();
+  }
   if (r.renames) {
     ws.RenameTable = *r.renames;
     ws.SelectionMemory.reset(); // the rename table takes the grid the memory lives in
@@ -177,8 +194,12 @@ void TForm1::RunApplyResult(const ApplyResult &r) {
   }
   if (r.nextFirstNumber)
     SpinEdit21->setValue(*r.nextFirstNumber);
-  if (r.fvarUpdate)
-    ReAssignFV1Click(ws);
+  if (r.fvarUpdate) {
+    if (windows && windows->Form23)
+      windows->Form23->Update1Click();
+    else
+      ReAssignFV1Click(ws);
+  }
   if (r.detectConnection)
     DetectConnection();
   for (const ViewTurn &t : r.turns) {
@@ -192,6 +213,11 @@ void TForm1::RunApplyResult(const ApplyResult &r) {
     DrawMolecule();
   if (r.duplicationCheck)
     DuplicationCheckClick();
+  if (r.calcPlane && windows && windows->Form37) {
+    windows->Form37->DefinePlaneClick();
+    windows->Form37->show();
+    windows->Form37->raise();
+  }
   if (r.ran)
     ElemParamsClick(FormulaRequest::Refresh);
   SyncMaintenanceBoxes();

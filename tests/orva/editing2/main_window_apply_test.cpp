@@ -222,3 +222,24 @@ TEST_F(ApplySession, HideShowAndTheMaintenanceView) {
   EXPECT_FALSE(w().GroupBox2->isVisible());
   EXPECT_TRUE(dialogs.messages.empty());
 }
+
+TEST_F(ApplySession, ParamAndPlaneHandTheSelectionToTheirWindows) {
+  Choose(ModeCommand::PARAM1);
+  Click("C1");
+  Click("C2");
+  Apply();
+  ASSERT_TRUE(windows->Form30);
+  EXPECT_TRUE(reinterpret_cast<QWidget *>(windows->Form30.get())->isVisible());
+  EXPECT_EQ(ws().PickCount, 2); // kept for the window's Update
+
+  Choose(ModeCommand::PlaneCalculation1);
+  Click("C1");
+  Click("C2");
+  Apply();
+  EXPECT_EQ(dialogs.messages.back(),
+            "At least 3 atoms should be selected to conduct plane calculation!");
+  Click("C3");
+  Apply();
+  EXPECT_TRUE(reinterpret_cast<QWidget *>(windows->Form37.get())->isVisible());
+  EXPECT_EQ(ws().PickCount, 0);
+}
