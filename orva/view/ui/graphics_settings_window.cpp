@@ -97,8 +97,11 @@ TForm18::TForm18(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(mai
     *spins[n] = spins_[static_cast<size_t>(n)] = s;
     grid->addWidget(new QLabel(SizeCaptions[n], box), n, 2);
     grid->addWidget(s, n, 3);
-    connect(s, &QSpinBox::valueChanged, this,
-            [this] { common::Guarded(main_.dialogs, [&] { SpinEdit1Change(); }); });
+    connect(s, &QSpinBox::valueChanged, this, [this, n](int value) {
+      main_.ws.Graphics.Sizes[static_cast<size_t>(n)] = value;
+      shown_.Sizes[static_cast<size_t>(n)] = value;
+      common::Guarded(main_.dialogs, [&] { SpinEdit1Change(); });
+    });
   }
   setCentralWidget(box);
   QMenu *file = menuBar()->addMenu("File");
@@ -186,11 +189,8 @@ void TForm18::EditClick(int n) {
   });
 }
 
+// Each spinner has put its value into the settings before this runs.
 void TForm18::SpinEdit1Change() {
-  GraphicsSettings &g = main_.ws.Graphics;
-  for (int n = 1; n <= 10; ++n)
-    g.Sizes[static_cast<size_t>(n)] = SizeSpin(n)->value();
-  shown_ = g;
   if (main_.ws.Paths.CurrentFileName.empty())
     return;
   main_.SizeStereoImages();
@@ -199,6 +199,7 @@ void TForm18::SpinEdit1Change() {
 
 void TForm18::SaveSettings1Click() {
   Workspace &ws = main_.ws;
+  FollowModel(); // the width buttons change sizes while the window is hidden
   std::array<std::string, 12> texts;
   for (int n = 1; n <= 11; ++n)
     texts[static_cast<size_t>(n)] = common::FromQ(ColorEdit(n)->text());

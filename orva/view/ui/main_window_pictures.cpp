@@ -282,6 +282,7 @@ void TForm1::CheckBox33Click() {
   // Through the settings window's spinners, whose change handler sizes the images and redraws.
   TForm18 *settings = windows ? windows->Form18.get() : nullptr;
   if (settings) {
+    settings->FollowModel();
     settings->SpinEdit1->setValue(width);
     settings->SpinEdit2->setValue(ball);
   } else {

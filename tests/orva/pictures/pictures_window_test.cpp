@@ -102,7 +102,9 @@ TEST(StereoView, SwitchHalvesWidthsShowsTwoTouchingImagesAndLeavesPaintBox1Blank
   o.Graphics().SpinEdit1->setValue(3);
   o.Graphics().SpinEdit2->setValue(25);
   ASSERT_EQ(o.w->Stereo1->shortcut(), QKeySequence("Ctrl+W"));
+  ws.Graphics.Sizes[3] = 5; // as the width buttons leave it, the settings window hidden
   o.w->Stereo1->trigger();
+  EXPECT_EQ(ws.Graphics.Sizes[3], 5);
   EXPECT_TRUE(ws.Switches.Stereo);
   EXPECT_EQ(ws.Graphics.Sizes[1], 2); // ties to even
   EXPECT_EQ(ws.Graphics.Sizes[2], 12);
@@ -179,6 +181,7 @@ TEST(DisplacementView, EllipseMenuDrawsTheCaptionAndTheSizeWindowHoldsTheFactor)
   const int W = img.width(), H = img.height();
   QImage caption = img.copy(W - 200, H - 30, 150, 20);
   EXPECT_GT(CountNot(caption, ws.Graphics.Colors[1]), 20);
+  EXPECT_TRUE(o.w->SpinEdit25->isVisible()); // on the work panel
   o.w->SpinEdit25->setValue(2);
   EXPECT_EQ(ws.EllipsePair, 2);
   EXPECT_EQ(o.w->RedrawCount, redraws + 2);
