@@ -319,6 +319,8 @@ void TForm1::PaintBox1MouseDown(MouseButton button, PickModifiers mods, double x
     const QPoint anchor = PaintBox1->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y)));
     if (r.popup == PressResult::PopupMenu3)
       PopupMenu3->popup(anchor);
+    if (r.popup == PressResult::PopupMenu2 && PopupMenu2)
+      PopupMenu2->popup(anchor);
     if (r.popup == PressResult::PopupMenu1) {
       PopupAtom = {r.hitKind, r.hitIndex};
       PopupMenu1->popup(anchor);

@@ -388,6 +388,7 @@ public:
            *SpinEdit13 = nullptr, *SpinEdit14 = nullptr, *SpinEdit15 = nullptr;
   QLineEdit *Edit2 = nullptr, *Edit3 = nullptr;
   QAction* SpaceGroup1 = nullptr;
+  QMenu* PopupMenu2 = nullptr; // the view switches, on Ctrl + right click
 public slots:
   void SpaceGroup1Click();
   void SpinEdit12Changed();

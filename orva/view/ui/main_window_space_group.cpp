@@ -74,6 +74,17 @@ void TForm1::BuildSpaceGroupUi() {
   connect(SpaceGroup1, &QAction::triggered, this,
           [this] { common::Guarded(dialogs, [&] { SpaceGroup1Click(); }); });
   RefreshSpaceGroupControls();
+
+  // Ctrl + right click on the drawing: the switches that are toggled most.
+  PopupMenu2 = new QMenu(this);
+  const std::pair<const char *, QAction *> toggles[] = {
+      {"Show/Hide Labels", ShowLabels1},    {"Show/Hide H Atoms", ShowHAtoms1},
+      {"Show/Hide H Labels", HideHatoms1},  {"Show/Hide H Spots", SpotHAtoms},
+      {"Show/Hide Peaks", ShowPeaks2},      {"On/Off Expand H Atoms", ExpandHAtoms1},
+      {"On/Off Expand Peaks", ExpandPeaks1}};
+  for (const auto &[caption, action] : toggles)
+    if (action)
+      PopupMenu2->addAction(caption, action, &QAction::trigger);
 }
 
 void TForm1::RefreshSpaceGroupControls() {

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <cmath>
@@ -266,6 +267,16 @@ TEST(ExpansionWindow, SpaceGroupControlsChooseTheOperators) {
   EXPECT_GT(ws.ExpansionCount, 2); // the chain's neighbours and inverted copies
   o.w->SpaceGroup1->trigger();
   EXPECT_FALSE(o.w->SpaceGroupPanel->isVisible());
+
+  // The popup of the drawing toggles the switches and their marks.
+  ASSERT_GE(o.w->PopupMenu2->actions().size(), 7);
+  QAction *labels = o.w->PopupMenu2->actions()[0];
+  EXPECT_EQ(labels->text(), "Show/Hide Labels");
+  labels->trigger();
+  EXPECT_FALSE(ws.Switches.ShowLab);
+  EXPECT_FALSE(o.w->ShowLabels1->isChecked());
+  labels->trigger();
+  EXPECT_TRUE(ws.Switches.ShowLab);
 }
 
 } // namespace
