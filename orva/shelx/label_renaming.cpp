@@ -205,8 +205,9 @@ std::vector<RenamePair> RenamePairsFromSelection(const Workspace &ws, bool renum
                                                  const std::string &prefix, int start,
                                                  const std::vector<RenamePair> &current) {
   std::vector<RenamePair> pairs;
-  for (int i = 0; i < ws.PickCount && i < static_cast<int>(ws.PickList.size()); ++i) {
-    auto [kind, index] = ws.PickList[static_cast<size_t>(i)];
+  // The PickList counts from 1.
+  for (int i = 0; i < ws.PickCount && i + 1 < static_cast<int>(ws.PickList.size()); ++i) {
+    auto [kind, index] = ws.PickList[static_cast<size_t>(i) + 1];
     const auto &labels = kind == Hydrogen ? ws.HLabels : ws.AtomLabels;
     RenamePair p;
     if (index >= 0 && static_cast<size_t>(index) < labels.size() && kind != Peak)

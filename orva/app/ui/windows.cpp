@@ -14,6 +14,9 @@
 #include "orva/editing/ui/working_coordinates_window.h"
 #include "orva/shelx/ui/file_list_window.h"
 #include "orva/shelx/ui/formula_window.h"
+#include "orva/shelx/ui/job_command_window.h"
+#include "orva/shelx/ui/listing_windows.h"
+#include "orva/shelx/ui/peaks_window.h"
 #include "orva/shelx/ui/hfix_rules_window.h"
 #include "orva/shelx/ui/ins_editor_window.h"
 #include "orva/shelx/ui/text_editor_window.h"
@@ -37,7 +40,11 @@ OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& 
   Form2 = std::make_unique<TForm2>(*Form1);
   Form3 = std::make_unique<TForm3>(*Form1);
   Form4 = std::make_unique<TForm4>(*Form1);
+  Form5 = std::make_unique<TForm5>(*Form1);
   Form6 = std::make_unique<TForm6>(*Form1);
+  Form7 = std::make_unique<TForm7>(*Form1);
+  Form8 = std::make_unique<TForm8>(*Form1);
+  Form9 = std::make_unique<TForm9>(*Form1);
   Form11 = std::make_unique<TForm11>(*Form1);
   Form10 = std::make_unique<TForm10>(*Form1);
   Form12 = std::make_unique<TForm12>(*Form1);

@@ -11,7 +11,11 @@ class TForm1;
 class TForm2;
 class TForm3;
 class TForm4;
+class TForm5;
 class TForm6;
+class TForm7;
+class TForm8;
+class TForm9;
 class TForm11;
 class TForm10;
 class TForm12;
@@ -42,7 +46,11 @@ struct OrvaWindows {
   std::unique_ptr<TForm2> Form2; // the atom table
   std::unique_ptr<TForm3> Form3; // the chemical formula
   std::unique_ptr<TForm4> Form4; // the HFIX coding rules
+  std::unique_ptr<TForm5> Form5; // the job commands
   std::unique_ptr<TForm6> Form6; // the instruction editor
+  std::unique_ptr<TForm7> Form7; // disagreeable reflections for OMIT
+  std::unique_ptr<TForm8> Form8; // split atoms from the listing
+  std::unique_ptr<TForm9> Form9; // the peaks
   std::unique_ptr<TForm11> Form11; // the text editor
   std::unique_ptr<TForm10> Form10; // the CIF editor
   std::unique_ptr<TForm12> Form12; // the distance list

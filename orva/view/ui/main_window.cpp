@@ -14,6 +14,7 @@ TForm1::TForm1(common::Dialogs& d, std::filesystem::path startupDir, QWidget* pa
   BuildShelxUi();
   BuildViewUi();
   BuildEditingUi();
+  BuildToolsUi();
   BuildApplyUi();
   BuildCifUi();
   BuildExchangeUi();

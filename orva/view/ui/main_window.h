@@ -301,6 +301,37 @@ public slots:
 private:
   void BuildEditWindowsUi();
 
+  // ---- renaming, whole-model commands, listing feedback, peaks, job commands
+  //      (orva/shelx/ui/main_window_tools.cpp) ----
+public:
+  // Carries the pairs of ws.RenameTable into the instruction lines (callers set the pairs).
+  void DecodeCommandsClick();
+  // Inserts "OMIT h k l" before L.S.; false when it was refused.
+  bool AddOMIT(const std::string& h, const std::string& k, const std::string& l);
+  // Appends the two split atoms of a listing proposal; false when nothing was added.
+  bool AddSplitAtoms(const std::string& parent, const std::string& nameA, const std::string& nameB,
+                     const std::array<std::string, 6>& coordinates);
+  // The working grid of the last renaming: one row per header line, column 0 empty.
+  std::vector<std::vector<std::string>> StringGrid1;
+  QAction *ShowtheWorkingGrids1 = nullptr, *InvertStructure1 = nullptr, *ReadPeaks1 = nullptr,
+          *OMITHKLusinglst1 = nullptr, *SplitAtomusinglst1 = nullptr, *ShowPeaks1 = nullptr,
+          *LS1 = nullptr;
+  QPushButton* Button1 = nullptr; // "InitBnds"
+  QWidget* WorkingGrids = nullptr; // the two working grids shown by F10
+public slots:
+  void ShowtheWorkingGrids1Click();
+  void InvertStructure1Click();
+  void ReadPeaks1Click();
+  void ReverseXYZ1Click();
+  void Button1Click();
+  void OMITHKLusinglst1Click();
+  void SplitAtomusinglst1Click();
+  void ShowPeaks1Click();
+  void LS1Click();
+private:
+  void FillWorkingGrids();
+  void BuildToolsUi();
+
 private:
   void BuildFilesUi();
   void BuildShelxUi();

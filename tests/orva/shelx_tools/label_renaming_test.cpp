@@ -167,7 +167,7 @@ TEST(LabelRenaming, PairsFromTheSelection) {
   Workspace ws;
   ws.AtomLabels = {"", " C1 ", "N2"};
   ws.HLabels = {"", "H1A"};
-  ws.PickList = {{NonH, 2}, {Hydrogen, 1}, {NonH, 1}};
+  ws.PickList = {{0, 0}, {NonH, 2}, {Hydrogen, 1}, {NonH, 1}};
   ws.PickCount = 3;
   EXPECT_EQ(RenamePairsFromSelection(ws, true, "C", 10, {}),
             (Pairs{{"N2", "C10"}, {"H1A", "C11"}, {"C1", "C12"}}));
