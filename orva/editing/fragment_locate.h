@@ -10,6 +10,15 @@
 
 namespace orva {
 
+// The locate state of the main window (the fragment tables and the two flags live in the
+// Workspace: FragmentSets, FragmentIndices, CartesianMode, LocateAdjustMode).
+struct LocateState {
+  double LocateX = 0, LocateY = 0, LocateZ = 0; // from the located atom to its one neighbour
+  double LocateScale = 0;                       // that bond's length, 0.0001 angstrom
+  bool ApplyFromLocate = false;
+  double FragmentOriginX = 0, FragmentOriginY = 0, FragmentOriginZ = 0;
+};
+
 struct FragmentAtom {
   std::string element;        // two characters at most
   double x = 0, y = 0, z = 0; // angstrom, relative to the origin atom

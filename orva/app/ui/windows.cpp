@@ -3,6 +3,8 @@
 #include "orva/cif/ui/cif_editor_window.h"
 #include "orva/cif/ui/cif_line_edit_window.h"
 
+#include "orva/editing/ui/locate_distance_window.h"
+#include "orva/editing/ui/locate_window.h"
 #include "orva/editing/ui/plane_window.h"
 #include "orva/exchange/ui/gaussian_window.h"
 #include "orva/editing/ui/atom_editor_window.h"
@@ -67,6 +69,8 @@ OrvaWindows::OrvaWindows(common::Dialogs& dialogs, const std::filesystem::path& 
   Form18 = std::make_unique<TForm18>(*Form1);
   Form21 = std::make_unique<TForm21>();
   Form25 = std::make_unique<TForm25>(*Form1);
+  Form28 = std::make_unique<TForm28>(*Form1);
+  Form34 = std::make_unique<TForm34>(*Form1);
   Form36 = std::make_unique<TForm36>(*Form10);
   Form10->Form36 = Form36.get();
   Form37 = std::make_unique<TForm37>(*Form1);

@@ -38,6 +38,8 @@ class TForm17;
 class TForm18;
 class TForm21;
 class TForm25;
+class TForm28;
+class TForm34;
 class TForm36;
 class TForm37;
 
@@ -73,6 +75,8 @@ struct OrvaWindows {
   std::unique_ptr<TForm18> Form18; // the graphics colours and settings
   std::unique_ptr<TForm21> Form21; // "Wait!" during a search
   std::unique_ptr<TForm25> Form25; // the Gaussian job
+  std::unique_ptr<TForm28> Form28; // locating an atom, atoms or a group
+  std::unique_ptr<TForm34> Form34; // the bond length of a locate
   std::unique_ptr<TForm36> Form36; // editing one line of the CIF editor
   std::unique_ptr<TForm37> Form37; // the least-squares planes
   // Further windows are added here as they are built, in the order of their numbers.

@@ -33,6 +33,7 @@ namespace orva {
 
 class PaintBox;
 struct OrvaWindows;
+struct LocateState;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -344,8 +345,22 @@ public slots:
   void ViewCIFGenerationWindow1Click();
 public:
   QAction *GenerateCIFAuto1 = nullptr, *ViewCIFGenerationWindow1 = nullptr;
+  // Locating fragments: the set-up, the one-atom "Locate" and the two ways of building atoms.
+public slots:
+  void SetupLocateClick();
+  void Locate1Click();
+public:
+  std::shared_ptr<LocateState> Locate; // LocateState
+  void ReadLocateFragment();
+  void LocateWithVectors(const std::vector<std::array<int, 2>>& g0,
+                         const std::vector<std::array<int, 2>>& g1,
+                         const std::vector<std::array<int, 2>>& g2, const std::string& length,
+                         int element);
 private:
   void BuildCifUi();
+  void SelectOnly(int kind, int index);
+  void CheckLocateMode(MouseMode mode);
+  void NameLocatedAtom(int kind, int index, int element, int entry);
 
   // ---- imports and exports (orva/exchange/ui/main_window_exchange.cpp) ----
 public slots:
