@@ -40,7 +40,7 @@ void TForm1::BuildApplyUi() {
   N20 = PopupMenu1->addAction("*******");
   PopupMenu1->addSeparator();
   Adopt1 = PopupMenu1->addAction("Adopt", this, &TForm1::Adopt1Click);
-  Locate1 = PopupMenu1->addAction("Locate");
+  Locate1 = PopupMenu1->addAction("Locate", this, &TForm1::Locate1Click);
   PopupMenu1->addSeparator();
   Delete1 = PopupMenu1->addAction("Delete", this, &TForm1::Delete1Click);
 

@@ -1,6 +1,9 @@
 // The main window's editing: picking, the mouse modes and their menu, the Rotate drag, Apply.
 #include "orva/view/ui/main_window.h"
 
+#include "orva/app/ui/windows.h"
+#include "orva/editing/ui/atom_editor_window.h"
+
 #include "common/number_text.h"
 #include "common/ui/guarded.h"
 #include "common/ui/qt_dialogs.h"
@@ -324,6 +327,13 @@ void TForm1::PaintBox1MouseDown(MouseButton button, PickModifiers mods, double x
     if (r.popup == PressResult::PopupMenu1) {
       PopupAtom = {r.hitKind, r.hitIndex};
       PopupMenu1->popup(anchor);
+    }
+    // The Edit mode opens the one-atom editor on the picked atom, and closes it on a miss.
+    if (windows && windows->Form24) {
+      if (r.hideForm24)
+        windows->Form24->hide();
+      if (r.showForm24 && ws.PickCount > 0)
+        windows->Form24->ShowAtom(ws.PickList[1][0], ws.PickList[1][1]);
     }
   });
 }

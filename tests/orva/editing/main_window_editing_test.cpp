@@ -2,6 +2,7 @@
 // mode, Apply, save, and read the written header back.
 #include "orva/app/ui/windows.h"
 #include "orva/editing/selection.h"
+#include "orva/editing/ui/atom_editor_window.h"
 #include "orva/shelx/ui/formula_window.h"
 #include "orva/view/geometry.h"
 #include "orva/view/ui/main_window.h"
@@ -290,4 +291,13 @@ TEST_F(EditSession, RotateDragTurnsTheMolecule) {
   QApplication::sendEvent(w().PaintBox1, &zoomMove);
   QTest::mouseRelease(w().PaintBox1, Qt::LeftButton, Qt::AltModifier, QPoint(300, 200));
   EXPECT_GT(w().TrackBar7->value(), zoom); // dragged up: larger picture
+}
+
+TEST_F(EditSession, EditModeOpensTheOneAtomEditorOnThePickedAtom) {
+  Choose(ModeCommand::Edit11);
+  Click("C2");
+  ASSERT_EQ(ws().PickCount, 1);
+  EXPECT_TRUE(windows->Form24->isVisible());
+  EXPECT_EQ(windows->Form24->SpinEdit1->value(), 1);
+  EXPECT_EQ(windows->Form24->SpinEdit2->value(), Index(1, "C2"));
 }
