@@ -347,9 +347,11 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
       ws.ParamCodes[NonH][j] = ws.ParamCodes[NonH][i];
       Grow(ws.AtomInGroup, i);
       ws.AtomInGroup[j] = ws.AtomInGroup[i];
-      LinesOf(ws, NonH, j) = std::move(LinesOf(ws, NonH, i));
-      if (j != i)
+      // A self-move would empty the lines of every atom ahead of the first deleted one.
+      if (j != i) {
+        LinesOf(ws, NonH, j) = std::move(LinesOf(ws, NonH, i));
         LinesOf(ws, NonH, i).clear();
+      }
     }
     ws.AsymAtomCount -= asymMarked;
     ws.AtomCount -= marked;
@@ -430,9 +432,11 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
       ws.ParamCodes[Hydrogen][j] = ws.ParamCodes[Hydrogen][h];
       Grow(ws.HAnchor, h);
       ws.HAnchor[static_cast<size_t>(j)] = ws.HAnchor[static_cast<size_t>(h)];
-      LinesOf(ws, Hydrogen, j) = std::move(LinesOf(ws, Hydrogen, h));
-      if (j != h)
+      // A self-move would empty the lines of every atom ahead of the first deleted one.
+      if (j != h) {
+        LinesOf(ws, Hydrogen, j) = std::move(LinesOf(ws, Hydrogen, h));
         LinesOf(ws, Hydrogen, h).clear();
+      }
     }
     ws.AsymHCount -= asymMarked;
     ws.HCount -= marked;
