@@ -284,6 +284,13 @@ ReflectionRow ParseHklLine(std::string_view line) {
   }
   row.foSquared = ParseHklReal(Field(line, 12, 8));
   row.sigma = ParseHklReal(Field(line, 20, 8));
+  // The batch or twin-component number, when the line carries one; SHELXL reads it.
+  std::string_view batch = Field(line, 28, 4);
+  if (!TrimBlanks(batch).empty()) {
+    if (!TryParsePlainInt(TrimBlanks(batch), row.batch))
+      row.batch = common::ParseInt(batch);
+    row.hasBatch = true;
+  }
   return row;
 }
 
@@ -358,6 +365,12 @@ std::string FormatHklFile(const ReflectionList &list) {
       if (!AppendReal(out, v))
         throw common::CommandStopped("The value " + common::FormatGeneral(v) + " in line " +
                                      lineNo() + " does not fit in 8 columns. Nothing was saved.");
+    }
+    if (row.hasBatch) {
+      if (!IndexFits(row.batch))
+        throw common::CommandStopped("The batch number " + std::to_string(row.batch) + " in line " +
+                                     lineNo() + " does not fit in 4 columns. Nothing was saved.");
+      AppendInt(out, row.batch, 4);
     }
     out += "\r\n";
   }

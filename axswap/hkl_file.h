@@ -1,4 +1,5 @@
-// Reading and writing HKLF 4 reflection files in SHELXL's fixed columns (3I4,2F8.2).
+// Reading and writing SHELXL reflection files in fixed columns (3I4,2F8.2,I4): HKLF 4, and
+// HKLF 5 whose last field is the twin component.
 #pragma once
 #include "axswap/reflection_list.h"
 
@@ -10,7 +11,8 @@
 namespace axswap {
 
 // Reads one reflection line. Throws common::ConversionError with the platform's message
-// for a field that is not a number (a blank field included).
+// for a field that is not a number (a blank field included). The sixth field is optional;
+// what follows it is not read.
 ReflectionRow ParseHklLine(std::string_view line);
 
 // A real field as Fortran F8.2 reads it: without a decimal point the last two digits
@@ -35,8 +37,8 @@ std::optional<std::string> FormatHklIndex(int value);
 // that does not fit. The 15-digit decimal text is rounded, halves away from zero.
 std::optional<std::string> FormatHklReal(double value);
 
-// The whole file text with CR LF line ends. Throws common::CommandStopped naming the
-// line when a field does not fit its columns.
+// The whole file text with CR LF line ends; a row read with a sixth field is written with it.
+// Throws common::CommandStopped naming the line when a field does not fit its columns.
 std::string FormatHklFile(const ReflectionList &list);
 // Writes through a temporary file renamed into place; nothing is written when refused.
 void WriteHklFile(const std::filesystem::path &path, const ReflectionList &list);

@@ -1,4 +1,4 @@
-// The reflection list of one HKLF 4 file, as loaded and as the index commands leave it.
+// The reflection list of one HKLF 4 or HKLF 5 file, as loaded and as the index commands leave it.
 #pragma once
 #include <array>
 #include <string>
@@ -8,9 +8,13 @@ namespace axswap {
 
 struct ReflectionRow {
   std::array<int, 3> hkl{}; // h, k, l
+  // The sixth field (columns 29-32): a batch number in HKLF 4, the twin component in
+  // HKLF 5, negative for the further contributions of one observation.
+  int batch = 0;
   double foSquared = 0;
   double sigma = 0;
   bool rescanned = false; // the "Rescanned" mark of the count
+  bool hasBatch = false;  // the line carried the sixth field
 };
 
 struct ReflectionList {

@@ -1,5 +1,6 @@
 // Reading and writing reflection files in SHELXL's fixed columns.
 #include "axswap/hkl_file.h"
+#include "axswap/index_transform.h"
 #include "common/errors.h"
 #include "support/locale_guard.h"
 #include "support/temp_dir.h"
@@ -30,12 +31,32 @@ TEST(HklRead, RealFieldsAsFortranReadsThem) {
     EXPECT_THROW(ParseHklReal(bad), common::ConversionError) << bad;
 }
 
-TEST(HklRead, LineFieldsAndBatchColumnIgnored) {
+TEST(HklRead, LineFieldsAndBatchColumn) {
   ReflectionRow r = ParseHklLine("  -1  12-123  123.45    1.23  17 anything");
   EXPECT_EQ(r.hkl, (std::array<int, 3>{-1, 12, -123}));
   EXPECT_DOUBLE_EQ(r.foSquared, 123.45);
   EXPECT_DOUBLE_EQ(r.sigma, 1.23);
   EXPECT_FALSE(r.rescanned);
+  // The sixth field (batch or twin component, I4) is kept; what follows it is not read.
+  EXPECT_TRUE(r.hasBatch);
+  EXPECT_EQ(r.batch, 17);
+  struct BatchCase {
+    const char *line;
+    bool has;
+    int batch;
+  } batches[] = {
+      {"   1   2   3  123.45    1.23  -2", true, -2},
+      {"   1   2   3  123.45    1.23 -12", true, -12},
+      {"   1   2   3  123.45    1.23", false, 0},
+      {"   1   2   3  123.45    1.23    ", false, 0},
+      {"   1   2   3  123.45    1.239999", true, 9999},
+      {"   1   2   3  123.45    1.23 7", true, 7},
+  };
+  for (const auto &b : batches) {
+    ReflectionRow row = ParseHklLine(b.line);
+    EXPECT_EQ(row.hasBatch, b.has) << b.line;
+    EXPECT_EQ(row.batch, b.batch) << b.line;
+  }
   // A record cut short is read as far as it goes, as Fortran pads it with blanks...
   EXPECT_DOUBLE_EQ(ParseHklLine("   1   2   3  123.45   1.5").sigma, 1.5);
   // ...but a missing field is not a number.
@@ -47,6 +68,7 @@ TEST(HklRead, LineFieldsAndBatchColumnIgnored) {
       {"   1   2   3  123.45", "'' is not a valid floating point value"},
       {"   1   x   3  123.45    1.23", "'   x' is not a valid integer value"},
       {"   1   2   3  123.45        ", "'        ' is not a valid floating point value"},
+      {"   1   2   3  123.45    1.23   x", "'   x' is not a valid integer value"},
   };
   for (const auto &b : bad) {
     try {
@@ -128,14 +150,39 @@ TEST(HklWrite, FieldsKeepTheirColumns) {
   EXPECT_FALSE(FormatHklIndex(-1000));
 }
 
-TEST(HklWrite, RoundTripDropsBatchColumnAndKeepsTheRest) {
+TEST(HklWrite, RoundTripKeepsBatchColumnAndTheRest) {
   TempDir dir;
   HklReadResult r = ReadHklFile(testsupport::FixturePath("axswap/batch.hkl"));
   ASSERT_FALSE(r.error) << *r.error;
-  EXPECT_EQ(r.list.rows.size(), 5u);
+  EXPECT_EQ(r.list.rows.size(), 6u);
   WriteHklFile(dir / "out.hkl", r.list);
   EXPECT_EQ(testsupport::ReadAll(dir / "out.hkl"),
             testsupport::ReadAll(testsupport::FixturePath("axswap/batch_saved.hkl")));
+}
+
+TEST(HklWrite, TwinComponentsFollowTheirRowsThroughPermutationAndMatrix) {
+  // HKLF 5: a negative component number marks the overlapping contributions of one
+  // observation; losing it or its sign leaves a file that no longer describes the twin.
+  HklReadResult r = ParseHklText("   1   2   3  100.00    2.00  -2\r\n"
+                                 "   3   2   1  100.00    2.00   1\r\n"
+                                 "   2   0   0   50.00    1.00   1\r\n"
+                                 "   0   0   0    0.00    0.00   0\r\n");
+  ASSERT_FALSE(r.error);
+  ApplyPermutation(r.list, kPermutations[3].source); // cba
+  ASSERT_TRUE(ApplyIndexMatrix(r.list, {{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}}));
+  EXPECT_EQ(FormatHklFile(r.list), "   2   3  -1  100.00    2.00  -2\r\n"
+                                   "   2   1  -3  100.00    2.00   1\r\n"
+                                   "   0   0  -2   50.00    1.00   1\r\n"
+                                   "   0   0   0    0.00    0.00   0\r\n");
+  // Rows without the field are written as before, beside rows with it.
+  ReflectionList mixed;
+  mixed.rows.resize(2);
+  mixed.rows[0].hkl = {1, 1, 1};
+  mixed.rows[1].hkl = {2, 2, 2};
+  mixed.rows[1].hasBatch = true;
+  mixed.rows[1].batch = 3;
+  EXPECT_EQ(FormatHklFile(mixed), "   1   1   1    0.00    0.00\r\n"
+                                  "   2   2   2    0.00    0.00   3\r\n");
 }
 
 TEST(HklWrite, RefusedSaveNamesTheLineAndWritesNothing) {

@@ -90,10 +90,10 @@ TEST(AxswapWindow, OpenTransformCountAndSave) {
   dialogs.saveFiles = {dir / "dataX.hkl"};
   form.Save1->trigger();
   EXPECT_EQ(dialogs.saveDefaults.back(), (dir / "dataX.hkl").string());
-  EXPECT_EQ(testsupport::ReadAll(dir / "dataX.hkl"), "   2   1  -3  123.45    1.23\r\n"
-                                                     "   2   1  -3  123.45    1.00\r\n"
-                                                     "  -2  -1   3   -9.52    0.50\r\n"
-                                                     "   0   0   0    0.00    0.00\r\n"
+  EXPECT_EQ(testsupport::ReadAll(dir / "dataX.hkl"), "   2   1  -3  123.45    1.23   1\r\n"
+                                                     "   2   1  -3  123.45    1.00   2\r\n"
+                                                     "  -2  -1   3   -9.52    0.50   1\r\n"
+                                                     "   0   0   0    0.00    0.00   0\r\n"
                                                      "TITL kept\r\n");
 }
 

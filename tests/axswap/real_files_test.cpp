@@ -1,6 +1,7 @@
 // Every real reflection file of AXSWAP_FIXTURES survives a save and a second load.
 #include "axswap/friedel_pairs.h"
 #include "axswap/hkl_file.h"
+#include "common/text_file.h"
 #include "pairwise_count.h"
 #include "support/temp_dir.h"
 
@@ -43,6 +44,21 @@ TEST(RealFiles, HklRoundTrip) {
       ASSERT_NEAR(b.sigma, a.sigma, 0.005 + 1e-9) << "row " << r;
       // Written with 2 decimals, read back they are unchanged by a further round trip.
       ASSERT_EQ(*FormatHklReal(b.foSquared), *FormatHklReal(a.foSquared)) << "row " << r;
+    }
+    // Every batch or twin-component field comes back as it was read.
+    const std::vector<std::string> inLines = common::ReadLines(in);
+    const std::vector<std::string> outLines = common::ReadLines(out);
+    ASSERT_GE(inLines.size(), first.list.rows.size());
+    ASSERT_GE(outLines.size(), first.list.rows.size());
+    for (size_t r = 0; r < first.list.rows.size(); ++r) {
+      auto field = [](const std::string &line) {
+        std::string f = line.size() > 28 ? line.substr(28, 4) : std::string();
+        const size_t a = f.find_first_not_of(' ');
+        return a == std::string::npos ? std::string() : f.substr(a);
+      };
+      ASSERT_EQ(field(outLines[r]), field(inLines[r])) << "row " << r;
+      ASSERT_EQ(second.list.rows[r].hasBatch, first.list.rows[r].hasBatch) << "row " << r;
+      ASSERT_EQ(second.list.rows[r].batch, first.list.rows[r].batch) << "row " << r;
     }
     EXPECT_EQ(second.list.terminated, first.list.terminated);
     EXPECT_EQ(second.list.trailingLines, first.list.trailingLines);
