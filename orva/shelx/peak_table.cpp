@@ -3,6 +3,8 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 
+#include <algorithm>
+
 namespace orva {
 namespace {
 
@@ -50,8 +52,12 @@ bool DeletePeaks(Workspace &ws, int first, int count, std::vector<PeakTableRow> 
   if (first < 1 || count < 1 || first + count - 1 > ws.AsymPeakCount)
     return false;
   const size_t k = Peak;
+  auto &sel = ws.SelFlags[k];
+  auto flag = [&sel](size_t i) { return i < sel.size() ? sel[i] : 0; };
   for (int j = first; j + count <= ws.AsymPeakCount; ++j) {
     size_t to = static_cast<size_t>(j), from = static_cast<size_t>(j + count);
+    if (to < sel.size())
+      sel[to] = flag(from); // a picked peak stays picked under its new number
     ws.CartX[k][to] = ws.CartX[k][from];
     ws.CartY[k][to] = ws.CartY[k][from];
     ws.CartZ[k][to] = ws.CartZ[k][from];
@@ -63,21 +69,27 @@ bool DeletePeaks(Workspace &ws, int first, int count, std::vector<PeakTableRow> 
       for (size_t c = 1; c < 8; ++c)
         (*table)[to][c] = (*table)[from][c];
   }
-  for (int j = first; j <= ws.AsymPeakCount; ++j) {
+  for (int j = first; j <= ws.AsymPeakCount; ++j)
     ws.DeleteMarks[k][static_cast<size_t>(j)] = 0;
-    if (static_cast<size_t>(j) < ws.SelFlags[k].size())
-      ws.SelFlags[k][static_cast<size_t>(j)] = 0;
-  }
+  for (int j = std::max(first, ws.AsymPeakCount - count + 1); j <= ws.AsymPeakCount; ++j)
+    if (static_cast<size_t>(j) < sel.size())
+      sel[static_cast<size_t>(j)] = 0;
   ws.AsymPeakCount -= count;
   ws.PeakCount = ws.AsymPeakCount;
   if (table && table->size() > static_cast<size_t>(ws.AsymPeakCount) + 1)
     table->resize(static_cast<size_t>(ws.AsymPeakCount) + 1);
-  // A picked peak would now name another one.
+  // Picks of deleted peaks go; picks of the peaks behind them follow their new numbers.
   auto &picks = ws.PickList;
   int kept = 0;
-  for (int i = 1; i <= ws.PickCount && static_cast<size_t>(i) < picks.size(); ++i)
-    if (picks[static_cast<size_t>(i)][0] != Peak)
-      picks[static_cast<size_t>(++kept)] = picks[static_cast<size_t>(i)];
+  for (int i = 1; i <= ws.PickCount && static_cast<size_t>(i) < picks.size(); ++i) {
+    std::array<int, 2> p = picks[static_cast<size_t>(i)];
+    if (p[0] == Peak && p[1] >= first) {
+      if (p[1] < first + count)
+        continue;
+      p[1] -= count;
+    }
+    picks[static_cast<size_t>(++kept)] = p;
+  }
   ws.PickCount = kept;
   return true;
 }

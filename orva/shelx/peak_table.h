@@ -19,8 +19,9 @@ std::vector<PeakTableRow> PeakTableRows(const Workspace &ws,
                                         const std::function<double(int, int)> &distance);
 
 // Removes peaks first .. first + count - 1 of the asymmetric unit: the peaks behind move up
-// with their coordinates and heights, marks and selection flags cleared; the displayed peaks
-// become the asymmetric ones and picked peaks are released. Rows of `table` (when given) move
+// with their coordinates, heights and selection flags, their delete marks cleared; the displayed
+// peaks become the asymmetric ones. Picks of deleted peaks are released, picks of the peaks
+// behind them follow their new numbers. Rows of `table` (when given) move
 // in the same way, their names staying. Returns false (nothing changed) unless the whole block
 // lies within 1..AsymPeakCount.
 bool DeletePeaks(Workspace &ws, int first, int count, std::vector<PeakTableRow> *table);

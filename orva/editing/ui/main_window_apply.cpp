@@ -221,6 +221,8 @@ void TForm1::RunApplyResult(const ApplyResult &r) {
   if (r.ran)
     ElemParamsClick(FormulaRequest::Refresh);
   SyncMaintenanceBoxes();
+  if (r.ran)
+    NotifyModelChanged();
 }
 
 void TForm1::OneAtomCommand(MouseMode box) {

@@ -116,6 +116,7 @@ void TForm1::RunImport(int format) {
     DetectMaxMin();
     DetectConnection();
     DrawMolecule();
+    NotifyModelChanged();
   }
   common::Pause(20);
   if (imported)

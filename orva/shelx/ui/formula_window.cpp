@@ -133,6 +133,8 @@ void TForm1::ElemParamsClick(FormulaRequest request) {
     form->ShowView(view);
   if (view.pickerMax)
     ElementPickerRange(*view.pickerMax);
+  if (request != FormulaRequest::Refresh)
+    NotifyModelChanged(); // the SFAC and UNIT lines may have changed
 }
 
 void TForm1::CellParams1Click() {

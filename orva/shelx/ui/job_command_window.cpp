@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace orva {
 
 TForm5::TForm5(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(main) {
@@ -82,7 +84,40 @@ TForm5::TForm5(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(main)
   connect(Button7, &QPushButton::clicked, this, &TForm5::Button7Click);
   connect(SpinButton1Up, &QToolButton::clicked, this, &TForm5::SpinButton1UpClick);
   connect(SpinButton1Down, &QToolButton::clicked, this, &TForm5::SpinButton1DownClick);
+  connect(&main_, &TForm1::ModelChanged, this, &TForm5::FollowModel);
   resize(620, 560);
+}
+
+void TForm5::FollowModel() {
+  if (isVisible())
+    Refollow();
+}
+
+void TForm5::Refollow() {
+  const InsDocument &doc = main_.ws.Doc;
+  int r = SelectedRow();
+  std::string typed = Edit1->text().toLatin1().toStdString();
+  FillGrid();
+  // The nearest row holding the selected line: lines inserted or removed before it move it.
+  int found = -1;
+  for (int d = 0; found < 0 && d < doc.HeaderCount; ++d)
+    for (int row : {r + d, r - d})
+      if (row >= 0 && row < doc.HeaderCount && doc.HeaderLines[row] == selectedLine_) {
+        found = row;
+        break;
+      }
+  if (found < 0) {
+    Select(std::clamp(r, 0, std::max(0, doc.HeaderCount - 1)));
+    return;
+  }
+  bool edited = typed != selectedLine_;
+  Select(found);
+  if (edited)
+    Edit1->setText(QString::fromLatin1(typed.c_str()));
+}
+
+void TForm5::Changed() {
+  main_.NotifyModelChanged();
 }
 
 void TForm5::FillGrid() {
@@ -101,7 +136,11 @@ int TForm5::SelectedRow() const {
 void TForm5::Select(int row) {
   Edit2->setText(QString::number(row));
   const InsDocument &doc = main_.ws.Doc;
-  Edit1->setText(row >= 0 && row < doc.HeaderCount ? common::ToQ(doc.HeaderLines[row]) : "");
+  selectedLine_ = row >= 0 && row < doc.HeaderCount ? doc.HeaderLines[row] : "";
+  Edit1->setText(common::ToQ(selectedLine_));
+  QSignalBlocker block(StringGrid1);
+  if (row >= 0 && row < StringGrid1->rowCount())
+    StringGrid1->setCurrentCell(row, 0);
 }
 
 void TForm5::StringGrid1SelectCell(int row, int) {
@@ -117,6 +156,8 @@ void TForm5::Button1Click() {
       main_.dialogs.Message("The first line must stay the TITL line!");
     return;
   }
+  selectedLine_ = main_.ws.Doc.HeaderLines[r];
+  Changed();
   // The grid shows the text as typed until the next refill.
   if (r < StringGrid1->rowCount())
     StringGrid1->setItem(r, 0, new QTableWidgetItem(Edit1->text()));
@@ -132,6 +173,7 @@ void TForm5::Button4Click() {
   if (r > doc.HeaderCount - 1)
     r = doc.HeaderCount - 1;
   Select(r);
+  Changed();
 }
 
 void TForm5::SpinButton1DownClick() {
@@ -140,6 +182,7 @@ void TForm5::SpinButton1DownClick() {
     return;
   FillGrid();
   Select(moved);
+  Changed();
 }
 
 void TForm5::SpinButton1UpClick() {
@@ -148,6 +191,7 @@ void TForm5::SpinButton1UpClick() {
     return;
   FillGrid();
   Select(moved);
+  Changed();
 }
 
 void TForm5::AddCommand() {
@@ -161,8 +205,8 @@ void TForm5::AddCommand() {
       main_.dialogs, [&] { InsertHeaderLines(main_.ws.Doc, main_.ws.Limits.CmdMax, {line}); });
   if (!added)
     return;
-  FillGrid();
-  Select(SelectedRow());
+  Refollow(); // the selection stays on its line, which may have moved down
+  Changed();
 }
 
 void TForm5::RunCommand(int number) {

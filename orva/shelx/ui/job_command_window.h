@@ -1,6 +1,7 @@
 // The window "Shelxl-97 Job Control Commands" (Form5): the header lines, edited in place.
 #pragma once
 #include <QMainWindow>
+#include <string>
 
 class QTableWidget;
 class QLineEdit;
@@ -17,6 +18,8 @@ public:
   explicit TForm5(TForm1 &main, QWidget *parent = nullptr);
   // Refills the grid from the header lines.
   void FillGrid();
+  // While shown: refills after a change of the header, the selection following its line.
+  void FollowModel();
 
   QTableWidget *StringGrid1 = nullptr;
   QLineEdit *Edit1 = nullptr;
@@ -51,7 +54,12 @@ private:
   int SelectedRow() const;
   void Select(int row);
   void RunCommand(int number);
+  // After an edit here: the other windows hear of it, and this one follows its selection.
+  void Changed();
+  void Refollow();
   TForm1 &main_;
+  std::string selectedLine_; // the header line the selection shows
+
 };
 
 } // namespace orva

@@ -107,6 +107,7 @@ bool TForm1::ReadAcceptedFile(const fs::path &path, std::vector<std::string> buf
   DetectMaxMin();
   DetectConnection();
   DrawMolecule();
+  NotifyModelChanged();
   return true;
 }
 

@@ -23,6 +23,10 @@ void TForm1::BuildShelxUi() {
   menu->insertAction(actions.size() > 1 ? actions[1] : nullptr, SaveAction);
 }
 
+void TForm1::NotifyModelChanged() {
+  emit ModelChanged();
+}
+
 bool TForm1::FileProcess(const std::filesystem::path &file) {
   ReaderEvents events;
   Workspace next;

@@ -127,6 +127,7 @@ void TForm1::DecodeCommandsClick() {
     StringGrid3.push_back({p.OldName, p.NewName});
   if (WorkingGrids && !WorkingGrids->isHidden())
     FillWorkingGrids();
+  NotifyModelChanged();
   if (r.Replaced)
     dialogs.Message(RenameNoticeMessage);
 }
@@ -175,6 +176,7 @@ void TForm1::InvertStructure1Click() {
   DetectMaxMin();
   DetectConnection();
   DrawMolecule();
+  NotifyModelChanged();
   if (!caveat.empty())
     dialogs.Message(caveat);
 }
@@ -198,6 +200,7 @@ void TForm1::ReadPeaks1Click() {
     DetectMaxMin();
     DetectConnection();
     DrawMolecule();
+    NotifyModelChanged();
   });
 }
 
@@ -220,8 +223,11 @@ void TForm1::Button1Click() {
 // ---- listing feedback ----
 
 bool TForm1::AddOMIT(const std::string &h, const std::string &k, const std::string &l) {
-  return common::Guarded(dialogs,
-                         [&] { InsertHeaderLines(ws.Doc, ws.Limits.CmdMax, {OmitLine(h, k, l)}); });
+  bool added = common::Guarded(
+      dialogs, [&] { InsertHeaderLines(ws.Doc, ws.Limits.CmdMax, {OmitLine(h, k, l)}); });
+  if (added)
+    NotifyModelChanged();
+  return added;
 }
 
 void TForm1::OMITHKLusinglst1Click() {
@@ -275,6 +281,7 @@ bool TForm1::AddSplitAtoms(const std::string &parent, const std::string &nameA,
   DetectConnection();
   DrawMolecule();
   DrawMolecule();
+  NotifyModelChanged();
   DuplicationCheckClick();
   return true;
 }

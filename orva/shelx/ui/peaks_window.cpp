@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace orva {
 
 TForm9::TForm9(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(main) {
@@ -55,6 +57,7 @@ TForm9::TForm9(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(main)
   });
   connect(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm9::Button2Click);
+  connect(&main_, &TForm1::ModelChanged, this, &TForm9::FollowModel);
   resize(640, 480);
 }
 
@@ -63,8 +66,46 @@ void TForm9::Fill() {
   Rows = PeakTableRows(
       ws, [&ws](int peak, int atom) { return AtomDistance(ws, Peak, peak, NonH, atom); });
   SpinEdit1->setRange(1, std::max(1, ws.AsymPeakCount));
-  SpinEdit1->setValue(1);
   ShowRows();
+  SelectPeak(1);
+}
+
+void TForm9::FollowModel() {
+  if (!isVisible())
+    return;
+  const Workspace &ws = main_.ws;
+  int row = SpinEdit1->value();
+  // The selected peak keeps its place in the list when others came or went before it.
+  if (hasSelectedPeak_)
+    for (int i = 1; i <= ws.AsymPeakCount; ++i) {
+      size_t p = static_cast<size_t>(i);
+      if (ws.FracX[Peak][p] == selectedPeak_[0] && ws.FracY[Peak][p] == selectedPeak_[1] &&
+          ws.FracZ[Peak][p] == selectedPeak_[2] && ws.PeakHeights[p] == selectedPeak_[3]) {
+        row = i;
+        break;
+      }
+    }
+  Rows = PeakTableRows(
+      ws, [&ws](int peak, int atom) { return AtomDistance(ws, Peak, peak, NonH, atom); });
+  SpinEdit1->setRange(1, std::max(1, ws.AsymPeakCount));
+  ShowRows();
+  SelectPeak(std::clamp(row, 1, std::max(1, ws.AsymPeakCount)));
+}
+
+void TForm9::SelectPeak(int row) {
+  const Workspace &ws = main_.ws;
+  SpinEdit1->setValue(row);
+  bool shown = row >= 1 && row < static_cast<int>(Rows.size());
+  Edit1->setText(shown ? common::ToQ(Rows[static_cast<size_t>(row)][0]) : "");
+  hasSelectedPeak_ = shown && row <= ws.AsymPeakCount;
+  if (hasSelectedPeak_) {
+    size_t p = static_cast<size_t>(row);
+    selectedPeak_ = {ws.FracX[Peak][p], ws.FracY[Peak][p], ws.FracZ[Peak][p], ws.PeakHeights[p]};
+  }
+  QSignalBlocker block(StringGrid1);
+  if (shown)
+    StringGrid1->setCurrentCell(
+        row - 1, StringGrid1->currentColumn() < 0 ? 0 : StringGrid1->currentColumn());
 }
 
 void TForm9::ShowRows() {
@@ -83,18 +124,16 @@ void TForm9::ShowRows() {
 void TForm9::StringGrid1SelectCell(int row, int) {
   if (row < 1 || row >= static_cast<int>(Rows.size()))
     return;
-  SpinEdit1->setValue(row);
-  Edit1->setText(common::ToQ(Rows[static_cast<size_t>(row)][0]));
+  SelectPeak(row);
 }
 
 void TForm9::AfterDeletion(int row) {
   ShowRows();
   int n = static_cast<int>(Rows.size()) - 1;
-  int shown = std::min(row, n);
-  Edit1->setText(shown >= 1 ? common::ToQ(Rows[static_cast<size_t>(shown)][0]) : "");
-  SpinEdit1->setValue(std::max(1, shown));
+  SelectPeak(std::max(1, std::min(row, n)));
   main_.DetectConnection();
   main_.DrawMolecule();
+  main_.NotifyModelChanged();
 }
 
 void TForm9::Button1Click() {

@@ -19,6 +19,8 @@ public:
   explicit TForm9(TForm1 &main, QWidget *parent = nullptr);
   // Fills the table from the model; the selected peak becomes 1.
   void Fill();
+  // While shown: refills from the model after a change, the selection staying on its peak.
+  void FollowModel();
 
   QTableWidget *StringGrid1 = nullptr; // the header row is the table's fixed row
   QSpinBox *SpinEdit1 = nullptr;       // hidden: the selected peak
@@ -39,7 +41,11 @@ protected:
 private:
   void ShowRows();
   void AfterDeletion(int row);
+  // Selects table row `row` (peak `row`) and remembers which peak it shows.
+  void SelectPeak(int row);
   TForm1 &main_;
+  std::array<double, 4> selectedPeak_{}; // x, y, z and height of the selected peak
+  bool hasSelectedPeak_ = false;
 };
 
 } // namespace orva

@@ -46,6 +46,13 @@ public:
   common::Dialogs& dialogs;
   OrvaWindows* windows = nullptr; // the other windows, set once they are created
 
+  // The one notification of model changes: every command that changes atoms, peaks or header
+  // lines (open, import, Apply, peak deletion, overlay, header edits) ends with this call, and
+  // the windows that show part of the model refill from ModelChanged while they are shown.
+  void NotifyModelChanged();
+signals:
+  void ModelChanged();
+
   // ---- files (orva/shelx/ui/main_window_files.cpp) ----
 public slots:
   void Open1Click();

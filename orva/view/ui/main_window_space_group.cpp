@@ -129,12 +129,14 @@ void TForm1::SpinEdit12Changed() {
   ws.SpaceGroup.Group = SpinEdit12->value();
   orva::SpinEdit12Change(ws, [this](const std::string &m) { dialogs.Message(m); });
   RefreshSpaceGroupControls();
+  NotifyModelChanged(); // the REM SPCG line
 }
 
 void TForm1::SpinEdit17Changed() {
   ws.SpaceGroup.Setting = SpinEdit17->value();
   orva::SpinEdit17Change(ws, [this](const std::string &m) { dialogs.Message(m); });
   RefreshSpaceGroupControls();
+  NotifyModelChanged(); // the REM SPCG line
 }
 
 void TForm1::SpinEdit16Changed() {

@@ -52,7 +52,7 @@ TEST(PeakTable, DeletingOnePeakOrABlock) {
   EXPECT_EQ(table[2][0], "Pk.2");
   EXPECT_EQ(table[2][1], "1.3");
   EXPECT_EQ(table[4][0], "Pk.4");
-  EXPECT_EQ(ws.PickCount, 1);
+  EXPECT_EQ(ws.PickCount, 2) << "the pick of peak 4 is now the pick of peak 3";
 
   ASSERT_TRUE(DeletePeaks(ws, 2, 3, &table)) << "rows 2 to 4";
   EXPECT_EQ(ws.AsymPeakCount, 1);
@@ -66,6 +66,21 @@ TEST(PeakTable, DeletingOnePeakOrABlock) {
   Workspace none = Peaks(0);
   EXPECT_FALSE(DeletePeaks(none, 1, 1, nullptr));
   EXPECT_EQ(none.AsymPeakCount, 0);
+}
+
+TEST(PeakTable, PicksOfLaterPeaksFollowTheirNewNumbers) {
+  Workspace ws = Peaks(6);
+  ws.PickList[1] = {Peak, 1}, ws.PickList[2] = {Peak, 3}, ws.PickList[3] = {Peak, 5};
+  ws.PickList[4] = {NonH, 2}, ws.PickCount = 4;
+  ws.SelFlags[Peak][5] = 1;
+  ASSERT_TRUE(DeletePeaks(ws, 2, 2, nullptr)) << "peaks 2 and 3";
+  ASSERT_EQ(ws.PickCount, 3);
+  EXPECT_EQ(ws.PickList[1], (std::array<int, 2>{Peak, 1}));
+  EXPECT_EQ(ws.PickList[2], (std::array<int, 2>{Peak, 3})) << "the old peak 5";
+  EXPECT_EQ(ws.PickList[3], (std::array<int, 2>{NonH, 2}));
+  EXPECT_DOUBLE_EQ(ws.CartX[Peak][3], 5);
+  EXPECT_EQ(ws.SelFlags[Peak][3], 1);
+  EXPECT_EQ(ws.SelFlags[Peak][5], 0);
 }
 
 TEST(PeakTable, PrintedLines) {

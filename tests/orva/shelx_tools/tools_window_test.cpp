@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -150,6 +151,48 @@ TEST(ToolsWindow, PeaksJobCommandsRenamingAndWholeModelCommands) {
   EXPECT_DOUBLE_EQ(m.ws.PeakHeights[1], 2.25);
   EXPECT_EQ(m.ws.Paths.CurrentFileName, s.ins);
   EXPECT_EQ(m.ws.AsymAtomCount, 3);
+}
+
+TEST(ToolsWindow, ShownPeaksAndJobCommandWindowsFollowTheModel) {
+  Session s;
+  TForm1 &m = s.main();
+  m.LS1Click();
+  TForm5 &f5 = *s.w->Form5;
+  int plan = s.Row("PLAN 5");
+  f5.StringGrid1SelectCell(plan, 0);
+  // An OMIT added from the listing window goes before L.S., above the selected PLAN line.
+  ASSERT_TRUE(m.AddOMIT("1", "2", "3"));
+  EXPECT_EQ(f5.StringGrid1->rowCount(), m.ws.Doc.HeaderCount);
+  EXPECT_EQ(f5.Edit2->text().toInt(), plan + 1) << "the selection follows its line";
+  EXPECT_EQ(f5.Edit1->text().toStdString(), "PLAN 5");
+  f5.Edit1->setText("PLAN 10");
+  f5.Button1Click();
+  EXPECT_GE(s.Row("L.S. 4"), 1) << "Apply on the row showing PLAN leaves L.S. alone";
+  EXPECT_EQ(s.Row("PLAN 10"), plan + 1);
+  // A job command inserted here keeps the selection on its line as well.
+  f5.Button2Click();
+  EXPECT_EQ(f5.Edit1->text().toStdString(), "PLAN 10");
+  EXPECT_EQ(f5.Edit2->text().toInt(), s.Row("PLAN 10"));
+
+  m.ShowPeaks1Click();
+  TForm9 &f9 = *s.w->Form9;
+  f9.StringGrid1SelectCell(4, 0);
+  fs::path other = s.dir.Write("other.res", "TITL other\nFVAR 1\nQ1 1 0.1 0.2 0.3 11 0.05 2.25\n"
+                                            "Q2 1 0.4 0.5 0.6 11 0.05 1.75\nHKLF 4\nEND\n");
+  s.d.openFiles = {other};
+  m.ReadPeaks1Click();
+  EXPECT_EQ(f9.StringGrid1->rowCount(), 2) << "the overlay refills the shown table";
+  EXPECT_EQ(Cell(f9.StringGrid1, 0, 1), "2.25");
+  EXPECT_LE(f9.SpinEdit1->value(), 2);
+  // Reopening the file brings its five peaks back into the table.
+  s.d.openFiles = {s.ins};
+  m.Open1Click();
+  EXPECT_EQ(f9.StringGrid1->rowCount(), 5);
+  f9.StringGrid1SelectCell(4, 0);
+  f9.StringGrid1SelectCell(2, 0);
+  f9.Button1Click();
+  EXPECT_EQ(f9.Edit1->text().toStdString(), "Pk.2");
+  EXPECT_EQ(f9.StringGrid1->rowCount(), 4);
 }
 
 } // namespace
