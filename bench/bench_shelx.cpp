@@ -4,13 +4,21 @@
 #include "orva/shelx/ins_writer.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path Large = fs::path(SUITE_SHARED_DIR) / "fixtures" / "shelx" / "cr-wf5140.ins";
+// The folder of real SHELX files: ORVA_FIXTURES when set, else the shared fixtures.
+fs::path FixtureDir() {
+  if (const char *dir = std::getenv("ORVA_FIXTURES"); dir != nullptr && *dir != '\0')
+    return dir;
+  return fs::path(SUITE_SHARED_DIR) / "fixtures" / "shelx";
+}
+
+const fs::path Large = FixtureDir() / "cr-wf5140.ins";
 
 // The file's empty first line is dropped in memory, so its TITL line comes first.
 std::vector<std::string> LargeLines() {

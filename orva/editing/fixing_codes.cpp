@@ -194,11 +194,11 @@ std::string ApplyCodeToCell(Workspace &ws, int row, int col, const std::string &
 void SetFreeVariable(Workspace &ws, int r, const std::string &text) {
   if (r <= 1 || r > ws.FvarCount)
     return;
-  ws.FvarValues[U(r)] = common::ParseDouble(common::TrimControl(text));
+  ws.FvarValues[U(r)] = TypedFvarValue(common::TrimControl(text));
 }
 
 void AddFreeVariable(Workspace &ws, const std::string &text) {
-  double v = common::ParseDouble(common::TrimControl(text));
+  double v = TypedFvarValue(common::TrimControl(text));
   if (ws.FvarCount + 1 >= static_cast<int>(ws.FvarValues.size()))
     throw common::CapacityError("The number of free variables exceeds the Maximum allowed (" +
                                 std::to_string(static_cast<int>(ws.FvarValues.size()) - 1) + ")!!");

@@ -2,6 +2,7 @@
 
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/shelx/free_variables.h"
 #include "orva/view/bonds.h"
 #include "orva/view/geometry.h"
 
@@ -239,7 +240,8 @@ std::vector<std::string> NewInsLines(const Workspace &ws, const std::vector<Work
       lines.push_back(h);
   }
   const double scale = ws.FvarValues.size() > 1 ? ws.FvarValues[1] : 0.0;
-  lines.push_back("FVAR" + common::FormatFixed(scale, 12, 4));
+  for (auto &l : FvarLines({0.0, scale}, 1))
+    lines.push_back(l);
   for (const auto &a : atoms) {
     std::string label = Padded(a.Label.substr(0, 5), 5);
     std::string sfac = Right(std::to_string(a.Sfac), 2);

@@ -2,6 +2,7 @@
 
 #include "common/number_text.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace orva {
@@ -48,36 +49,71 @@ double AssignFvar1Click(Workspace &ws, int set, int atom, int param, double code
   return d.Value;
 }
 
-namespace {
-std::string CutText(double v, size_t n) {
-  std::string t = common::FormatGeneralNoExponent(v).substr(0, n);
-  if (t.find('.') == std::string::npos)
-    t += '.';
-  if (t.size() < n)
-    t.append(n - t.size(), '0');
-  return t;
-}
-} // namespace
-
 std::string FvarField(double v) {
-  return v >= 0 ? "   " + CutText(v, 7) : "  " + CutText(v, 8);
+  std::string t = common::FormatGeneralNoExponent(v);
+  size_t point = t.find('.');
+  if (point == std::string::npos) {
+    point = t.size();
+    t += '.';
+  }
+  const size_t decimals = t.size() - point - 1;
+  if (decimals < 5)
+    t.append(5 - decimals, '0');
+  // Nine characters or fewer fit in ten columns with a blank before them.
+  return t.size() < 10 ? std::string(10 - t.size(), ' ') + t : " " + t;
 }
 
 std::vector<std::string> FvarLines(const std::vector<double> &fv, int count) {
+  const std::string start = "FVAR    ";
   std::vector<std::string> out;
   std::string line;
-  for (int i = 1; i <= count; ++i) {
-    if (line.empty())
-      line = "FVAR    ";
-    line += FvarField(fv[static_cast<size_t>(i)]);
-    if (i % 7 == 0) {
-      out.push_back(line);
+  for (int i = 1; i <= count && static_cast<size_t>(i) < fv.size(); ++i) {
+    std::string field = FvarField(fv[static_cast<size_t>(i)]);
+    if (!line.empty() && line.size() + field.size() > 80) {
+      out.push_back(std::move(line));
       line.clear();
     }
+    if (line.empty())
+      line = start;
+    line += field;
   }
   if (!line.empty())
-    out.push_back(line);
+    out.push_back(std::move(line));
   return out;
+}
+
+double TypedFvarValue(const std::string &text) {
+  const double v = common::ParseDouble(text);
+  if (!std::isfinite(v))
+    return v;
+  // The shortest text that gives the value back, in positional form, is the typed decimal
+  // text: rounding it digit by digit avoids the binary value's error (1.000005 is stored
+  // just below itself).
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
+  if (r.ec != std::errc())
+    return v;
+  std::string digits(buf, r.ptr);
+  size_t point = digits.find('.');
+  if (point == std::string::npos) {
+    point = digits.size();
+    digits += '.';
+  }
+  digits.append(6, '0');
+  const bool up = digits[point + 6] >= '5';
+  std::string kept = digits.substr(0, point) + digits.substr(point + 1, 5); // in units of 1e-5
+  if (up) {
+    size_t k = kept.size();
+    while (k > 0 && kept[k - 1] == '9')
+      kept[--k] = '0';
+    if (k == 0)
+      kept.insert(kept.begin(), '1');
+    else
+      ++kept[k - 1];
+  }
+  std::string rounded = kept.substr(0, kept.size() - 5) + "." + kept.substr(kept.size() - 5);
+  double out = common::ParseDouble(rounded);
+  return v < 0 ? -out : out;
 }
 
 } // namespace orva

@@ -24,9 +24,17 @@ double EncodeParam(double code, double value);
 // stores the code in ParamCodes and returns the value.
 double AssignFvar1Click(Workspace &ws, int set, int atom, int param, double coded);
 
-// One FVAR value in its ten columns: "   0.05123", "  -0.25000" (never an exponent).
+// One FVAR value as written: the 15-digit text of the value (never an exponent) with at least
+// five decimals, right-aligned in ten columns, or after one blank when it is longer, so the
+// value read back is the value held ("   0.50000", "  0.085665", " 0.00000015").
 std::string FvarField(double value);
-// The FVAR lines: seven values a line, "FVAR" and four blanks before them.
+// The FVAR lines: "FVAR" and four blanks, then as many fields as fit in 80 columns; further
+// values go on further FVAR lines. Every writer of FVAR lines uses this.
 std::vector<std::string> FvarLines(const std::vector<double> &fvarValues, int fvarCount);
+
+// A free-variable value typed by the user: the number rounded half away from zero to five
+// decimals on its decimal text ("0.123455" gives 0.12346). Throws ConversionError when the
+// text is no number.
+double TypedFvarValue(const std::string &text);
 
 } // namespace orva

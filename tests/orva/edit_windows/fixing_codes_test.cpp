@@ -92,3 +92,11 @@ TEST(FixingCodes, PrintedLists) {
   EXPECT_EQ(lines[10].substr(0, 20), "Label     X_info    ");
   EXPECT_EQ(lines.back(), std::string(110, '_'));
 }
+
+TEST(FixingCodes, TypedFreeVariablesRoundHalfAwayFromZeroToFiveDecimals) {
+  Workspace ws = WithFreeVariables();
+  SetFreeVariable(ws, 2, "1.000005"); // just below 1.000005 in binary
+  EXPECT_EQ(ws.FvarValues[2], 1.00001);
+  AddFreeVariable(ws, "-0.123455");
+  EXPECT_EQ(ws.FvarValues[3], -0.12346);
+}

@@ -173,7 +173,7 @@ TEST(Exports, NewInstructionFileOfDisplayedAtoms) {
   ASSERT_EQ(lines.size(), 2u + 1u + 5u + 2u);
   EXPECT_EQ(lines[0], "TITL tiny");
   EXPECT_EQ(lines[1], "L.S. 4");
-  EXPECT_EQ(lines[2], "FVAR      0.5000");
+  EXPECT_EQ(lines[2], "FVAR       0.50000");
   EXPECT_EQ(lines[3], "C12A* 1    0.123450    0.200000    0.300000   11.000000   0.050000");
   EXPECT_EQ(lines[4].substr(0, 8), "CL1AB 10");
   EXPECT_EQ(lines[6].substr(7, 12), "    0.000001");
@@ -181,4 +181,16 @@ TEST(Exports, NewInstructionFileOfDisplayedAtoms) {
   EXPECT_EQ(lines[8], "HKLF 4");
   EXPECT_EQ(lines[9], "END");
   EXPECT_EQ(WorkingCoordinateText(1.23456789012e-6).size(), 12u);
+}
+
+TEST(Exports, NewInstructionFileKeepsTheScaleFactorWhole) {
+  Workspace ws;
+  ws.Limits = ArrayLimits::Defaults();
+  ws.Set_Array_MaxClick();
+  ws.FvarValues[1] = 0.085665;
+  ws.FvarCount = 1;
+  ws.Doc.TailLine = "HKLF 4";
+  auto lines = NewInsLines(ws, {});
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "FVAR      0.085665");
 }

@@ -1,5 +1,8 @@
 #include "orva/shelx/free_variables.h"
 
+#include "common/errors.h"
+#include "common/number_text.h"
+
 #include <gtest/gtest.h>
 
 namespace orva {
@@ -33,17 +36,53 @@ TEST(FreeVariables, ACodeBeyondTheFreeVariablesReadsNothingPastTheTable) {
 }
 
 TEST(FreeVariables, FvarLinesOfSevenAndNoExponent) {
+  // Every value keeps all its digits: at least five decimals, ten columns, one blank before
+  // a longer text, never an exponent.
   EXPECT_EQ(FvarLines({0, 0.051234, 0.5, -0.25}, 3),
-            std::vector<std::string>{"FVAR       0.05123   0.50000  -0.25000"});
-  EXPECT_EQ(FvarField(1), "   1.00000");
-  EXPECT_EQ(FvarField(0.000009), "   0.00000");
-  EXPECT_EQ(FvarField(1.5e-7), "   0.00000");
-  EXPECT_EQ(FvarField(-3e-9), "  -0.00000");
+            std::vector<std::string>{"FVAR      0.051234   0.50000  -0.25000"});
+  struct Case {
+    double value;
+    const char *field;
+  } cases[] = {
+      {1, "   1.00000"},         {12.01658, "  12.01658"},    {0.085665, "  0.085665"},
+      {0.000009, "  0.000009"},  {1.5e-7, " 0.00000015"},     {-3e-9, " -0.000000003"},
+      {-0.123456, " -0.123456"}, {-0.1234567, " -0.1234567"}, {0, "   0.00000"},
+      {-12.5, " -12.50000"},     {1234.5, " 1234.50000"},     {12345.5, " 12345.50000"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(FvarField(c.value), c.field) << c.value;
+  for (const Case &c : cases)
+    EXPECT_EQ(common::ParseDouble(FvarField(c.value)), c.value) << "the value read back";
   std::vector<double> eight = {0, 1, 2, 3, 4, 5, 6, 7, 8};
   auto lines = FvarLines(eight, 8);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], "FVAR       8.00000");
   EXPECT_EQ(FvarLines(std::vector<double>(15, 0.5), 14).size(), 2u) << "no empty third line";
+  // Longer texts: as many as fit in 80 columns, the rest on further lines.
+  std::vector<double> longer(8, 0.123456789012345);
+  lines = FvarLines(longer, 7);
+  ASSERT_EQ(lines.size(), 2u);
+  std::string four = "FVAR    ";
+  for (int i = 0; i < 4; ++i)
+    four += " 0.123456789012345";
+  EXPECT_EQ(lines[0], four);
+  EXPECT_EQ(lines[0].size(), 80u);
+  for (const auto &l : lines)
+    EXPECT_LE(l.size(), 80u);
+}
+
+TEST(FreeVariables, TypedValuesRoundHalfAwayFromZeroOnTheirText) {
+  struct Case {
+    const char *text;
+    double value;
+  } cases[] = {
+      {"0.123455", 0.12346}, {"-0.123455", -0.12346}, {"1.000005", 1.00001}, {"0.1234549", 0.12345},
+      {"0.000005", 0.00001}, {"-0.000005", -0.00001}, {"2.5e-6", 0},         {"12", 12},
+      {" 0.7 ", 0.7},        {"1.5E1", 15},           {"0.99999951", 1},     {"-2.675", -2.675},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(TypedFvarValue(c.text), c.value) << c.text;
+  EXPECT_THROW(TypedFvarValue("0.12a"), common::ConversionError);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Every SHELX file of a folder of real files is read, saved, read back and saved again.
 #include "common/errors.h"
+#include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/shelx/fvar_refresh.h"
 #include "orva/shelx/ins_reader.h"
@@ -139,6 +140,54 @@ std::string MissingInOrder(const std::vector<std::string> &want,
   return "";
 }
 
+// What SHELXL would read differently in the written file: a line the writer made longer
+// than 80 characters, a free variable not written as read.
+std::vector<std::string> WriterFaults(const std::vector<std::string> &raw,
+                                      const std::vector<std::string> &written, const Workspace &w) {
+  std::vector<std::string> faults;
+  auto trimmed = [](const std::string &l) {
+    std::string t = l;
+    while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ')
+      t.pop_back();
+    return t;
+  };
+  std::set<std::string> longAsRead;
+  std::set<double> fvarRead;
+  for (const auto &l : raw) {
+    std::string t = trimmed(l);
+    if (t.size() > 80)
+      longAsRead.insert(common::TrimControl(t));
+    std::string key = common::UpperAscii(common::TrimControl(t).substr(0, 4));
+    if (key == "FVAR")
+      for (const auto &item : Items(common::TrimControl(t).substr(4)))
+        fvarRead.insert(common::ParseDouble(item));
+  }
+  std::vector<double> fvarWritten;
+  for (size_t i = 0; i < written.size(); ++i) {
+    std::string t = trimmed(written[i]);
+    if (t.size() > 80 && longAsRead.count(common::TrimControl(t)) == 0)
+      faults.push_back("line " + std::to_string(i + 1) + " has " + std::to_string(t.size()) +
+                       " characters: " + t);
+    std::string key = common::UpperAscii(common::TrimControl(t).substr(0, 4));
+    if (key == "HKLF")
+      break;
+    if (key == "FVAR")
+      for (const auto &item : Items(common::TrimControl(t).substr(4)))
+        fvarWritten.push_back(common::ParseDouble(item));
+  }
+  if (!w.Doc.NoFvarLine) {
+    if (fvarWritten.size() != static_cast<size_t>(w.FvarCount))
+      faults.push_back("FVAR holds " + std::to_string(fvarWritten.size()) + " values, the model " +
+                       std::to_string(w.FvarCount));
+    for (size_t i = 0; i < fvarWritten.size() && i < static_cast<size_t>(w.FvarCount); ++i)
+      if (fvarWritten[i] != w.FvarValues[i + 1] || fvarRead.count(fvarWritten[i]) == 0)
+        faults.push_back("free variable " + std::to_string(i + 1) + " written as " +
+                         common::FormatGeneral(fvarWritten[i]) + ", read as " +
+                         common::FormatGeneral(w.FvarValues[i + 1]));
+  }
+  return faults;
+}
+
 TEST(RealFiles, RoundTrip) {
   fs::path dir =
       testsupport::RealFilesDir("ORVA_FIXTURES", fs::path(SUITE_SHARED_DIR) / "fixtures" / "shelx");
@@ -176,6 +225,8 @@ TEST(RealFiles, RoundTrip) {
     SaveResult saved = SaveInstructionFile(first, "2025/01/02 03:04:05");
     std::vector<std::string> written = common::ReadLines(saved.Written);
     ASSERT_EQ(written[0].size(), 80u);
+    for (const auto &fault : WriterFaults(raw, written, first))
+      ADD_FAILURE() << fault;
 
     ReaderEvents ev2;
     Workspace second = ReadInstructionFile(start, saved.Written, ev2);
