@@ -97,20 +97,32 @@ public:
     }
     if (!any)
       return;
-    // Never more cells than a few per atom, however spread out the atoms are.
-    double volume = 1;
-    for (int a = 0; a < 3; ++a)
-      volume *= (hi[a] - lo[a]) + size;
-    double cells = volume / (size * size * size);
-    double maxCells = 4.0 * count + 64;
-    if (cells > maxCells)
-      size *= std::cbrt(cells / maxCells) * 1.01;
-    size_ = size;
+    // Never more cells than a few per atom (and never more than a fixed ceiling), however far
+    // apart the atoms are: the cell counts are worked out in floating point, so an absurd
+    // coordinate cannot overflow them, and an axis whose count is capped gets longer cells.
+    const double maxCells = std::min(4.0 * count + 64, double(1 << 22));
+    double want[3];
+    int order[3] = {0, 1, 2};
     for (int a = 0; a < 3; ++a) {
-      lo_[a] = lo[a];
-      n_[a] = static_cast<int>((hi[a] - lo[a]) / size) + 1;
+      double extent = hi[a] - lo[a];
+      want[a] = std::isfinite(extent) ? std::floor(extent / size) + 1 : maxCells;
+      want[a] = std::clamp(want[a], 1.0, maxCells);
     }
-    start_.assign(static_cast<size_t>(n_[0]) * n_[1] * n_[2] + 1, 0);
+    std::sort(order, order + 3, [&](int p, int q) { return want[p] < want[q]; });
+    double budget = maxCells;
+    for (int k = 0; k < 3; ++k) {
+      int a = order[k];
+      double share = std::floor(std::pow(budget, 1.0 / (3 - k)) * (1 + 1e-12));
+      double n = std::clamp(std::min(want[a], share), 1.0, budget);
+      n_[a] = static_cast<int>(n);
+      budget = std::max(1.0, std::floor(budget / n));
+      lo_[a] = lo[a];
+      double extent = hi[a] - lo[a];
+      step_[a] = std::max(size, std::isfinite(extent) ? extent / n_[a] : HUGE_VAL);
+    }
+    start_.assign(
+        static_cast<size_t>(n_[0]) * static_cast<size_t>(n_[1]) * static_cast<size_t>(n_[2]) + 1,
+        0);
     std::vector<int> cellOf(static_cast<size_t>(count) + 1, -1);
     for (int i = 1; i <= count; ++i) {
       int c = CellOf(X[i], Y[i], Z[i]);
@@ -138,13 +150,18 @@ public:
     int c[3];
     const double p[3] = {x, y, z};
     for (int a = 0; a < 3; ++a) {
-      double fl = std::floor((p[a] - lo_[a]) / size_);
+      double fl = std::floor((p[a] - lo_[a]) / step_[a]);
+      if (std::isnan(fl)) // inf over inf: the far end of an axis that has no finite length
+        fl = 0;
       c[a] = fl < -2 ? -2 : fl > n_[a] + 1 ? n_[a] + 1 : static_cast<int>(fl);
     }
     for (int ix = std::max(0, c[0] - 1); ix <= std::min(n_[0] - 1, c[0] + 1); ++ix)
       for (int iy = std::max(0, c[1] - 1); iy <= std::min(n_[1] - 1, c[1] + 1); ++iy)
         for (int iz = std::max(0, c[2] - 1); iz <= std::min(n_[2] - 1, c[2] + 1); ++iz) {
-          size_t cell = (static_cast<size_t>(ix) * n_[1] + iy) * n_[2] + iz;
+          size_t cell =
+              (static_cast<size_t>(ix) * static_cast<size_t>(n_[1]) + static_cast<size_t>(iy)) *
+                  static_cast<size_t>(n_[2]) +
+              static_cast<size_t>(iz);
           for (int k = start_[cell]; k < start_[cell + 1]; ++k) {
             const Item &it = items_[static_cast<size_t>(k)];
             if (it.index <= above)
@@ -163,13 +180,13 @@ private:
     const double p[3] = {x, y, z};
     int c[3];
     for (int a = 0; a < 3; ++a) {
-      c[a] = static_cast<int>(std::floor((p[a] - lo_[a]) / size_));
-      c[a] = std::clamp(c[a], 0, n_[a] - 1);
+      double fl = std::floor((p[a] - lo_[a]) / step_[a]);
+      c[a] = !(fl >= 0) ? 0 : fl >= n_[a] - 1 ? n_[a] - 1 : static_cast<int>(fl);
     }
     return (c[0] * n_[1] + c[1]) * n_[2] + c[2];
   }
 
-  double size_ = 1, lo_[3] = {0, 0, 0};
+  double step_[3] = {1, 1, 1}, lo_[3] = {0, 0, 0};
   int n_[3] = {0, 0, 0};
   std::vector<int> start_;
   std::vector<Item> items_;

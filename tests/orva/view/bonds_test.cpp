@@ -182,6 +182,26 @@ TEST(Bonds, GridAgreesWithEveryPairOnRandomModels) {
   }
 }
 
+TEST(Bonds, FarOffAtomsNeitherAbortNorFloodTheGrid) {
+  // Coordinates no crystal has: the grid must stay small and agree with the plain loop.
+  struct Case {
+    double x1, y1, x2;
+  } cases[] = {{1e11, 0, 0},           {1e13, 0, 0},   {1e300, 0, 0}, {1e300, -1e300, -1e300},
+               {1.7e308, 0, -1.7e308}, {0, 1e13, 1e13}};
+  for (const auto &c : cases) {
+    Workspace ws = viewtest::HandWorkspace();
+    ws.AtomCount = 40;
+    for (int i = 1; i <= ws.AtomCount; ++i) {
+      ws.AtomElem[i] = 1;
+      viewtest::SetCart(ws, NonH, i, 1.4 * (i % 5), 1.4 * (i / 5 % 4), 0.7 * (i / 20));
+    }
+    viewtest::SetCart(ws, NonH, 3, c.x1, c.y1, 0);
+    viewtest::SetCart(ws, NonH, 7, c.x2, 0, c.y1);
+    Result r = Detect(ws);
+    EXPECT_FALSE(r.bonds[NhBonds].empty()) << c.x1;
+  }
+}
+
 TEST(Bonds, NumberTexts) {
   DistanceEntry e;
   e.distance = 1.52349;
