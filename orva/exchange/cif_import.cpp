@@ -1,4 +1,5 @@
-// The CIF reader of the import: cell items and the atom-site loop.
+// The CIF reader of the import: cell items and the atom-site loop of the first data block
+// that has one, read by the CIF token rules (values on any line, quotes, text fields).
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
@@ -9,18 +10,128 @@
 namespace orva {
 namespace {
 
-// A row names `tag` when its first len(tag)+1 characters, trimmed, are the tag: the tag is
-// followed by a blank or ends the row.
-bool NamesTag(const std::string &row, const std::string &tag) {
-  return common::TrimControl(std::string_view(row).substr(0, tag.size() + 1)) == tag;
+struct Token {
+  std::string Text;
+  int Line = 0;        // from 1
+  bool Quoted = false; // quoted or a text field: never a tag or a reserved word
+};
+
+bool Blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::optional<size_t> FindTag(const std::vector<std::string> &rows, const std::string &tag,
-                              size_t from = 0, size_t to = std::string::npos) {
-  for (size_t r = from; r < rows.size() && r <= to; ++r)
-    if (NamesTag(rows[r], tag))
-      return r;
-  return std::nullopt;
+std::vector<Token> Tokenize(const std::vector<std::string> &lines) {
+  std::vector<Token> out;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const std::string &row = lines[l];
+    const int line = static_cast<int>(l) + 1;
+    if (!row.empty() && row[0] == ';') {
+      // A text field runs to the next line that begins with ";".
+      std::string text = row.substr(1);
+      size_t e = l + 1;
+      while (e < lines.size() && !(!lines[e].empty() && lines[e][0] == ';'))
+        text += "\n" + lines[e++];
+      out.push_back({text, line, true});
+      if (e >= lines.size())
+        break;
+      l = e; // the closing ";" line; what follows it on that line is ignored
+      continue;
+    }
+    size_t p = 0, n = row.size();
+    while (p < n) {
+      while (p < n && Blank(row[p]))
+        ++p;
+      if (p >= n || row[p] == '#')
+        break;
+      char q = row[p];
+      if (q == '\'' || q == '"') {
+        size_t e = p + 1;
+        while (e < n && !(row[e] == q && (e + 1 == n || Blank(row[e + 1]))))
+          ++e;
+        out.push_back({row.substr(p + 1, e - p - 1), line, true});
+        p = e + 1;
+      } else {
+        size_t e = p;
+        while (e < n && !Blank(row[e]))
+          ++e;
+        out.push_back({row.substr(p, e - p), line, false});
+        p = e;
+      }
+    }
+  }
+  return out;
+}
+
+bool IsTag(const Token &t) {
+  return !t.Quoted && !t.Text.empty() && t.Text[0] == '_';
+}
+
+bool IsReserved(const Token &t) {
+  if (t.Quoted)
+    return false;
+  std::string low = common::LowerAscii(t.Text);
+  return low == "loop_" || low.rfind("data_", 0) == 0 || low.rfind("save_", 0) == 0 ||
+         low == "global_" || low == "stop_";
+}
+
+struct Loop {
+  std::vector<std::string> Tags; // lower case
+  std::vector<Token> Values;
+  int Line = 0;
+  int Column(const std::string &tag) const {
+    for (size_t i = 0; i < Tags.size(); ++i)
+      if (Tags[i] == tag)
+        return static_cast<int>(i);
+    return -1;
+  }
+};
+
+struct Block {
+  std::vector<std::pair<std::string, Token>> Items; // lower-case tag, value
+  std::vector<Loop> Loops;
+  const Token *Item(const std::string &tag) const {
+    for (const auto &i : Items)
+      if (i.first == tag)
+        return &i.second;
+    return nullptr;
+  }
+  const Loop *LoopWith(const std::string &tag) const {
+    for (const auto &l : Loops)
+      if (l.Column(tag) >= 0)
+        return &l;
+    return nullptr;
+  }
+};
+
+std::vector<Block> Parse(const std::vector<Token> &tokens) {
+  std::vector<Block> blocks(1); // block 0: anything before the first data_ line
+  size_t i = 0;
+  while (i < tokens.size()) {
+    const Token &t = tokens[i];
+    std::string low = common::LowerAscii(t.Text);
+    if (!t.Quoted && low.rfind("data_", 0) == 0) {
+      blocks.emplace_back();
+      ++i;
+    } else if (!t.Quoted && low == "loop_") {
+      Loop loop;
+      loop.Line = t.Line;
+      ++i;
+      while (i < tokens.size() && IsTag(tokens[i]))
+        loop.Tags.push_back(common::LowerAscii(tokens[i++].Text));
+      while (i < tokens.size() && !IsTag(tokens[i]) && !IsReserved(tokens[i]))
+        loop.Values.push_back(tokens[i++]);
+      blocks.back().Loops.push_back(std::move(loop));
+    } else if (IsTag(t)) {
+      ++i;
+      if (i < tokens.size() && !IsTag(tokens[i]) && !IsReserved(tokens[i]))
+        blocks.back().Items.push_back({low, tokens[i++]});
+      else
+        blocks.back().Items.push_back({low, Token{"", t.Line, true}});
+    } else {
+      ++i; // a stray value or a save frame's name
+    }
+  }
+  return blocks;
 }
 
 std::string CutEsd(std::string v) {
@@ -30,102 +141,105 @@ std::string CutEsd(std::string v) {
   return common::TrimControl(v);
 }
 
-std::string ItemValue(const std::string &row, const std::string &tag) {
-  std::string v = row.size() > tag.size() + 1 ? row.substr(tag.size() + 1) : "";
-  return CutEsd(common::TrimControl(v));
+bool Null(const std::string &v) {
+  return v == "?" || v == ".";
 }
 
-// Blank-separated tokens of loop rows; a token opened by a quote runs to the closing quote
-// that is followed by a blank or the row end.
-void Tokens(const std::string &row, std::vector<std::string> &out) {
-  size_t p = 0, n = row.size();
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (p < n) {
-    while (p < n && blank(row[p]))
-      ++p;
-    if (p >= n)
-      break;
-    char q = row[p];
-    if (q == '\'' || q == '"') {
-      size_t e = p + 1;
-      while (e < n && !(row[e] == q && (e + 1 == n || blank(row[e + 1]))))
-        ++e;
-      out.push_back(row.substr(p + 1, e - p - 1));
-      p = e + 1;
-    } else {
-      size_t e = p;
-      while (e < n && !blank(row[e]))
-        ++e;
-      out.push_back(row.substr(p, e - p));
-      p = e;
-    }
-  }
-}
-
-bool EndsLoop(const std::string &row) {
-  if (row.size() < 2)
-    return true;
-  char c = row[0];
-  if (c == ' ' || c == '\t' || c == '#' || c == '_')
-    return true;
-  std::string head = common::LowerAscii(row.substr(0, 5));
-  return head == "loop_" || head == "data_" || head.substr(0, 5) == "save_";
+std::string NoTag(const std::string &file, const std::string &tag) {
+  return file + ": " + tag + " is not found in this CIF! Nothing was imported.";
 }
 
 } // namespace
 
-ImportSource ReadCifImport(const std::vector<std::string> &rows) {
+ImportSource ReadCifImport(const std::vector<std::string> &lines, const std::string &file) {
   ImportSource src;
+  src.ShownName = file;
+  src.HeaderFollows = true;
+  std::vector<Block> blocks = Parse(Tokenize(lines));
+  const Block *block = nullptr;
+  for (const Block &b : blocks)
+    if (!block && b.LoopWith("_atom_site_label"))
+      block = &b;
+  // No loop: a lone atom is an item of its own. Without any atom site the first data block
+  // still gives its cell, so a cell item it lacks is named first.
+  for (const Block &b : blocks)
+    if (!block && b.Item("_atom_site_label"))
+      block = &b;
+  const bool noAtomSite = !block;
+  if (!block)
+    block = &blocks[blocks.size() > 1 ? 1 : 0];
+
   double *cell[6] = {&src.Cell.A,     &src.Cell.B,    &src.Cell.C,
                      &src.Cell.Alpha, &src.Cell.Beta, &src.Cell.Gamma};
   const char *cellTags[6] = {"_cell_length_a",    "_cell_length_b",   "_cell_length_c",
                              "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
-  for (int i = 0; i < 6; ++i) {
-    auto r = FindTag(rows, cellTags[i]);
-    if (!r)
-      throw common::CommandStopped(std::string(cellTags[i]) +
-                                   " is not found in this CIF! Nothing was imported.");
-    *cell[i] = common::ParseDouble(ItemValue(rows[*r], cellTags[i]));
+  for (size_t i = 0; i < 6; ++i) {
+    const Token *t = block->Item(cellTags[i]);
+    if (!t)
+      throw common::CommandStopped(NoTag(file, cellTags[i]));
+    src.Cell.Items[i] = cellTags[i];
+    src.Cell.Lines[i] = t->Line;
+    *cell[i] = ImportNumber(file, t->Line, cellTags[i], CutEsd(t->Text));
+    src.Cell.Esd[i] = CifEsd(t->Text);
   }
-  src.Cell.Z = 0;
-  if (auto r = FindTag(rows, "_cell_formula_units_Z"))
-    src.Cell.Z = common::ParseInt(ItemValue(rows[*r], "_cell_formula_units_Z"));
-  if (src.Cell.Z == 0)
-    src.Cell.Z = 2.0;
+  src.Cell.Z = 1;
+  if (const Token *t = block->Item("_cell_formula_units_z"); t && !Null(CutEsd(t->Text))) {
+    int z = 0;
+    if (!common::TryParseInt(CutEsd(t->Text), z))
+      RefuseValue(file, t->Line, "_cell_formula_units_Z", t->Text);
+    src.Cell.Z = z == 0 ? 2.0 : z;
+    src.GivesZ = true;
+  }
+  if (const Token *t = block->Item("_chemical_formula_sum"); t && !Null(t->Text))
+    src.FormulaSum = t->Text;
+  for (const char *tag : {"_space_group_symop_operation_xyz", "_symmetry_equiv_pos_as_xyz"})
+    if (const Loop *l = block->LoopWith(tag); l && src.SymmetryCount == 0 && !l->Tags.empty())
+      src.SymmetryCount = static_cast<int>(l->Values.size() / l->Tags.size());
 
-  auto labelRow = FindTag(rows, "_atom_site_label");
-  if (!labelRow)
-    throw common::CommandStopped(
-        "_atom_site_label is not found in this CIF! Nothing was imported.");
-  // Columns count from the first tag of the loop; tags are looked for in its head only.
-  size_t first = *labelRow, last = *labelRow;
-  while (first > 0 && !rows[first - 1].empty() && rows[first - 1][0] == '_')
-    --first;
-  while (last + 1 < rows.size() && !rows[last + 1].empty() && rows[last + 1][0] == '_')
-    ++last;
-  auto column = [&](const char *tag) -> int {
-    auto r = FindTag(rows, tag, first, last);
-    return r ? static_cast<int>(*r - first) : -1;
-  };
-  const int label = static_cast<int>(*labelRow - first);
-  const int x = column("_atom_site_fract_x"), y = column("_atom_site_fract_y"),
-            z = column("_atom_site_fract_z"), occ = column("_atom_site_occupancy");
-  for (auto [c, tag] : {std::pair{x, "_atom_site_fract_x"}, std::pair{y, "_atom_site_fract_y"},
-                        std::pair{z, "_atom_site_fract_z"}})
-    if (c < 0)
-      throw common::CommandStopped(std::string("The atom-site loop has no ") + tag +
+  if (noAtomSite)
+    throw common::CommandStopped(NoTag(file, "_atom_site_label"));
+  // The atom-site loop, or the items of a one-atom CIF as a loop of one row.
+  Loop single;
+  const Loop *loop = block->LoopWith("_atom_site_label");
+  if (!loop) {
+    for (const auto &[tag, value] : block->Items)
+      if (tag.rfind("_atom_site_", 0) == 0 && tag.rfind("_atom_site_aniso_", 0) != 0) {
+        single.Tags.push_back(tag);
+        single.Values.push_back(value);
+      }
+    loop = &single;
+  }
+  const size_t columns = loop->Tags.size();
+  for (const char *tag : {"_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z"})
+    if (loop->Column(tag) < 0)
+      throw common::CommandStopped(file + ", line " + std::to_string(loop->Line) +
+                                   ": the atom-site loop has no " + tag +
                                    " column! Nothing was imported.");
-  const size_t columns = last - first + 1;
-
-  std::vector<std::string> tokens;
-  for (size_t r = last + 1; r < rows.size() && !EndsLoop(rows[r]); ++r)
-    Tokens(rows[r], tokens);
-  src.OccupancyFromField5 = occ >= 0;
-  for (size_t start = 0; start + columns <= tokens.size(); start += columns) {
-    auto value = [&](int c) { return CutEsd(tokens[start + static_cast<size_t>(c)]); };
-    std::string row = tokens[start + static_cast<size_t>(label)] + "   " + value(x) + "   " +
-                      value(y) + "   " + value(z) + "   " + (occ >= 0 ? value(occ) : "");
-    src.Rows.push_back(common::TrimControl(row));
+  if (loop->Values.size() % columns != 0) {
+    int line = loop->Values.empty() ? loop->Line : loop->Values.back().Line;
+    throw common::CommandStopped(
+        file + ", line " + std::to_string(line) + ", _atom_site_label: the atom-site loop holds " +
+        std::to_string(loop->Values.size()) + " values for its " + std::to_string(columns) +
+        " tags, so a row is cut short or holds a value too many! Nothing was imported.");
+  }
+  const int label = loop->Column("_atom_site_label"), x = loop->Column("_atom_site_fract_x"),
+            y = loop->Column("_atom_site_fract_y"), z = loop->Column("_atom_site_fract_z"),
+            occ = loop->Column("_atom_site_occupancy"),
+            order = loop->Column("_atom_site_site_symmetry_order");
+  src.Items = {"_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+               "_atom_site_occupancy", "_atom_site_site_symmetry_order"};
+  for (size_t start = 0; start + columns <= loop->Values.size(); start += columns) {
+    auto value = [&](int c) { return CutEsd(loop->Values[start + static_cast<size_t>(c)].Text); };
+    ImportRow row;
+    row.Label = common::TrimControl(loop->Values[start + static_cast<size_t>(label)].Text);
+    row.Line = loop->Values[start + static_cast<size_t>(label)].Line;
+    row.X = value(x), row.Y = value(y), row.Z = value(z);
+    // "?" and "." stand for a value not given: a whole occupancy, a general position.
+    row.Occupancy = occ >= 0 && !Null(value(occ)) ? value(occ) : "";
+    row.SiteOrder = order >= 0 && !Null(value(order)) ? value(order) : "";
+    src.Rows.push_back(common::TrimControl(row.Label + "   " + row.X + "   " + row.Y + "   " +
+                                           row.Z + "   " + (occ >= 0 ? value(occ) : "")));
+    src.Atoms.push_back(std::move(row));
   }
   return src;
 }

@@ -14,6 +14,31 @@ std::string Columns(const std::string &line, size_t from, size_t to) {
   return line.substr(from - 1, to - from + 1);
 }
 
+// The rows of a blank-separated coordinate file from `first` on: label, x, y and z, z being
+// the rest of the row.
+void CoordinateRows(ImportSource &src, const std::vector<std::string> &rows, size_t first) {
+  for (size_t r = first; r < rows.size(); ++r) {
+    const std::string &row = rows[r];
+    ImportRow a;
+    a.Label = ImportLabel(row);
+    a.Line = static_cast<int>(r) + 1;
+    a.OneWord = ImportFieldStarts(row).size() < 2;
+    a.X = ImportValueField(row, 2);
+    a.Y = ImportValueField(row, 3);
+    a.Z = ImportFieldToEnd(row, 4);
+    src.Atoms.push_back(std::move(a));
+  }
+}
+
+// Without blanks and in capitals: how an FDAT symbol is compared with a setting's name.
+std::string SymbolKey(const std::string &s) {
+  std::string k;
+  for (char c : s)
+    if (c != ' ' && c != '\t')
+      k += c;
+  return common::UpperAscii(k);
+}
+
 } // namespace
 
 double DecodeFdatLength(double v) {
@@ -31,24 +56,28 @@ double DecodeFdatAngle(double v) {
   return v;
 }
 
-ImportSource ReadFdatImport(const std::vector<std::string> &lines) {
+ImportSource ReadFdatImport(const std::vector<std::string> &lines, const std::string &file) {
   ImportSource src;
+  src.ShownName = file;
+  src.HeaderFollows = true;
   if (lines.size() < 2)
-    throw common::CommandStopped("This FDAT file has no cell line! Nothing was imported.");
+    throw common::CommandStopped(file + ": this FDAT file has no cell line! Nothing was imported.");
   // Fixed columns are read from the line as it stands: trimming would shift them.
   const std::string &cellLine = lines[1];
-  auto number = [&](size_t from) {
-    return common::ParseDouble(common::TrimControl(Columns(cellLine, from, from + 5)));
+  auto number = [&](size_t from, const char *item) {
+    return ImportNumber(file, 2, item, common::TrimControl(Columns(cellLine, from, from + 5)));
   };
-  src.Cell.A = DecodeFdatLength(number(1));
-  src.Cell.B = DecodeFdatLength(number(7));
-  src.Cell.C = DecodeFdatLength(number(13));
-  src.Cell.Alpha = DecodeFdatAngle(number(19));
-  src.Cell.Beta = DecodeFdatAngle(number(25));
-  src.Cell.Gamma = DecodeFdatAngle(number(31));
-  src.Cell.Z = 4.0;
+  src.Cell.A = DecodeFdatLength(number(1, "a"));
+  src.Cell.B = DecodeFdatLength(number(7, "b"));
+  src.Cell.C = DecodeFdatLength(number(13, "c"));
+  src.Cell.Alpha = DecodeFdatAngle(number(19, "alpha"));
+  src.Cell.Beta = DecodeFdatAngle(number(25, "beta"));
+  src.Cell.Gamma = DecodeFdatAngle(number(31, "gamma"));
+  src.Cell.Lines.fill(2);
+  src.Cell.Z = 1; // the file gives none
   std::string group = common::TrimControl(Columns(cellLine, 61, 63));
-  src.SpaceGroupNumber = group.empty() ? 0 : common::ParseInt(group);
+  if (!group.empty() && !common::TryParseInt(group, src.SpaceGroupNumber))
+    RefuseValue(file, 2, "space-group number", group);
   src.SpaceGroupSymbol = common::TrimControl(Columns(cellLine, 64, 73));
 
   auto trimmed = [&](size_t r) { return common::TrimControl(lines[r]); };
@@ -59,9 +88,9 @@ ImportSource ReadFdatImport(const std::vector<std::string> &lines) {
       marker = r;
   }
   if (marker == 0)
-    throw common::CommandStopped(
-        "No start of the atom block (C, START or ###) is found in this FDAT file! Nothing was "
-        "imported.");
+    throw common::CommandStopped(file +
+                                 ": no start of the atom block (C, START or ###) is found in this "
+                                 "FDAT file! Nothing was imported.");
   size_t end = 0;
   for (size_t r = marker + 1; r < lines.size() && end == 0; ++r) {
     std::string t = trimmed(r);
@@ -69,51 +98,73 @@ ImportSource ReadFdatImport(const std::vector<std::string> &lines) {
       end = r;
   }
   if (end == 0)
-    throw common::CommandStopped(
-        "No end of the atom block (END or ###) is found in this FDAT file! Nothing was imported.");
+    throw common::CommandStopped(file +
+                                 ": no end of the atom block (END or ###) is found in this FDAT "
+                                 "file! Nothing was imported.");
   for (size_t r = marker + 1; r < end; ++r) {
-    size_t length = trimmed(r).size();
     const std::string &line = lines[r];
-    if (length > 20)
-      src.Rows.push_back(common::TrimControl(Columns(line, 1, 26)));
-    if (length > 47)
-      src.Rows.push_back(common::TrimControl(Columns(line, 28, 53)));
-    if (length > 74)
-      src.Rows.push_back(common::TrimControl(Columns(line, 55, 80)));
+    // The record thresholds count the line as it stands, less its trailing blanks: leading
+    // blanks belong to the first record's columns.
+    size_t length = line.find_last_not_of(" \t\r\n");
+    length = length == std::string::npos ? 0 : length + 1;
+    for (auto [threshold, from] : {std::pair{20u, 1u}, std::pair{47u, 28u}, std::pair{74u, 55u}}) {
+      if (length <= threshold)
+        break;
+      std::string record = common::TrimControl(Columns(line, from, from + 25));
+      src.Rows.push_back(record);
+      ImportRow a;
+      a.Label = ImportLabel(record);
+      a.Line = static_cast<int>(r) + 1;
+      a.OneWord = ImportFieldStarts(record).size() < 2;
+      a.X = ImportValueField(record, 2);
+      a.Y = ImportValueField(record, 3);
+      a.Z = ImportFieldToEnd(record, 4);
+      src.Atoms.push_back(std::move(a));
+    }
   }
   src.CoordDivisor = 100000;
   return src;
 }
 
-ImportSource ReadXyzImport(const std::vector<std::string> &rows) {
+ImportSource ReadXyzImport(const std::vector<std::string> &rows, const std::string &file) {
   ImportSource src;
+  src.ShownName = file;
+  src.HeaderFollows = true;
   if (rows.empty() || ImportFieldStarts(rows[0]).size() < 6)
-    throw common::CommandStopped(XyzNoCellMessage);
+    throw common::CommandStopped(file + ": " + XyzNoCellMessage);
   const std::string &c = rows[0];
-  src.Cell.A = common::ParseDouble(ImportLabel(c));
-  src.Cell.B = common::ParseDouble(ImportValueField(c, 2));
-  src.Cell.C = common::ParseDouble(ImportValueField(c, 3));
-  src.Cell.Alpha = common::ParseDouble(ImportValueField(c, 4));
-  src.Cell.Beta = common::ParseDouble(ImportValueField(c, 5));
+  src.Cell.A = ImportNumber(file, 1, "a", ImportLabel(c));
+  src.Cell.B = ImportNumber(file, 1, "b", ImportValueField(c, 2));
+  src.Cell.C = ImportNumber(file, 1, "c", ImportValueField(c, 3));
+  src.Cell.Alpha = ImportNumber(file, 1, "alpha", ImportValueField(c, 4));
+  src.Cell.Beta = ImportNumber(file, 1, "beta", ImportValueField(c, 5));
   // Field 6 alone: the program's own files carry the space group after gamma.
-  src.Cell.Gamma = common::ParseDouble(ImportValueField(c, 6));
-  src.Cell.Z = 4.0;
+  src.Cell.Gamma = ImportNumber(file, 1, "gamma", ImportValueField(c, 6));
+  src.Cell.Lines.fill(1);
+  src.Cell.Z = 1; // the file gives none
   src.Rows = rows;
-  src.FirstRow = 1;
+  CoordinateRows(src, rows, 1);
   return src;
 }
 
-ImportSource ReadCartesianImport(const std::vector<std::string> &rows) {
+ImportSource ReadCartesianImport(const std::vector<std::string> &rows, const std::string &file) {
   ImportSource src;
+  src.ShownName = file;
   src.Rows = rows;
   src.Cartesian = true;
+  src.Items[0] = "X", src.Items[1] = "Y", src.Items[2] = "Z";
+  CoordinateRows(src, rows, 0);
   return src;
 }
 
-ImportSource ReadPdbImport(const std::vector<std::string> &lines) {
+ImportSource ReadPdbImport(const std::vector<std::string> &lines, const std::string &file) {
   ImportSource src;
+  src.ShownName = file;
   src.Cartesian = true;
-  for (const std::string &line : lines) {
+  src.Items[0] = "X (columns 31-38)", src.Items[1] = "Y (columns 39-46)",
+  src.Items[2] = "Z (columns 47-54)";
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const std::string &line = lines[l];
     std::string t = common::TrimControl(line);
     if (t.substr(0, 3) == "TER")
       break;
@@ -121,13 +172,16 @@ ImportSource ReadPdbImport(const std::vector<std::string> &lines) {
     if (record != "ATOM  " && record != "HETATM" && record != "ATOM")
       continue;
     std::string names = Columns(line, 13, 22);
-    std::string label = ImportLabel(common::TrimControl(names));
-    if (label.empty())
+    ImportRow a;
+    a.Label = ImportLabel(common::TrimControl(names));
+    if (a.Label.empty())
       continue;
-    std::string row = label + "   " + common::TrimControl(Columns(line, 31, 38)) + "   " +
-                      common::TrimControl(Columns(line, 39, 46)) + "   " +
-                      common::TrimControl(Columns(line, 47, 54));
-    src.Rows.push_back(row);
+    a.Line = static_cast<int>(l) + 1;
+    a.X = common::TrimControl(Columns(line, 31, 38));
+    a.Y = common::TrimControl(Columns(line, 39, 46));
+    a.Z = common::TrimControl(Columns(line, 47, 54));
+    src.Rows.push_back(a.Label + "   " + a.X + "   " + a.Y + "   " + a.Z);
+    src.Atoms.push_back(std::move(a));
   }
   return src;
 }
@@ -139,35 +193,62 @@ ImportSource ReadPdbImport(const std::vector<std::string> &lines) {
 
 namespace orva {
 
+namespace {
+
+// The setting whose name is the file's symbol (blanks removed, case ignored), else 1.
+int FdatSetting(const Workspace &ws, int group, const std::string &symbol) {
+  const std::string key = SymbolKey(symbol);
+  if (key.empty())
+    return 1;
+  if (group >= 1 && group <= 65) {
+    for (int s = 1; s <= BuiltInSettingCount(group); ++s)
+      if (auto e = BuiltInEntry(group, s); e && SymbolKey(e->Name) == key)
+        return s;
+  } else if (group > 65 && group <= 300) {
+    const auto file = ws.Paths.StartupDir / "spcg.inf";
+    const int settings = LookUpSpcgFile(file, group, 1).SettingCount;
+    for (int s = 1; s <= settings && s <= 50; ++s) {
+      SpcgLookup r = LookUpSpcgFile(file, group, s);
+      if (r.Status == SpcgStatus::Found && SymbolKey(r.Entry.Name) == key)
+        return s;
+    }
+  }
+  return 1;
+}
+
+} // namespace
+
 Workspace ImportStructure(const Workspace &current, ImportFormat format,
                           const std::filesystem::path &file, ImportReport &report) {
+  const std::string shown = common::ShownPath(file.filename());
   ImportSource src;
   switch (format) {
   case ImportFormat::Cif:
-    src = ReadCifImport(LoadFileBuffer(file));
+    src = ReadCifImport(common::ReadLines(file), shown);
     break;
   case ImportFormat::Fdat:
-    src = ReadFdatImport(common::ReadLines(file));
+    src = ReadFdatImport(common::ReadLines(file), shown);
     break;
   case ImportFormat::Xyz:
-    src = ReadXyzImport(LoadFileBuffer(file));
+    src = ReadXyzImport(LoadFileBuffer(file), shown);
     break;
   case ImportFormat::Cartesian:
-    src = ReadCartesianImport(LoadFileBuffer(file));
+    src = ReadCartesianImport(LoadFileBuffer(file), shown);
     break;
   case ImportFormat::Pdb:
-    src = ReadPdbImport(common::ReadLines(file));
+    src = ReadPdbImport(common::ReadLines(file), shown);
     break;
   }
   Workspace ws = BuildImportedModel(current, file, src, report);
-  if (format == ImportFormat::Fdat && src.SpaceGroupNumber != 0 &&
-      src.SpaceGroupNumber != ws.SpaceGroup.Group) {
-    // With no header yet there is no place for a REM SPCG line above the TITL row.
+  if (format == ImportFormat::Fdat && src.SpaceGroupNumber != 0) {
+    // The operators are built again even for the group already chosen: its setting may not
+    // be the file's.
     const bool noHeader = ws.Doc.HeaderCount == 0;
     InsDocument doc = ws.Doc;
     ws.SpaceGroup.Group = src.SpaceGroupNumber;
+    ws.SpaceGroup.Setting = FdatSetting(ws, src.SpaceGroupNumber, src.SpaceGroupSymbol);
     SpinEdit12Change(ws, [&](const std::string &m) { report.Messages.push_back(m); });
-    if (noHeader)
+    if (noHeader) // no place for a REM SPCG line above a TITL row
       ws.Doc = std::move(doc);
   }
   if (format == ImportFormat::Fdat && common::TrimControl(ws.SpaceGroup.Name) == "NoInfo!" &&

@@ -4,8 +4,12 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/model/settings_files.h"
+#include "orva/shelx/formula.h"
+#include "orva/shelx/header_lines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace orva {
 namespace {
@@ -79,15 +83,53 @@ void ComputeOrthoMatrix(CellParams &c) {
   o[3][3] = std::sqrt(std::max(0.0, c.CellC * c.CellC - o[3][1] * o[3][1] - o[3][2] * o[3][2]));
 }
 
-void ImportElementPass(Workspace &ws, const std::vector<std::string> &rows, int first) {
+void RefuseValue(const std::string &shownName, int line, const std::string &item,
+                 const std::string &text) {
+  throw common::ConversionError(shownName + ", line " + std::to_string(line) + ", " + item + ": '" +
+                                text + "' is not a number");
+}
+
+double ImportNumber(const std::string &shownName, int line, const std::string &item,
+                    const std::string &text) {
+  double v = 0;
+  if (!common::TryParseDouble(text, v) || !std::isfinite(v))
+    RefuseValue(shownName, line, item, text);
+  return v;
+}
+
+void CheckImportCell(const ImportSource &src) {
+  const ImportCell &c = src.Cell;
+  const double v[6] = {c.A, c.B, c.C, c.Alpha, c.Beta, c.Gamma};
+  auto refuse = [&](int i, const std::string &why) {
+    throw common::CommandStopped(
+        src.ShownName + ", line " + std::to_string(c.Lines[static_cast<size_t>(i)]) + ", " +
+        c.Items[static_cast<size_t>(i)] + ": " + why + " Nothing was imported.");
+  };
+  for (int i = 0; i < 3; ++i)
+    if (!(v[i] > 0 && v[i] <= 1000))
+      refuse(i, "a cell length of " + common::FormatGeneral(v[i]) +
+                    " A is not one a crystal can have (above 0, at most 1000 A).");
+  for (int i = 3; i < 6; ++i)
+    if (!(v[i] > 0 && v[i] < 180))
+      refuse(i, "a cell angle of " + common::FormatGeneral(v[i]) +
+                    " degrees is not one a crystal can have (between 0 and 180 degrees).");
+  const double rad = 57.295779513082320877;
+  double ca = std::cos(c.Alpha / rad), cb = std::cos(c.Beta / rad), cg = std::cos(c.Gamma / rad);
+  double f = 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg;
+  if (!(f > 1e-8))
+    refuse(5, "the cell angles " + common::FormatGeneral(c.Alpha) + ", " +
+                  common::FormatGeneral(c.Beta) + " and " + common::FormatGeneral(c.Gamma) +
+                  " degrees give a cell of no volume.");
+}
+
+void ImportElementPass(Workspace &ws, const std::vector<ImportRow> &rows) {
   std::fill(ws.UnitCounts.begin(), ws.UnitCounts.end(), 0.0);
   ws.SfacCount = 0;
   const auto &defs = ws.ElementDefinitions;
-  for (size_t r = static_cast<size_t>(std::max(0, first)); r < rows.size(); ++r) {
-    std::string label = ImportLabel(rows[r]);
-    if (label.empty())
+  for (const ImportRow &row : rows) {
+    if (row.Label.empty() || row.OneWord)
       continue;
-    std::string key = LabelElementKey(label);
+    std::string key = LabelElementKey(row.Label);
     for (size_t d = 1; d < defs.size(); ++d) {
       const auto &f = defs[d].Fields;
       if (key != f[0] && key != f[1] && key != f[2])
@@ -121,11 +163,11 @@ void ImportElementPass(Workspace &ws, const std::vector<std::string> &rows, int 
 void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report) {
   ws.AtomCount = ws.HCount = ws.AsymAtomCount = ws.AsymHCount = ws.IsoCount = ws.AnisoCount = 0;
   const int capacity = std::min(ws.Limits.AtmMax, ws.Limits.ExpMax);
-  for (size_t r = static_cast<size_t>(std::max(0, src.FirstRow)); r < src.Rows.size(); ++r) {
-    const std::string &row = src.Rows[r];
-    std::string label = ImportLabel(row);
-    if (label.empty())
+  const std::string &file = src.ShownName;
+  for (const ImportRow &row : src.Atoms) {
+    if (row.Label.empty() || row.OneWord)
       continue;
+    const std::string &label = row.Label;
     size_t w = LabelElementKey(label).size();
     std::string head = common::UpperAscii(label.substr(0, w));
     bool added = false;
@@ -134,12 +176,32 @@ void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report
       const std::string &symbol = ws.SfacSymbols[static_cast<size_t>(k)];
       if (common::UpperAscii(symbol) != head)
         continue;
-      double x = common::ParseDouble(ImportValueField(row, 2)) / src.CoordDivisor;
-      double y = common::ParseDouble(ImportValueField(row, 3)) / src.CoordDivisor;
-      double z = common::ParseDouble(src.OccupancyFromField5 ? ImportValueField(row, 4)
-                                                             : ImportFieldToEnd(row, 4)) /
-                 src.CoordDivisor;
-      double occ = src.OccupancyFromField5 ? common::ParseDouble(ImportFieldToEnd(row, 5)) : 1.0;
+      auto number = [&](const std::string &text, int item) {
+        return ImportNumber(file, row.Line, src.Items[static_cast<size_t>(item)], text);
+      };
+      double x = number(row.X, 0) / src.CoordDivisor;
+      double y = number(row.Y, 1) / src.CoordDivisor;
+      double z = number(row.Z, 2) / src.CoordDivisor;
+      double occ = row.Occupancy.empty() ? 1.0 : number(row.Occupancy, 3);
+      if (!row.SiteOrder.empty()) {
+        // The sof of an atom on a special position is its share of the site, as SHELXL
+        // writes it: occupancy over the site symmetry order.
+        double order = number(row.SiteOrder, 4);
+        if (!(order >= 1 && order <= 192))
+          RefuseValue(file, row.Line, src.Items[4], row.SiteOrder);
+        occ /= order;
+      }
+      const auto &o = ws.Cell.OrthoMatrix;
+      double cx = x * o[1][1] + y * o[2][1] + z * o[3][1];
+      double cy = y * o[2][2] + z * o[3][2];
+      double cz = z * o[3][3];
+      double distance = std::sqrt(cx * cx + cy * cy + cz * cz);
+      if (!(distance <= 10000))
+        throw common::CommandStopped(
+            file + ", line " + std::to_string(row.Line) + ", " + label + ": the atom lies " +
+            (std::isfinite(distance) ? common::FormatGeneral(std::round(distance)) + " A"
+                                     : std::string("farther than any number")) +
+            " from the origin, more than 10000 A. Nothing was imported.");
       bool hydrogen = common::UpperAscii(symbol) == "H";
       int kind = hydrogen ? Hydrogen : NonH;
       int &n = hydrogen ? ws.AsymHCount : ws.AsymAtomCount;
@@ -178,9 +240,220 @@ void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report
       codes[4] = 10;
       added = true;
     }
-    if (!added)
+    if (!added) {
       report.DroppedLabels.push_back(label);
+      report.DroppedLines.push_back(row.Line);
+    }
   }
+}
+
+bool ParseFormulaSum(const std::string &formula, std::vector<std::pair<std::string, double>> &out) {
+  out.clear();
+  std::string f = formula;
+  for (char &c : f)
+    if (c == '\t' || c == '\r' || c == '\n')
+      c = ' ';
+  size_t p = 0;
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  while (p < f.size()) {
+    while (p < f.size() && f[p] == ' ')
+      ++p;
+    if (p >= f.size())
+      break;
+    size_t b = p;
+    while (p < f.size() && letter(f[p]))
+      ++p;
+    if (p == b || p - b > 2)
+      return false;
+    std::string symbol = common::UpperAscii(f.substr(b, p - b));
+    size_t nb = p;
+    while (p < f.size() && f[p] != ' ' && !letter(f[p]))
+      ++p;
+    double count = 1;
+    if (p > nb && !common::TryParseDouble(f.substr(nb, p - nb), count))
+      return false;
+    if (!std::isfinite(count) || count < 0)
+      return false;
+    auto it = std::find_if(out.begin(), out.end(), [&](auto &e) { return e.first == symbol; });
+    if (it != out.end())
+      it->second += count;
+    else
+      out.push_back({symbol, count});
+  }
+  return !out.empty();
+}
+
+double CifEsd(const std::string &value) {
+  size_t open = value.find('('), close = value.find(')');
+  if (open == std::string::npos || close == std::string::npos || close < open + 2)
+    return 0;
+  int digits = 0;
+  if (!common::TryParseInt(value.substr(open + 1, close - open - 1), digits) || digits < 0)
+    return 0;
+  std::string number = value.substr(0, open);
+  size_t e = number.find_first_of("eE");
+  int exponent = 0;
+  if (e != std::string::npos) {
+    common::TryParseInt(number.substr(e + 1), exponent);
+    number.resize(e);
+  }
+  size_t dot = number.find('.');
+  int decimals = dot == std::string::npos ? 0 : static_cast<int>(number.size() - dot - 1);
+  return digits * std::pow(10.0, exponent - decimals);
+}
+
+namespace {
+
+std::string Key4(const std::string &line) {
+  return common::UpperAscii(std::string_view(line).substr(0, 4));
+}
+
+std::string ItemsText(const std::string &keyword, const std::vector<std::string> &items) {
+  std::string line = keyword;
+  for (const auto &i : items)
+    line += " " + i;
+  return line;
+}
+
+// UNIT numbers from the first rule the file allows: the CIF's formula sum times Z, the site
+// occupations times the CIF's symmetry operators, or the atom count times Z.
+void ImportUnitCounts(Workspace &ws, const ImportSource &src, ImportReport &report) {
+  std::vector<std::pair<std::string, double>> formula;
+  if (!src.FormulaSum.empty() && ParseFormulaSum(src.FormulaSum, formula)) {
+    std::vector<double> counts;
+    for (int k = 1; k <= ws.SfacCount; ++k) {
+      std::string symbol = common::UpperAscii(ws.SfacSymbols[static_cast<size_t>(k)]);
+      auto it =
+          std::find_if(formula.begin(), formula.end(), [&](auto &e) { return e.first == symbol; });
+      if (it == formula.end())
+        break;
+      counts.push_back(it->second * ws.Cell.CellZ);
+    }
+    if (static_cast<int>(counts.size()) == ws.SfacCount) {
+      for (int k = 1; k <= ws.SfacCount; ++k)
+        ws.UnitCounts[static_cast<size_t>(k)] = counts[static_cast<size_t>(k - 1)];
+      report.Unit = UnitRule::FormulaSum;
+      return;
+    }
+  }
+  for (int k = 1; k <= ws.SfacCount; ++k)
+    ws.UnitCounts[static_cast<size_t>(k)] = 0;
+  const bool symmetry = src.SymmetryCount > 0;
+  const double perAtom = symmetry ? src.SymmetryCount : ws.Cell.CellZ;
+  for (int i = 1; i <= ws.AsymAtomCount; ++i)
+    ws.UnitCounts[static_cast<size_t>(ws.AtomElem[static_cast<size_t>(i)])] +=
+        (symmetry ? ws.AtomOcc[static_cast<size_t>(i)] : 1.0) * perAtom;
+  for (int i = 1; i <= ws.AsymHCount; ++i)
+    ws.UnitCounts[static_cast<size_t>(ws.HElem[static_cast<size_t>(i)])] +=
+        (symmetry ? ws.HOcc[static_cast<size_t>(i)] : 1.0) * perAtom;
+  report.Unit = symmetry ? UnitRule::Symmetry : UnitRule::AtomCount;
+}
+
+const char *const kHeaderKeptMessage =
+    "CELL, ZERR, SFAC and UNIT now follow the imported file. LATT, SYMM and the other "
+    "instructions are not the imported file's: they are still those of ";
+const char *const kHeaderBuiltMessage =
+    "The new header holds TITL, CELL, ZERR, SFAC, UNIT, FVAR and HKLF from the imported file. "
+    "LATT, SYMM and the other instructions are not the imported file's: it gives none, so add "
+    "those of its space group before refining.";
+
+} // namespace
+
+void ImportHeader(Workspace &ws, const ImportSource &src, const std::string &previousFile,
+                  ImportReport &report) {
+  ImportUnitCounts(ws, src, report);
+  InsDocument &doc = ws.Doc;
+  CellParams &c = ws.Cell;
+  const bool fresh = doc.HeaderCount < 1;
+  if (fresh || !(c.Wavelength > 0))
+    c.Wavelength = 0.71073;
+  c.EsdA = src.Cell.Esd[0], c.EsdB = src.Cell.Esd[1], c.EsdC = src.Cell.Esd[2];
+  c.EsdAlpha = src.Cell.Esd[3], c.EsdBeta = src.Cell.Esd[4], c.EsdGamma = src.Cell.Esd[5];
+  using common::FormatGeneral;
+  std::string cell =
+      ItemsText("CELL", {FormatGeneral(c.Wavelength), FormatGeneral(c.CellA),
+                         FormatGeneral(c.CellB), FormatGeneral(c.CellC), FormatGeneral(c.CellAlpha),
+                         FormatGeneral(c.CellBeta), FormatGeneral(c.CellGamma)});
+  std::string zerr =
+      ItemsText("ZERR", {FormatGeneral(c.CellZ), FormatGeneral(c.EsdA), FormatGeneral(c.EsdB),
+                         FormatGeneral(c.EsdC), FormatGeneral(c.EsdAlpha), FormatGeneral(c.EsdBeta),
+                         FormatGeneral(c.EsdGamma)});
+  std::vector<std::string> symbols, units;
+  for (int k = 1; k <= ws.SfacCount; ++k) {
+    symbols.push_back(ws.SfacSymbols[static_cast<size_t>(k)]);
+    units.push_back(UnitNumberText(ws.UnitCounts[static_cast<size_t>(k)]));
+  }
+  std::string sfac = ItemsText("SFAC", symbols), unit = ItemsText("UNIT", units);
+
+  std::vector<std::string> lines;
+  if (fresh) {
+    lines = {"TITL " + common::TrimControl(src.ShownName), cell, zerr, sfac, unit};
+    doc.TailLine = "HKLF 4";
+  } else {
+    lines.assign(doc.HeaderLines.begin(),
+                 doc.HeaderLines.begin() + std::min<size_t>(doc.HeaderLines.size(),
+                                                            static_cast<size_t>(doc.HeaderCount)));
+    // SFAC and UNIT lines go, with the continuation lines that follow them (held with a
+    // leading blank); one of each takes the place of the first SFAC line.
+    int elementsAt = -1;
+    std::vector<std::string> kept{lines[0]};
+    bool dropping = false;
+    for (size_t m = 1; m < lines.size(); ++m) {
+      const std::string &l = lines[m];
+      if (!l.empty() && (l[0] == ' ' || l[0] == '\t')) {
+        if (!dropping)
+          kept.push_back(l);
+        continue;
+      }
+      std::string k = Key4(l);
+      dropping = k == "SFAC" || k == "UNIT";
+      if (dropping && elementsAt < 0 && k == "SFAC")
+        elementsAt = static_cast<int>(kept.size());
+      if (!dropping)
+        kept.push_back(l);
+    }
+    lines = std::move(kept);
+    auto find = [&](const char *key) {
+      int at = -1;
+      for (size_t m = 1; m < lines.size(); ++m)
+        if (Key4(lines[m]) == key)
+          at = static_cast<int>(m);
+      return at;
+    };
+    int cellAt = find("CELL");
+    if (cellAt > 0) {
+      lines[static_cast<size_t>(cellAt)] = cell;
+    } else {
+      cellAt = 1;
+      lines.insert(lines.begin() + 1, cell);
+      if (elementsAt >= 1)
+        ++elementsAt;
+    }
+    int zerrAt = find("ZERR");
+    if (zerrAt > 0) {
+      lines[static_cast<size_t>(zerrAt)] = zerr;
+    } else {
+      zerrAt = cellAt + 1;
+      lines.insert(lines.begin() + zerrAt, zerr);
+      if (elementsAt >= zerrAt)
+        ++elementsAt;
+    }
+    if (elementsAt < 1)
+      elementsAt = std::max(cellAt, zerrAt) + 1;
+    lines.insert(lines.begin() + elementsAt, {sfac, unit});
+  }
+  if (static_cast<int>(lines.size()) > ws.Limits.CmdMax + 1)
+    throw common::CapacityError(HeaderCapacityMessage(ws.Limits.CmdMax));
+  const size_t held = std::max(doc.HeaderLines.size(), lines.size());
+  doc.HeaderCount = static_cast<int>(lines.size());
+  doc.HeaderLines = std::move(lines);
+  doc.HeaderLines.resize(held);
+  DeriveHeaderRows(doc);
+  report.ClosingMessage =
+      fresh ? kHeaderBuiltMessage
+            : kHeaderKeptMessage +
+                  (previousFile.empty() ? std::string("the file opened before") : previousFile) +
+                  ". Check them before refining.";
 }
 
 Workspace BuildImportedModel(const Workspace &current, const std::filesystem::path &file,
@@ -188,13 +461,24 @@ Workspace BuildImportedModel(const Workspace &current, const std::filesystem::pa
   Workspace ws = current;
   ws.Set_Array_MaxClick();
   LoadElemsInfClick(ws);
+  if (!src.Cartesian)
+    CheckImportCell(src);
+  if (src.Cell.Z < 0)
+    throw common::CommandStopped(src.ShownName + ": Z is " + common::FormatGeneral(src.Cell.Z) +
+                                 ", which no crystal has. Nothing was imported.");
   CellParams &c = ws.Cell;
   c.CellA = src.Cell.A, c.CellB = src.Cell.B, c.CellC = src.Cell.C;
   c.CellAlpha = src.Cell.Alpha, c.CellBeta = src.Cell.Beta, c.CellGamma = src.Cell.Gamma;
   c.CellZ = src.Cell.Z;
   ComputeOrthoMatrix(c);
-  ImportElementPass(ws, src.Rows, src.FirstRow);
+  ImportElementPass(ws, src.Atoms);
   ImportAtomPass(ws, src, report);
+  if (ws.AsymAtomCount + ws.AsymHCount == 0) {
+    std::string text = src.ShownName + " holds no atom of a known element";
+    if (!report.DroppedLabels.empty())
+      text += " (" + DroppedLabelsMessage(report.DroppedLabels, report.DroppedLines) + ")";
+    throw common::CommandStopped(text + ". Nothing was imported.");
+  }
   // The imported atoms bring no lines of the old atom list, no groups and no copies.
   for (auto &kind : ws.LinesBefore)
     for (auto &lines : kind)
@@ -205,6 +489,14 @@ Workspace BuildImportedModel(const Workspace &current, const std::filesystem::pa
   std::fill(ws.AtomInGroup.begin(), ws.AtomInGroup.end(), 0);
   std::fill(ws.HAnchor.begin(), ws.HAnchor.end(), 0);
   ws.ExpansionCount = 0;
+  // An imported model is a refinement start: its one free variable is the scale, 1.
+  if (ws.FvarValues.size() < 2)
+    ws.FvarValues.resize(2);
+  ws.FvarValues[1] = 1.0;
+  ws.FvarCount = 1;
+  ws.Doc.NoFvarLine = false;
+  if (src.HeaderFollows)
+    ImportHeader(ws, src, common::ShownPath(current.Paths.CurrentFileName.filename()), report);
   ws.Doc.FileBuffer = src.Rows;
   ws.Paths.CurrentFileName = file;
   ws.Paths.WorkDir = file.parent_path();
@@ -212,11 +504,14 @@ Workspace BuildImportedModel(const Workspace &current, const std::filesystem::pa
   return ws;
 }
 
-std::string DroppedLabelsMessage(const std::vector<std::string> &labels) {
+std::string DroppedLabelsMessage(const std::vector<std::string> &labels,
+                                 const std::vector<int> &lines) {
   std::string text = "No element is defined for these labels; their rows were not imported:";
   size_t shown = std::min<size_t>(labels.size(), 20);
   for (size_t i = 0; i < shown; ++i)
-    text += " " + labels[i];
+    text += (i ? ", " : " ") +
+            (i < lines.size() && lines[i] > 0 ? "line " + std::to_string(lines[i]) + " " : "") +
+            labels[i];
   if (labels.size() > shown)
     text += " ... (" + std::to_string(labels.size()) + " rows)";
   return text;

@@ -34,6 +34,14 @@ QString PathText(const fs::path &p) {
   return QFile::decodeName(QByteArray::fromStdString(p.string()));
 }
 
+const char *const NothingToWriteMessage =
+    "No structure is loaded: there are no atoms to write into a new *.ins file.";
+// The 1 A pseudo-cell's coordinates are angstrom: SHELXL would read them as fractions of a real
+// cell, and values of 10 or more as fixed parameters.
+const char *const PseudoCellInsMessage =
+    "This model comes from a Cartesian or PDB file and sits in a 1 A pseudo-cell, so it cannot "
+    "be written as a *.ins file. Save it as Cartesian, PDB or XYZ coordinates instead.";
+
 const char *const EmptyTitleMessage =
     "Please input a title for this calculation! Gaussian does not accept an empty title section.";
 
@@ -68,9 +76,7 @@ void TForm1::BuildExchangeUi() {
 
 void TForm1::RunImport(int format) {
   const auto f = static_cast<ImportFormat>(format);
-  const bool cartesian = f == ImportFormat::Cartesian || f == ImportFormat::Pdb;
-  if (cartesian)
-    ws.CartesianMode = false;
+  // CartesianMode follows the model: a cancelled or refused import leaves both as they were.
   std::error_code ec;
   if (ws.Paths.directoryinfo != "000") {
     ws.Paths.WorkDir = ExistingFolderOr(ws.Paths.directoryinfo, ws.Paths.StartupDir);
@@ -101,10 +107,15 @@ void TForm1::RunImport(int format) {
       if (FileListAction)
         FileListAction->setEnabled(true);
       setWindowTitle(QString("Orva2025d X-ray/DFT/etc: ") + PathText(path));
+      // A model in a real cell can be saved; one in the 1 A pseudo-cell is refused at the save.
+      if (SaveAction && !ws.CartesianMode && ws.Doc.HeaderCount > 0)
+        SaveAction->setEnabled(true);
       for (const auto &m : report.Messages)
         dialogs.Message(m);
       if (!report.DroppedLabels.empty())
-        dialogs.Message(DroppedLabelsMessage(report.DroppedLabels));
+        dialogs.Message(DroppedLabelsMessage(report.DroppedLabels, report.DroppedLines));
+      if (!report.ClosingMessage.empty())
+        dialogs.Message(report.ClosingMessage);
     });
   }
   common::Pause(20);
@@ -234,6 +245,14 @@ void TForm1::ExportGaussian1Click() {
 }
 
 void TForm1::CreateNewIns1Click() {
+  if (ws.Paths.CurrentFileName.empty() || ws.AtomCount + ws.HCount == 0) {
+    dialogs.Message(NothingToWriteMessage);
+    return;
+  }
+  if (ws.CartesianMode) {
+    dialogs.Message(PseudoCellInsMessage);
+    return;
+  }
   auto chosen = dialogs.SaveFile("Save", ws.Paths.WorkDir, "NewOne.ins", "");
   if (!chosen)
     return;

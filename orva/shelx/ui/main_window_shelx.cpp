@@ -51,6 +51,14 @@ bool TForm1::FileProcess(const std::filesystem::path &file) {
 }
 
 void TForm1::Save1Click() {
+  if (ws.CartesianMode) {
+    // Angstrom in a 1 A pseudo-cell: SHELXL would read them as fractions of the header's cell,
+    // and values of 10 or more as fixed parameters.
+    dialogs.Message("This model comes from a Cartesian or PDB file and sits in a 1 A "
+                    "pseudo-cell, so it cannot be saved as a *.ins file. Save it as Cartesian, PDB "
+                    "or XYZ coordinates instead.");
+    return;
+  }
   if (ws.Paths.CurrentFileName.empty() || ws.Doc.HeaderCount < 1)
     return;
   std::vector<std::string> longLabels;

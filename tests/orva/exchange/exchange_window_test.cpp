@@ -54,8 +54,9 @@ TEST(ExchangeWindow, CifImportReplacesTheModelAndRefusalKeepsIt) {
   EXPECT_GT(p.w->RedrawCount, 0);
   EXPECT_FALSE(ws.CartesianMode);
   EXPECT_EQ(common::ReadLines(p.prog / "dirinf").at(0), p.work.path().string());
-  ASSERT_FALSE(p.dialogs.messages.empty());
-  EXPECT_NE(p.dialogs.messages.back().find("Q1"), std::string::npos);
+  ASSERT_GE(p.dialogs.messages.size(), 2u);
+  EXPECT_NE(p.dialogs.messages[p.dialogs.messages.size() - 2].find("line 25 Q1"),
+            std::string::npos);
   EXPECT_FALSE(fs::exists(p.work / "ciftemp.txt"));
 
   // A CIF lacking a coordinate column is refused whole.
@@ -74,8 +75,8 @@ TEST(ExchangeWindow, CartesianModeFollowsTheImports) {
   p.w->ABCFree1Click();
   EXPECT_TRUE(p.w->ws.CartesianMode);
   EXPECT_EQ(p.w->ws.AsymAtomCount, 2);
-  p.w->ABCFree1Click(); // cancelled
-  EXPECT_FALSE(p.w->ws.CartesianMode);
+  p.w->ABCFree1Click(); // cancelled: the pseudo-cell model and its mode stay together
+  EXPECT_TRUE(p.w->ws.CartesianMode);
   EXPECT_EQ(p.w->ws.AsymAtomCount, 2);
 }
 
@@ -96,9 +97,11 @@ TEST(ExchangeWindow, ExportsProposeNumberedNames) {
   p.w->CreateNewIns1Click();
   EXPECT_EQ(p.dialogs.saveDefaults.back(), "NewOne.ins");
   auto lines = common::ReadLines(p.work / "NewOne.ins");
-  ASSERT_EQ(lines.size(), 1u + 5u + 2u); // no header before: FVAR, atoms, tail, END
-  EXPECT_EQ(lines[0].substr(0, 4), "FVAR");
-  EXPECT_EQ(lines[1].substr(0, 19), "C1    1    0.123450");
+  // The header the import built (TITL, CELL, ZERR, SFAC, UNIT), FVAR, atoms, tail, END.
+  ASSERT_EQ(lines.size(), 5u + 1u + 5u + 2u);
+  EXPECT_EQ(lines[0].substr(0, 4), "TITL");
+  EXPECT_EQ(lines[5].substr(0, 4), "FVAR");
+  EXPECT_EQ(lines[6].substr(0, 19), "C1    1    0.123450");
   EXPECT_EQ(p.w->WorkingCoordinateRows.size(), 5u);
   EXPECT_EQ(p.w->WorkingCoordinateRows[0][1], "0.12345");
 }

@@ -76,10 +76,10 @@ TEST(CifImport, ShelxlLoopGivesBareIsotropicModel) {
   for (int k = 1; k <= 10; ++k)
     EXPECT_EQ(ws.ParamCodes[NonH][1][static_cast<size_t>(k)], k == 4 ? 10 : 0);
   EXPECT_EQ(ws.ParamCodes[Hydrogen][1][4], 10);
-  // SFAC C, CL, HO, H with their counts.
+  // SFAC C, CL, HO, H; without a formula or symmetry loop UNIT counts atoms times Z.
   ASSERT_EQ(ws.SfacCount, 4);
-  EXPECT_EQ(ws.UnitCounts[static_cast<size_t>(ws.AtomElem[2])], 2);
-  // The header of the file opened last stays; the buffer holds the scratch rows.
+  EXPECT_EQ(ws.UnitCounts[static_cast<size_t>(ws.AtomElem[2])], 4);
+  // The title of the file opened last stays; the buffer holds the scratch rows.
   EXPECT_EQ(ws.Doc.HeaderLines[0], "TITL old");
   EXPECT_EQ(ws.Doc.TailLine, "HKLF 4");
   ASSERT_EQ(ws.Doc.FileBuffer.size(), 6u);
@@ -97,7 +97,7 @@ TEST(CifImport, LoopColumnsCountFromTheLoopHead) {
   EXPECT_DOUBLE_EQ(ws.FracX[NonH][2], 0.4);
   EXPECT_DOUBLE_EQ(ws.FracZ[NonH][2], 0.6);
   EXPECT_DOUBLE_EQ(ws.AtomOcc[1], 1.0); // the occupancy item after the loop is not its column
-  EXPECT_DOUBLE_EQ(ws.Cell.CellZ, 2.0); // no Z item
+  EXPECT_DOUBLE_EQ(ws.Cell.CellZ, 1.0); // no Z item
 }
 
 TEST(CifImport, RefusalsLeaveTheModel) {
@@ -112,7 +112,7 @@ TEST(CifImport, RefusalsLeaveTheModel) {
        "_atom_site_label is not found"},
       {testsupport::ReadAll(testsupport::FixturePath("orva/exchange/no_fract_z.cif")),
        "no _atom_site_fract_z column"},
-      {"data_x\n_cell_length_a 5a\n", "'5a' is not a valid floating point value"},
+      {"data_x\n_cell_length_a 5a\n", "bad.cif, line 2, _cell_length_a: '5a' is not a number"},
   };
   for (const auto &c : cases) {
     auto file = d.Write("bad.cif", c.text);
@@ -162,7 +162,7 @@ TEST(FdatImport, CellRecordsAndSpaceGroup) {
   EXPECT_NEAR(ws.Cell.CellAlpha, 90.0, 1e-12);
   EXPECT_DOUBLE_EQ(ws.Cell.CellBeta, 90.0);
   EXPECT_NEAR(ws.Cell.CellGamma, 112.34, 1e-12);
-  EXPECT_DOUBLE_EQ(ws.Cell.CellZ, 4.0);
+  EXPECT_DOUBLE_EQ(ws.Cell.CellZ, 1.0); // the file gives none
   ASSERT_EQ(ws.AsymAtomCount, 2);
   EXPECT_EQ(ws.AtomLabels[1], "C1");
   EXPECT_DOUBLE_EQ(ws.FracX[NonH][1], 0.12345);
@@ -172,7 +172,8 @@ TEST(FdatImport, CellRecordsAndSpaceGroup) {
   EXPECT_EQ(ws.AsymHCount, 0); // a row of 20 characters or fewer holds no record
   EXPECT_EQ(ws.SpaceGroup.Group, 14);
   EXPECT_EQ(ws.Symmetry.SymmetryOperatorCount(), 4);
-  EXPECT_EQ(ws.Doc.HeaderCount, 0); // no REM SPCG line without a header
+  // The header built for the import records the group.
+  EXPECT_EQ(ws.Doc.Rows.SpcgRow, ws.Doc.HeaderCount - 1);
 }
 
 TEST(FdatImport, DecodingOfCellFields) {

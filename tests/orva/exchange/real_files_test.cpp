@@ -1,11 +1,14 @@
-// Imports of real files: every CIF against gemmi's reading of its atom-site loop, every
-// coordinate file against its own atom count.
+// Imports of real files: every CIF against gemmi's reading of its atom-site loop, before and
+// after a save and reopen; every coordinate file against its own atom count.
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/exchange/import_readers.h"
+#include "orva/shelx/ins_reader.h"
+#include "orva/shelx/ins_writer.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
+#include <cctype>
 #include <gemmi/cif.hpp>
 #include <gemmi/numb.hpp>
 #include <gtest/gtest.h>
@@ -38,7 +41,28 @@ std::vector<fs::path> Files(const fs::path &dir, std::initializer_list<const cha
 
 } // namespace
 
-TEST(ExchangeRealFiles, EveryCifImportsItsAtomSiteLoop) {
+namespace {
+
+// The leading letters of a type symbol ("O2-" gives "O"), upper-cased.
+std::string TypeElement(const std::string &type) {
+  std::string e;
+  for (char c : type) {
+    if (!std::isalpha(static_cast<unsigned char>(c)) || e.size() == 2)
+      break;
+    e += c;
+  }
+  return common::UpperAscii(e);
+}
+
+double Number(const std::string &v, double otherwise) {
+  if (cif::is_null(v))
+    return otherwise;
+  return cif::as_number(v);
+}
+
+} // namespace
+
+TEST(RealFiles, CifImportRoundTrip) {
   const fs::path dir =
       testsupport::RealFilesDir("ORVA_CIF_FIXTURES", fs::path(SUITE_SHARED_DIR) / "fixtures/cif");
   if (dir.empty())
@@ -51,7 +75,11 @@ TEST(ExchangeRealFiles, EveryCifImportsItsAtomSiteLoop) {
     testsupport::TempDir prog, work;
     fs::path file = work / original.filename().string();
     fs::copy_file(original, file);
-    Workspace start = Start(prog.path());
+    // A different structure is open first: its header must not leak into the saved file.
+    fs::path before = work / "before.res";
+    fs::copy_file(testsupport::FixturePath("orva/exchange/before.res"), before);
+    ReaderEvents opened;
+    Workspace start = ReadInstructionFile(Start(prog.path()), before, opened);
     ImportReport report;
     Workspace ws = ImportStructure(start, ImportFormat::Cif, file, report);
 
@@ -62,33 +90,77 @@ TEST(ExchangeRealFiles, EveryCifImportsItsAtomSiteLoop) {
         block = &b;
     ASSERT_NE(block, nullptr);
     cif::Table table =
-        block->find("_atom_site_", {"label", "fract_x", "fract_y", "fract_z", "?occupancy"});
+        block->find("_atom_site_", {"label", "fract_x", "fract_y", "fract_z", "?occupancy",
+                                    "?site_symmetry_order", "?type_symbol"});
     ASSERT_TRUE(table.ok());
-    EXPECT_EQ(static_cast<size_t>(ws.AsymAtomCount + ws.AsymHCount) + report.DroppedLabels.size(),
-              table.length());
-    EXPECT_GT(ws.AsymAtomCount, 0);
-    EXPECT_EQ(ws.AtomCount, ws.AsymAtomCount);
-    if (const std::string *a = block->find_value("_cell_length_a")) {
-      EXPECT_DOUBLE_EQ(ws.Cell.CellA, gemmi::cif::as_number(*a));
+    const char *cellTags[6] = {"_cell_length_a",    "_cell_length_b",   "_cell_length_c",
+                               "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
+    double cell[6];
+    for (int i = 0; i < 6; ++i) {
+      const std::string *v = block->find_value(cellTags[i]);
+      ASSERT_NE(v, nullptr) << cellTags[i];
+      cell[i] = cif::as_number(*v);
     }
-    auto check = [&](int kind, int i, const std::string &label, double occ) {
+
+    // Compares a model with the CIF: cell, every row's atom with its element, coordinates
+    // and occupancy (the sof times the site symmetry order).
+    auto compare = [&](const Workspace &m, double tolerance, const char *stage) {
+      SCOPED_TRACE(stage);
+      const double got[6] = {m.Cell.CellA,     m.Cell.CellB,    m.Cell.CellC,
+                             m.Cell.CellAlpha, m.Cell.CellBeta, m.Cell.CellGamma};
+      for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(got[i], cell[i], 1e-9) << cellTags[i];
+      EXPECT_EQ(static_cast<size_t>(m.AsymAtomCount + m.AsymHCount) + report.DroppedLabels.size(),
+                table.length());
+      EXPECT_GT(m.AsymAtomCount, 0);
+      size_t nonH = 0, h = 0;
       for (auto row : table) {
-        if (cif::as_string(row[0]) != label)
+        std::string label = cif::as_string(row[0]);
+        if (std::find(report.DroppedLabels.begin(), report.DroppedLabels.end(), label) !=
+            report.DroppedLabels.end())
           continue;
-        EXPECT_NEAR(ws.FracX[kind][i], gemmi::cif::as_number(row[1]), 1e-9) << label;
-        EXPECT_NEAR(ws.FracY[kind][i], gemmi::cif::as_number(row[2]), 1e-9) << label;
-        EXPECT_NEAR(ws.FracZ[kind][i], gemmi::cif::as_number(row[3]), 1e-9) << label;
-        if (row.has(4)) {
-          EXPECT_NEAR(occ, gemmi::cif::as_number(row[4]), 1e-9) << label;
+        // Atoms keep the loop's order within each kind.
+        bool isH = false;
+        std::string symbol;
+        if (nonH < static_cast<size_t>(m.AsymAtomCount) &&
+            label.rfind(m.AtomLabels[nonH + 1], 0) == 0 && !m.AtomLabels[nonH + 1].empty()) {
+          symbol = m.SfacSymbols[static_cast<size_t>(m.AtomElem[nonH + 1])];
+        } else if (h < static_cast<size_t>(m.AsymHCount) && !m.HLabels[h + 1].empty() &&
+                   label.rfind(m.HLabels[h + 1], 0) == 0) {
+          isH = true;
+          symbol = m.SfacSymbols[static_cast<size_t>(m.HElem[h + 1])];
+        } else {
+          ADD_FAILURE() << "label " << label << " not found in order";
+          continue;
         }
-        return;
+        size_t i = isH ? ++h : ++nonH;
+        int kind = isH ? Hydrogen : NonH;
+        EXPECT_NEAR(m.FracX[kind][i], cif::as_number(row[1]), tolerance) << label;
+        EXPECT_NEAR(m.FracY[kind][i], cif::as_number(row[2]), tolerance) << label;
+        EXPECT_NEAR(m.FracZ[kind][i], cif::as_number(row[3]), tolerance) << label;
+        double order = row.has(5) ? Number(row[5], 1) : 1;
+        double occ = row.has(4) ? Number(row[4], 1) : 1;
+        double sof = isH ? m.HOcc[i] : m.AtomOcc[i];
+        EXPECT_NEAR(sof * order, occ, tolerance * order) << label;
+        if (row.has(6) && !cif::is_null(row[6])) {
+          EXPECT_EQ(common::UpperAscii(symbol), TypeElement(cif::as_string(row[6]))) << label;
+        }
       }
-      ADD_FAILURE() << "label " << label << " not in the loop";
     };
-    for (int i = 1; i <= ws.AsymAtomCount; ++i)
-      check(NonH, i, ws.AtomLabels[static_cast<size_t>(i)], ws.AtomOcc[static_cast<size_t>(i)]);
-    for (int j = 1; j <= ws.AsymHCount; ++j)
-      check(Hydrogen, j, ws.HLabels[static_cast<size_t>(j)], ws.HOcc[static_cast<size_t>(j)]);
+    compare(ws, 1e-9, "imported");
+
+    SaveResult saved = SaveInstructionFile(ws, "2026/01/01 00:00:00");
+    ReaderEvents events;
+    Workspace back = ReadInstructionFile(start, saved.Written, events);
+    compare(back, 1e-6, "saved and reopened");
+    ASSERT_EQ(back.SfacCount, ws.SfacCount);
+    for (int k = 1; k <= ws.SfacCount; ++k) {
+      EXPECT_EQ(back.SfacSymbols[static_cast<size_t>(k)], ws.SfacSymbols[static_cast<size_t>(k)]);
+      EXPECT_NEAR(back.UnitCounts[static_cast<size_t>(k)], ws.UnitCounts[static_cast<size_t>(k)],
+                  5e-4);
+    }
+    EXPECT_DOUBLE_EQ(back.Cell.CellZ, ws.Cell.CellZ);
+    EXPECT_EQ(back.AsymHCount, ws.AsymHCount);
   }
 }
 
