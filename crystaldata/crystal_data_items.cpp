@@ -73,39 +73,44 @@ const std::array<CrystalDataItem, kItemCount> &CrystalDataItems() {
   return items;
 }
 
+ItemLines::ItemLines(const std::vector<std::string> &all, const CifStructure &cif)
+    : lines(all), structure(cif), end(all.size()) {
+  if (!cif.blocks.empty()) {
+    const CifBlock &block = cif.blocks[cif.DataBlock()];
+    first = std::min(block.firstLine, all.size());
+    end = std::min(block.endLine, all.size());
+  }
+}
+
 static bool IsBlank(char c) {
   return static_cast<unsigned char>(c) < 33;
 }
 
-// The first (length + 2) characters, trimmed, equal the tag. A tag pushed in by two blanks
-// would also pass that test, but its value would then start inside the tag ("a  10.1"), so
-// the tag may begin only in the first or second column.
-static bool LineHoldsTag(std::string_view line, std::string_view tag) {
-  std::size_t start = 0;
-  if (!line.empty() && IsBlank(line[0]))
-    start = 1;
-  if (line.size() < start + tag.size() || line.compare(start, tag.size(), tag) != 0)
-    return false;
-  const std::size_t windowEnd = std::min(line.size(), tag.size() + 2);
-  for (std::size_t i = start + tag.size(); i < windowEnd; ++i)
-    if (!IsBlank(line[i]))
-      return false;
-  return true;
+// Where the first word of a line starts: a tag may stand in the first or second column.
+static std::size_t WordStart(std::string_view line) {
+  return (!line.empty() && IsBlank(line[0])) ? 1 : 0;
 }
 
-std::optional<std::size_t> FindTag(const std::vector<std::string> &lines, std::string_view tag) {
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (LineHoldsTag(lines[i], tag))
+static bool LineHoldsTag(std::string_view line, std::string_view tag) {
+  const std::size_t start = WordStart(line);
+  if (line.size() < start + tag.size() || line.compare(start, tag.size(), tag) != 0)
+    return false;
+  const std::size_t after = start + tag.size();
+  return after == line.size() || IsBlank(line[after]);
+}
+
+std::optional<std::size_t> FindTag(const ItemLines &in, std::string_view tag) {
+  for (std::size_t i = in.first; i < in.end; ++i)
+    if (!in.structure.InText(i) && LineHoldsTag(in.lines[i], tag))
       return i;
   return std::nullopt;
 }
 
-std::string SameLineValue(std::string_view line, std::string_view tag) {
-  // Characters from position (length + 2), counted from 1.
-  const std::size_t from = tag.size() + 1;
-  if (line.size() <= from)
-    return std::string();
-  return common::TrimControl(line.substr(from));
+std::string SameLineValue(std::string_view line) {
+  std::size_t i = WordStart(line);
+  while (i < line.size() && !IsBlank(line[i]))
+    ++i;
+  return common::TrimControl(line.substr(i));
 }
 
 std::string StripQuotes(std::string_view text) {
@@ -116,47 +121,65 @@ std::string StripQuotes(std::string_view text) {
   return std::string(text);
 }
 
-// The value on the tag's line, or the next line when the tag stands alone on its line.
-static std::string ValueOrNextLine(const std::vector<std::string> &lines, std::string_view tag) {
-  auto row = FindTag(lines, tag);
-  if (!row)
+// The value of a tag that stands alone on its line: the first line of a text field that
+// opens on the next line, or the next line itself when it is a value and not a tag, a loop,
+// a block or a comment.
+static std::string NextLineValue(const ItemLines &in, std::size_t row) {
+  const std::size_t next = row + 1;
+  if (next >= in.end)
     return std::string();
-  std::string value = SameLineValue(lines[*row], tag);
-  if (value.empty() && *row + 1 < lines.size())
-    value = common::TrimControl(lines[*row + 1]);
+  if (const CifTextField *field = in.structure.TextFieldAt(next))
+    return FirstTextLine(in.lines, *field);
+  const std::string value = common::TrimControl(in.lines[next]);
+  if (value.empty() || value[0] == '_' || value[0] == '#' || value[0] == ';' ||
+      common::LowerAscii(value).rfind("loop_", 0) == 0 ||
+      common::LowerAscii(value).rfind("data_", 0) == 0)
+    return std::string();
   return StripQuotes(value);
 }
 
-static std::optional<std::string> TaggedValue(const std::vector<std::string> &lines,
-                                              std::string_view tag) {
-  auto row = FindTag(lines, tag);
+static std::optional<std::string> TaggedValue(const ItemLines &in, std::string_view tag) {
+  auto row = FindTag(in, tag);
   if (!row)
     return std::nullopt;
-  return common::TrimControl(StripQuotes(SameLineValue(lines[*row], tag)));
+  std::string value = common::TrimControl(StripQuotes(SameLineValue(in.lines[*row])));
+  if (value.empty())
+    value = common::TrimControl(NextLineValue(in, *row));
+  return value;
 }
 
-std::string ExtractItem(const std::vector<std::string> &lines, int item) {
+std::string ExtractItem(const ItemLines &in, int item) {
   const CrystalDataItem &it = CrystalDataItems().at(static_cast<std::size_t>(item));
-  if (item == 0 || item == kItemCount - 1)
-    return ValueOrNextLine(lines, it.primaryTag);
-  auto value = TaggedValue(lines, it.primaryTag);
+  if (item == 0 || item == kItemCount - 1) // formula and weighting scheme: empty when missing
+    return TaggedValue(in, it.primaryTag).value_or(std::string());
+  auto value = TaggedValue(in, it.primaryTag);
   if (!value && it.newerTag)
-    value = TaggedValue(lines, it.newerTag);
+    value = TaggedValue(in, it.newerTag);
   if (!value)
     return kNoInfo;
   std::string text = *value;
   for (const SecondaryTag &s : it.secondaries) {
     text += s.joiner;
-    text += TaggedValue(lines, s.tag).value_or(std::string());
+    text += TaggedValue(in, s.tag).value_or(std::string());
   }
   return text;
 }
 
-std::array<std::string, kItemCount> ExtractCrystalData(const std::vector<std::string> &lines) {
+std::string ExtractItem(const std::vector<std::string> &lines, int item) {
+  const CifStructure cif = ReadCifStructure(lines);
+  return ExtractItem(ItemLines(lines, cif), item);
+}
+
+std::array<std::string, kItemCount> ExtractCrystalData(const ItemLines &in) {
   std::array<std::string, kItemCount> values;
   for (int k = 0; k < kItemCount; ++k)
-    values[static_cast<std::size_t>(k)] = ExtractItem(lines, k);
+    values[static_cast<std::size_t>(k)] = ExtractItem(in, k);
   return values;
+}
+
+std::array<std::string, kItemCount> ExtractCrystalData(const std::vector<std::string> &lines) {
+  const CifStructure cif = ReadCifStructure(lines);
+  return ExtractCrystalData(ItemLines(lines, cif));
 }
 
 bool PresetUses(Table1Preset preset, int item) {

@@ -1,5 +1,7 @@
 // The 33 rows of a journal's crystal-data table and the rules that read them from CIF lines.
 #pragma once
+#include "crystaldata/cif_structure.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -27,18 +29,31 @@ struct CrystalDataItem {
 // The items in table order (item number = position).
 const std::array<CrystalDataItem, kItemCount> &CrystalDataItems();
 
-// The index of the first line that holds `tag`: its first (length + 2) characters, trimmed,
-// equal the tag exactly, and the tag begins in the first or second column. The lines are used
-// as the caller holds them (trimmed or raw).
-std::optional<std::size_t> FindTag(const std::vector<std::string> &lines, std::string_view tag);
-// The characters after the tag and its two separating blanks, trimmed at both ends.
-std::string SameLineValue(std::string_view line, std::string_view tag);
+// The lines searched for the items: those of one data block, without the lines inside
+// multi-line text fields. The lines are used as the caller holds them (trimmed or raw).
+struct ItemLines {
+  const std::vector<std::string> &lines;
+  const CifStructure &structure; // read from the same lines as they stand in the file
+  std::size_t first = 0;
+  std::size_t end = 0;
+
+  // The data block of `cif` (the block of the atom-site loop, else the first).
+  ItemLines(const std::vector<std::string> &all, const CifStructure &cif);
+};
+
+// The index of the first line that holds `tag`: its first blank-separated word equals the
+// tag exactly and begins in the first or second column.
+std::optional<std::size_t> FindTag(const ItemLines &lines, std::string_view tag);
+// The rest of the line after its first word, trimmed at both ends.
+std::string SameLineValue(std::string_view line);
 // Drops one leading single quote, then one trailing single quote; double quotes stay.
 std::string StripQuotes(std::string_view text);
 
 // The value of one item, by its own rule ("No Info" or empty when its tag is missing).
+std::string ExtractItem(const ItemLines &lines, int item);
 std::string ExtractItem(const std::vector<std::string> &lines, int item);
-// All 33 values in item order.
+// All 33 values in item order, from the data block of the lines.
+std::array<std::string, kItemCount> ExtractCrystalData(const ItemLines &lines);
 std::array<std::string, kItemCount> ExtractCrystalData(const std::vector<std::string> &lines);
 
 // Row presets shared by both programs; Compact is Presslet's "Minimum".

@@ -11,10 +11,8 @@ PressletSession::PressletSession(fs::path startFolder)
     : startFolder_(std::move(startFolder)), currentFolder_(startFolder_) {}
 
 void PressletSession::LoadFile(const fs::path &path) {
-  std::vector<std::string> lines = common::ReadLines(path);
-  for (std::string &l : lines)
-    l = common::TrimControl(l);
-  cif_ = Tokenize(lines);
+  // Text fields open and close in column 1, so the structure is read before trimming.
+  cif_ = Tokenize(common::ReadLines(path));
   fullName_ = path;
   currentFolder_ = path.parent_path();
 }

@@ -1,5 +1,6 @@
 #include "presslet/publication_tables.h"
 
+#include "common/text_file.h"
 #include "crystaldata/crystal_data_items.h"
 
 #include <string_view>
@@ -24,61 +25,83 @@ bool IsHydrogenInGeometry(const std::string &label) {
   return !label.empty() && label[0] == 'H' && !StartsWithAny(label, {"He", "Hg", "Hf", "Ho"});
 }
 
-TokenizedCif Tokenize(const std::vector<std::string> &lines) {
+TokenizedCif Tokenize(const std::vector<std::string> &rawLines) {
   TokenizedCif cif;
-  cif.lines = lines;
-  cif.tokens.reserve(lines.size());
-  for (const std::string &l : lines)
-    cif.tokens.push_back(DecodeLine(l));
+  cif.structure = crystaldata::ReadCifStructure(rawLines);
+  cif.lines.reserve(rawLines.size());
+  for (const std::string &l : rawLines)
+    cif.lines.push_back(common::TrimControl(l));
   return cif;
 }
 
-LoopStartRows FindLoopStarts(const TokenizedCif &cif) {
-  LoopStartRows s;
-  int newerSymmetry = -1;
-  for (int r = 0; r < static_cast<int>(cif.tokens.size()); ++r) {
-    const std::string &t = cif.tokens[static_cast<std::size_t>(r)].Token(1);
-    if (t.size() < 2 || t[0] != '_')
-      continue;
-    if (t == "_symmetry_equiv_pos_as_xyz")
-      s.symmetry = r + 1;
-    else if (t == "_space_group_symop_operation_xyz")
-      newerSymmetry = r + 1;
-    else if (t == "_atom_site_label")
-      s.labelHeader = r;
-    else if (t == "_atom_site_occupancy") {
-      s.occupancyHeader = r;
-      s.atoms = r + 1;
-    } else if (t == "_atom_site_thermal_displace_type" || t == "_atom_site_calc_flag" ||
-               t == "_atom_site_calc_attached_atom" || t == "_atom_site_refinement_flags" ||
-               t == "_atom_site_disorder_group")
-      s.atoms = r + 1;
-    // Both header orders end their loop with one of these; the later one wins.
-    else if (t == "_atom_site_aniso_U_12" || t == "_atom_site_aniso_U_23")
-      s.aniso = r + 1;
-    else if (t == "_geom_bond_publ_flag")
-      s.bonds = r + 1;
-    else if (t == "_geom_angle_publ_flag")
-      s.angles = r + 1;
-    else if (t == "_geom_torsion_publ_flag")
-      s.torsions = r + 1;
-    else if (t == "_geom_contact_publ_flag")
-      s.contacts = r + 1;
+CifTableLoops FindTableLoops(const TokenizedCif &cif) {
+  CifTableLoops t;
+  const auto &blocks = cif.structure.blocks;
+  if (blocks.empty())
+    return t;
+  const crystaldata::CifBlock &block = blocks[cif.structure.DataBlock()];
+  // The older operation tag wins over the newer one, as for the crystal data.
+  for (const char *tag : {"_symmetry_equiv_pos_as_xyz", "_space_group_symop_operation_xyz"}) {
+    if (const crystaldata::CifLoop *loop = block.FindLoop(tag)) {
+      t.symmetry = loop;
+      t.symmetryColumn = loop->Column(tag);
+      break;
+    }
+    // A lone tag with the operations on the lines after it.
+    for (std::size_t r = block.firstLine; r < block.endLine && r < cif.lines.size(); ++r) {
+      const std::string &line = cif.lines[r];
+      if (!cif.structure.InText(r) && line.rfind(tag, 0) == 0 &&
+          line.find_first_not_of(" \t", std::string_view(tag).size()) == std::string::npos) {
+        t.symmetryLineStart = static_cast<int>(r + 1);
+        break;
+      }
+    }
+    if (t.symmetryLineStart >= 0)
+      break;
   }
-  // Current SHELXL names the operations only by the newer tag.
-  if (s.symmetry < 0)
-    s.symmetry = newerSymmetry;
-  return s;
+  t.atoms = block.FindLoop("_atom_site_label");
+  t.aniso = block.FindLoop("_atom_site_aniso_label");
+  if (!t.aniso)
+    t.aniso = block.FindLoop("_atom_site_aniso_U_11");
+  t.bonds = block.FindLoop("_geom_bond_atom_site_label_1");
+  t.angles = block.FindLoop("_geom_angle_atom_site_label_1");
+  t.torsions = block.FindLoop("_geom_torsion_atom_site_label_1");
+  t.contacts = block.FindLoop("_geom_contact_atom_site_label_1");
+  return t;
 }
 
 namespace {
 
 constexpr std::size_t kMaxLineLength = 80;
 
+// The columns of one loop kind, found once by their tags (-1 when absent).
+struct Columns {
+  std::vector<int> labels;   // atom labels in order
+  std::vector<int> symmetry; // the site symmetry of each label
+  std::vector<int> values;   // the numbers shown after the labels
+};
+
+int Col(const crystaldata::CifLoop &loop, const std::string &tag) {
+  return loop.Column(tag);
+}
+
+Columns GeometryColumns(const crystaldata::CifLoop &loop, const std::string &prefix, int atoms,
+                        const std::string &valueTag) {
+  Columns c;
+  for (int i = 1; i <= atoms; ++i) {
+    c.labels.push_back(Col(loop, prefix + "_atom_site_label_" + std::to_string(i)));
+    c.symmetry.push_back(Col(loop, prefix + "_site_symmetry_" + std::to_string(i)));
+  }
+  c.values.push_back(Col(loop, valueTag));
+  return c;
+}
+
 class LineBuilder {
 public:
-  LineBuilder(const CifLineTokens &tokens, SymmetryCodeTable &codes)
-      : tokens_(tokens), codes_(codes) {}
+  LineBuilder(const crystaldata::CifLoop &loop, int row, SymmetryCodeTable &codes)
+      : loop_(loop), row_(row), codes_(codes) {
+    line_ += '\t';
+  }
   LineBuilder &Tab() {
     line_ += '\t';
     return *this;
@@ -87,10 +110,10 @@ public:
     line_ += s;
     return *this;
   }
-  LineBuilder &Tok(int n) { return Text(tokens_.Token(n)); }
-  // The letter of the code in token n, unless it names the identity or nothing.
-  LineBuilder &Sym(int n) {
-    const std::string &code = tokens_.Token(n);
+  LineBuilder &Val(int column) { return Text(loop_.Value(row_, column)); }
+  // The letter of the code in that column, unless it names the identity or nothing.
+  LineBuilder &Sym(int column) {
+    const std::string &code = loop_.Value(row_, column);
     if (!code.empty() && code != "1_555" && code != ".")
       line_ += codes_.Check(code);
     return *this;
@@ -102,87 +125,124 @@ public:
   }
 
 private:
-  const CifLineTokens &tokens_;
+  const crystaldata::CifLoop &loop_;
+  int row_;
   SymmetryCodeTable &codes_;
   std::string line_;
 };
 
-bool AnyHydrogen(const CifLineTokens &t, int labels) {
-  for (int i = 1; i <= labels; ++i)
-    if (IsHydrogenInGeometry(t.Token(i)))
+bool AnyHydrogen(const crystaldata::CifLoop &loop, int row, const std::vector<int> &labels) {
+  for (int c : labels)
+    if (IsHydrogenInGeometry(loop.Value(row, c)))
       return true;
   return false;
 }
 
 } // namespace
 
-std::vector<std::string> ReadLoop(const TokenizedCif &cif, const LoopStartRows &starts,
-                                  int startRow, LoopKind kind, const PressletOptions &options,
-                                  SymmetryCodeTable &codes) {
+std::vector<std::string> ReadLoop(const crystaldata::CifLoop &loop, LoopKind kind,
+                                  const PressletOptions &options, SymmetryCodeTable &codes) {
   std::vector<std::string> out;
-  const int rowCount = static_cast<int>(cif.tokens.size());
-  if (startRow < 0 || startRow >= rowCount)
-    return out;
-  const int width = cif.tokens[static_cast<std::size_t>(startRow)].Count();
-  if (width == 0)
-    return out;
-  const bool sof =
-      options.occupancyColumn && starts.labelHeader >= 0 && starts.occupancyHeader >= 0;
-  const int sofToken = starts.occupancyHeader - starts.labelHeader + 1;
+  const int rows = loop.RowCount();
+  out.reserve(static_cast<std::size_t>(rows));
   const bool texsan = options.TexsanCif();
-  for (int r = startRow; r < rowCount && cif.tokens[static_cast<std::size_t>(r)].Count() == width;
-       ++r) {
-    const CifLineTokens &t = cif.tokens[static_cast<std::size_t>(r)];
-    LineBuilder b(t, codes);
-    b.Tab();
+  Columns c;
+  int label = -1;
+  switch (kind) {
+  case LoopKind::Atoms:
+    label = Col(loop, "_atom_site_label");
+    c.values = {Col(loop, "_atom_site_fract_x"), Col(loop, "_atom_site_fract_y"),
+                Col(loop, "_atom_site_fract_z"), Col(loop, "_atom_site_U_iso_or_equiv")};
+    if (options.occupancyColumn && loop.Has("_atom_site_occupancy"))
+      c.values.push_back(Col(loop, "_atom_site_occupancy"));
+    break;
+  case LoopKind::Aniso: {
+    label = loop.Has("_atom_site_aniso_label") ? Col(loop, "_atom_site_aniso_label")
+                                               : Col(loop, "_atom_site_label");
+    // In the order of the table's heading.
+    const char *order[] = {"11", "22", "33", "23", "13", "12"};
+    const char *texsanOrder[] = {"11", "22", "33", "12", "13", "23"};
+    for (int i = 0; i < 6; ++i)
+      c.values.push_back(
+          Col(loop, std::string("_atom_site_aniso_U_") + (texsan ? texsanOrder[i] : order[i])));
+    break;
+  }
+  case LoopKind::Bonds:
+    c = GeometryColumns(loop, "_geom_bond", 2, "_geom_bond_distance");
+    break;
+  case LoopKind::Angles:
+    c = GeometryColumns(loop, "_geom_angle", 3, "_geom_angle");
+    break;
+  case LoopKind::Torsions:
+    c = GeometryColumns(loop, "_geom_torsion", 4, "_geom_torsion");
+    break;
+  case LoopKind::Contacts:
+    c = GeometryColumns(loop, "_geom_contact", 2, "_geom_contact_distance");
+    break;
+  }
+  const bool geometry = kind != LoopKind::Atoms && kind != LoopKind::Aniso;
+  for (int r = 0; r < rows; ++r) {
+    LineBuilder b(loop, r, codes);
+    if (!geometry) {
+      if (options.omitHydrogenXyz && IsHydrogenInXyz(loop.Value(r, label)))
+        continue;
+      b.Val(label);
+      for (int v : c.values)
+        b.Tab().Val(v);
+      out.push_back(b.Take());
+      continue;
+    }
+    if (options.omitHydrogenGeometry && AnyHydrogen(loop, r, c.labels))
+      continue;
+    const auto &l = c.labels;
+    const auto &s = c.symmetry;
     switch (kind) {
-    case LoopKind::Atoms:
-      if (options.omitHydrogenXyz && IsHydrogenInXyz(t.Token(1)))
-        continue;
-      b.Tok(1).Tab().Tok(3).Tab().Tok(4).Tab().Tok(5).Tab().Tok(6);
-      if (sof)
-        b.Tab().Tok(sofToken);
-      break;
-    case LoopKind::Aniso:
-      if (options.omitHydrogenXyz && IsHydrogenInXyz(t.Token(1)))
-        continue;
-      b.Tok(1);
-      for (int i = 2; i <= 7; ++i)
-        b.Tab().Tok(i);
-      break;
     case LoopKind::Bonds:
-      if (options.omitHydrogenGeometry && AnyHydrogen(t, 2))
-        continue;
       if (texsan)
-        b.Tok(1).Sym(4).Text("-").Tok(2).Sym(5).Tab().Tok(3);
+        b.Val(l[0]).Sym(s[0]).Text("-").Val(l[1]).Sym(s[1]);
       else
-        b.Tok(1).Text("-").Tok(2).Sym(4).Tab().Tok(3);
+        b.Val(l[0]).Text("-").Val(l[1]).Sym(s[1]);
       break;
     case LoopKind::Angles:
-      if (options.omitHydrogenGeometry && AnyHydrogen(t, 3))
-        continue;
       if (texsan)
-        b.Tok(1).Sym(5).Text("-").Tok(2).Sym(6).Text("-").Tok(3).Sym(7).Tab().Tok(4);
+        b.Val(l[0]).Sym(s[0]).Text("-").Val(l[1]).Sym(s[1]).Text("-").Val(l[2]).Sym(s[2]);
       else
-        b.Tok(1).Sym(5).Text("-").Tok(2).Text("-").Tok(3).Sym(6).Tab().Tok(4);
+        b.Val(l[0]).Sym(s[0]).Text("-").Val(l[1]).Text("-").Val(l[2]).Sym(s[2]);
       break;
     case LoopKind::Torsions:
-      if (options.omitHydrogenGeometry && AnyHydrogen(t, 4))
-        continue;
-      b.Tok(1).Sym(6).Text("-").Tok(2).Sym(7).Text("-").Tok(3).Sym(8).Text("-").Tok(4).Sym(9);
-      b.Tab().Tok(5);
+      b.Val(l[0]).Sym(s[0]).Text("-").Val(l[1]).Sym(s[1]).Text("-").Val(l[2]).Sym(s[2]);
+      b.Text("-").Val(l[3]).Sym(s[3]);
       break;
     case LoopKind::Contacts:
-      if (options.omitHydrogenGeometry && AnyHydrogen(t, 2))
-        continue;
       if (options.TexsanContacts())
-        b.Tok(1).Sym(4).Text("-").Tok(2).Sym(5).Tab().Tok(3);
+        b.Val(l[0]).Sym(s[0]).Text("-").Val(l[1]).Sym(s[1]);
       else
-        b.Tok(1).Text("-").Tok(2).Sym(4).Tab().Tok(3);
+        b.Val(l[0]).Text("-").Val(l[1]).Sym(s[1]);
+      break;
+    default:
       break;
     }
+    b.Tab().Val(c.values[0]);
     out.push_back(b.Take());
   }
+  return out;
+}
+
+static std::string OperationLine(std::size_t n, std::string_view op) {
+  if (!op.empty() && op.front() == '\'')
+    op.remove_prefix(1);
+  if (!op.empty() && op.back() == '\'')
+    op.remove_suffix(1);
+  std::size_t a = op.find_first_not_of(" \t");
+  std::size_t e = op.find_last_not_of(" \t");
+  op = (a == std::string_view::npos) ? std::string_view() : op.substr(a, e - a + 1);
+  return "\t(" + std::to_string(n) + ") " + std::string(op);
+}
+
+std::vector<std::string> ReadSymmetryOperations(const crystaldata::CifLoop &loop, int column) {
+  std::vector<std::string> out;
+  for (int r = 0; r < loop.RowCount(); ++r)
+    out.push_back(OperationLine(out.size() + 1, loop.Value(r, column)));
   return out;
 }
 
@@ -199,15 +259,7 @@ std::vector<std::string> ReadSymmetryOperations(const TokenizedCif &cif, int sta
     const std::string &line = cif.lines[static_cast<std::size_t>(r)];
     if (r > startRow && !LooksLikeOperation(line))
       break;
-    std::string_view op(line);
-    if (!op.empty() && op.front() == '\'')
-      op.remove_prefix(1);
-    if (!op.empty() && op.back() == '\'')
-      op.remove_suffix(1);
-    std::size_t a = op.find_first_not_of(" \t");
-    std::size_t e = op.find_last_not_of(" \t");
-    op = (a == std::string_view::npos) ? std::string_view() : op.substr(a, e - a + 1);
-    out.push_back("\t(" + std::to_string(out.size() + 1) + ") " + std::string(op));
+    out.push_back(OperationLine(out.size() + 1, line));
   }
   return out;
 }
@@ -250,7 +302,8 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
   std::vector<OutputRow> rows(kTable1RowCount);
   rows[1].text = "\tTable 1.  Crystal and Experimental Data for " + Quoted(fileName);
   rows[2].text = "\t" + std::string(80, '_');
-  const auto values = crystaldata::ExtractCrystalData(cif.lines);
+  const auto values =
+      crystaldata::ExtractCrystalData(crystaldata::ItemLines(cif.lines, cif.structure));
   const auto &items = crystaldata::CrystalDataItems();
   for (int k = 0; k < kItemCount; ++k) {
     OutputRow &row = rows[static_cast<std::size_t>(k + kTable1FirstRow)];
@@ -259,9 +312,9 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
     row.use = kUse;
   }
 
-  const LoopStartRows s = FindLoopStarts(cif);
-  auto read = [&](int start, LoopKind kind) {
-    return ReadLoop(cif, s, start, kind, options, codes);
+  const CifTableLoops s = FindTableLoops(cif);
+  auto read = [&](const crystaldata::CifLoop *loop, LoopKind kind) {
+    return ReadLoop(*loop, kind, options, codes);
   };
   auto append = [&](const std::vector<std::string> &lines) {
     for (const std::string &l : lines)
@@ -270,7 +323,7 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
   const std::string line60 = "\t" + std::string(60, '_');
   const std::string line70 = "\t" + std::string(70, '_');
 
-  if (s.atoms >= 0) {
+  if (s.atoms) {
     auto lines = read(s.atoms, LoopKind::Atoms);
     rows.push_back(Blank());
     rows.push_back(Blank());
@@ -279,13 +332,13 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
     rows.push_back(TextRow("\tfor " + Quoted(fileName)));
     rows.push_back(TextRow(line60));
     std::string heading = "\tatom\tX\tY\tZ\tUeq";
-    if (options.occupancyColumn && s.labelHeader >= 0 && s.occupancyHeader >= 0)
+    if (options.occupancyColumn && s.atoms->Has("_atom_site_occupancy"))
       heading += "\tsof";
     rows.push_back(TextRow(heading));
     rows.push_back(TextRow(line60));
     append(lines);
   }
-  if (s.aniso >= 0) {
+  if (s.aniso) {
     auto lines = read(s.aniso, LoopKind::Aniso);
     rows.push_back(Blank());
     rows.push_back(Blank());
@@ -296,7 +349,7 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
     rows.push_back(TextRow(line60));
     append(lines);
   }
-  if (s.bonds >= 0) {
+  if (s.bonds) {
     auto lines = read(s.bonds, LoopKind::Bonds);
     rows.push_back(Blank());
     rows.push_back(Blank());
@@ -305,18 +358,18 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
     rows.push_back(TextRow(line70));
     AppendTwoToARow(rows, lines);
   }
-  if (s.angles >= 0) {
+  if (s.angles) {
     auto lines = read(s.angles, LoopKind::Angles);
     rows.push_back(Blank());
     AppendTwoToARow(rows, lines);
   }
-  if (s.contacts >= 0) {
+  if (s.contacts) {
     auto lines = read(s.contacts, LoopKind::Contacts);
     rows.push_back(Blank());
     rows.push_back(TextRow("\tPossible Hydrogen or Aromatic-Aromatic Interactions"));
     AppendTwoToARow(rows, lines);
   }
-  if (s.torsions >= 0) {
+  if (s.torsions) {
     auto lines = read(s.torsions, LoopKind::Torsions);
     rows.push_back(Blank());
     rows.push_back(Blank());
@@ -331,8 +384,9 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
       rows.push_back(
           TextRow("\t(" + SymmetryLetter(static_cast<int>(n + 1)) + ") " + list[n] + ";  "));
   }
-  if (s.symmetry >= 0) {
-    auto ops = ReadSymmetryOperations(cif, s.symmetry);
+  if (s.symmetry || s.symmetryLineStart >= 0) {
+    auto ops = s.symmetry ? ReadSymmetryOperations(*s.symmetry, s.symmetryColumn)
+                          : ReadSymmetryOperations(cif, s.symmetryLineStart);
     rows.push_back(Blank());
     rows.push_back(Blank());
     rows.push_back(TextRow("\tSymmetry Operations:"));

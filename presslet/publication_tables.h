@@ -1,7 +1,7 @@
 // Presslet's publication tables of one CIF: crystal data, coordinates, displacement parameters,
 // distances and angles, contacts, torsions, the symmetry-letter legend and the operations.
 #pragma once
-#include "presslet/cif_line_tokens.h"
+#include "crystaldata/cif_structure.h"
 #include "presslet/symmetry_letters.h"
 
 #include <string>
@@ -31,19 +31,6 @@ inline constexpr const char *kUse = "Use";
 inline constexpr int kTable1FirstRow = 3; // item k sits at row k + 3
 inline constexpr int kTable1RowCount = 36;
 
-// Rows (indices into the CIF lines, from 0) of the loops a CIF may hold; -1 when absent.
-struct LoopStartRows {
-  int symmetry = -1;
-  int atoms = -1;
-  int aniso = -1;
-  int bonds = -1;
-  int angles = -1;
-  int torsions = -1;
-  int contacts = -1;
-  int labelHeader = -1;
-  int occupancyHeader = -1;
-};
-
 enum class LoopKind { Atoms = 1, Aniso, Bonds, Angles, Torsions, Contacts };
 
 // A label counts as hydrogen when it starts with "H" and not with an element symbol that
@@ -51,21 +38,37 @@ enum class LoopKind { Atoms = 1, Aniso, Bonds, Angles, Torsions, Contacts };
 bool IsHydrogenInXyz(const std::string &label);
 bool IsHydrogenInGeometry(const std::string &label);
 
-// The CIF lines with their tokens, split once.
+// The CIF's lines, trimmed as the main window shows them, and its blocks and loops read
+// once from the lines as they stand in the file.
 struct TokenizedCif {
   std::vector<std::string> lines;
-  std::vector<CifLineTokens> tokens;
+  crystaldata::CifStructure structure;
 };
-TokenizedCif Tokenize(const std::vector<std::string> &lines);
+TokenizedCif Tokenize(const std::vector<std::string> &rawLines);
 
-LoopStartRows FindLoopStarts(const TokenizedCif &cif);
+// The loops of the tables, all from the data block (the block of the atom-site loop, else
+// the first); nullptr when that block lacks one.
+struct CifTableLoops {
+  const crystaldata::CifLoop *symmetry = nullptr;
+  int symmetryColumn = -1;
+  // A lone operation tag outside any loop: the row after it, -1 when absent.
+  int symmetryLineStart = -1;
+  const crystaldata::CifLoop *atoms = nullptr;
+  const crystaldata::CifLoop *aniso = nullptr;
+  const crystaldata::CifLoop *bonds = nullptr;
+  const crystaldata::CifLoop *angles = nullptr;
+  const crystaldata::CifLoop *torsions = nullptr;
+  const crystaldata::CifLoop *contacts = nullptr;
+};
+CifTableLoops FindTableLoops(const TokenizedCif &cif);
 
-// The lines of one loop, each beginning with a TAB, read while the rows keep the width of
-// the first one. Symmetry codes get their letters from `codes`.
-std::vector<std::string> ReadLoop(const TokenizedCif &cif, const LoopStartRows &starts,
-                                  int startRow, LoopKind kind, const PressletOptions &options,
-                                  SymmetryCodeTable &codes);
-// The operation lines "(n) x, y, z" from the operation start row.
+// One line per row of the loop, each beginning with a TAB; values are taken by their tags.
+// Symmetry codes get their letters from `codes`.
+std::vector<std::string> ReadLoop(const crystaldata::CifLoop &loop, LoopKind kind,
+                                  const PressletOptions &options, SymmetryCodeTable &codes);
+// The operation lines "(n) x, y, z" of a column of operations.
+std::vector<std::string> ReadSymmetryOperations(const crystaldata::CifLoop &loop, int column);
+// The same from the lines after a lone operation tag, while they look like operations.
 std::vector<std::string> ReadSymmetryOperations(const TokenizedCif &cif, int startRow);
 
 // Appends the lines two to a row: a lone last line for an odd count, a blank row for even.

@@ -3,6 +3,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 
+#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,25 @@ static std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
-std::string SpaceGroupNumber(std::string_view name) {
+// "P2(1)/c" as "P21/c": older SHELXL writes a screw order in parentheses.
+static std::string WithoutScrewParentheses(std::string_view name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '(' && i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1])) &&
+        i + 2 < name.size() && std::isdigit(static_cast<unsigned char>(name[i + 1])) &&
+        name[i + 2] == ')') {
+      out += name[i + 1];
+      i += 2;
+    } else {
+      out += name[i];
+    }
+  }
+  return out;
+}
+
+std::string SpaceGroupNumber(std::string_view rawName) {
+  const std::string unscrewed = WithoutScrewParentheses(rawName);
+  const std::string_view name = unscrewed;
   static const std::pair<const char *, const char *> kNumbers[] = {
       {"P1", "#1"},    {"P1-", "#2"},    {"P-1", "#2"},    {"P2", "#3"},     {"P21", "#4"},
       {"C2", "#5"},    {"CM", "#8"},     {"CC", "#9"},     {"P2/M", "#10"},  {"C2/M", "#12"},

@@ -20,7 +20,7 @@ constexpr int kWeighting = 32;
 
 } // namespace
 
-TEST(CrystalDataItems, TagMatchNeedsTwoBlanksAndTheLineStart) {
+TEST(CrystalDataItems, TagMatchByFirstWordAtTheLineStart) {
   struct Case {
     const char *line;
     const char *value;
@@ -28,19 +28,58 @@ TEST(CrystalDataItems, TagMatchNeedsTwoBlanksAndTheLineStart) {
       {"_cell_length_a                    10.1234(5)", "10.1234(5)"},
       {"_cell_length_a  10.1234(5)", "10.1234(5)"},
       {"_cell_length_a\t\t10.1234(5)", "10.1234(5)"},
-      {"_cell_length_a 10.1234(5)", kNoInfo}, // one blank only
-      {"_cell_length_alpha  90", kNoInfo},    // a longer tag
-      {"_cell_length_a", ""},                 // tag alone: found, empty value
+      {"_cell_length_a 10.1234(5)", "10.1234(5)"}, // one blank, as diffractometer CIFs write
+      {"_cell_length_a\t10.1234(5) ", "10.1234(5)"},
+      {"_cell_length_alpha  90", kNoInfo}, // a longer tag
+      {"_cell_length_alpha 90", kNoInfo},
+      {"_cell_length_a", ""}, // tag alone: found, empty value
       {"_cell_length_a  '10.1'", "10.1"},
-      {" _cell_length_a  10.1", "10.1"},   // one leading blank still matches
+      {" _cell_length_a  10.1", "10.1"}, // one leading blank still matches
+      {" _cell_length_a 10.1", "10.1"},
       {"  _cell_length_a  10.1", kNoInfo}, // indented tags are not read
       {"   _cell_length_a  10.1", kNoInfo},
       {"x_cell_length_a  10.1", kNoInfo},
+      {"_Cell_Length_A  10.1", kNoInfo}, // case-sensitive
   };
   for (const Case &c : cases)
     EXPECT_EQ(ExtractItem({c.line}, kCellA), c.value) << c.line;
   // The first matching line wins.
   EXPECT_EQ(ExtractItem(Lines({"_cell_length_a  1.0", "_cell_length_a  2.0"}), kCellA), "1.0");
+  auto oneBlank = Lines({"_diffrn_reflns_theta_min 4.6914", "_diffrn_reflns_theta_max 70.2480"});
+  EXPECT_EQ(ExtractItem(oneBlank, 21), "4.6914 < theta < 70.2480");
+}
+
+TEST(CrystalDataItems, TextFieldsAndValuesOnTheNextLine) {
+  auto lines = Lines(
+      {"_exptl_absorpt_correction_type    multi-scan", "_exptl_absorpt_process_details", ";", "",
+       "SADABS-2016/2 (Bruker,2016/2) was used for absorption correction.", "wR2(int) was 0.1", ";",
+       "_diffrn_ambient_temperature", "  100(2)", "_diffrn_radiation_wavelength",
+       "_diffrn_reflns_number   8765", "_chemical_formula_sum", ";C12 H22 O11", ";",
+       "_refine_ls_weighting_details", ";", " calc w=1/[\\s^2^(Fo^2^)]", ";"});
+  EXPECT_EQ(ExtractItem(lines, 18),
+            "multi-scan SADABS-2016/2 (Bruker,2016/2) was used for absorption correction.");
+  EXPECT_EQ(ExtractItem(lines, 19), "100(2)");
+  EXPECT_EQ(ExtractItem(lines, 20), ""); // the next line is a tag, not a value
+  EXPECT_EQ(ExtractItem(lines, kFormula), "C12 H22 O11");
+  EXPECT_EQ(ExtractItem(lines, kWeighting), "calc w=1/[\\s^2^(Fo^2^)]");
+  // A tag quoted inside a text field is text, not the tag.
+  auto quoted =
+      Lines({"_publ_section_comment", ";", "_cell_length_a  99", ";", "_cell_length_a  10.1"});
+  EXPECT_EQ(ExtractItem(quoted, kCellA), "10.1");
+}
+
+TEST(CrystalDataItems, ValuesComeFromTheBlockOfTheAtoms) {
+  auto lines =
+      Lines({"data_global", "_cell_length_a  1.0", "_cell_length_b  2.0",
+             "_publ_contact_author_name  'A. Author'", ";", "data_not_a_block", ";", "data_cmpd",
+             "_cell_length_a  10.0", "loop_", "_atom_site_label", "_atom_site_fract_x", "C1 0.1",
+             "data_later", "_cell_length_a  20.0", "loop_", "_atom_site_label", "C2"});
+  EXPECT_EQ(ExtractCrystalData(lines)[kCellA], "10.0");
+  EXPECT_EQ(ExtractCrystalData(lines)[kCellA + 1], kNoInfo); // b stands in another block
+  // Without atoms, the first block.
+  EXPECT_EQ(ExtractCrystalData(Lines({"data_a", "_cell_length_a  1.0", "data_b",
+                                      "_cell_length_a  2.0", "_cell_length_b  3.0"}))[kCellA + 1],
+            kNoInfo);
 }
 
 TEST(CrystalDataItems, StripQuotesTakesOneSingleQuoteFromEachEnd) {

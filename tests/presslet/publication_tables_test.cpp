@@ -175,20 +175,21 @@ TEST(PublicationTables, TexsanCifTakesItsOwnColumnsAndTwoCodesPerBond) {
 }
 
 TEST(PublicationTables, ContactsFromTexsanInAShelxlCif) {
-  auto cif = FromLines({"loop_", "_geom_contact_atom_site_label_1", "_geom_contact_publ_flag",
-                        "O1 O2 3.012(3) 2_655 3_565 ?", "O1 O2 3.100(3) 2_655 ?"});
+  auto cif = FromLines({"loop_", "_geom_contact_atom_site_label_1",
+                        "_geom_contact_atom_site_label_2", "_geom_contact_distance",
+                        "_geom_contact_site_symmetry_1", "_geom_contact_site_symmetry_2",
+                        "_geom_contact_publ_flag", "O1 O2 3.012(3) 2_655 3_565 ?"});
   for (CifType type : {CifType::FromShelxl, CifType::ShelxlContactsFromTeXsan}) {
     PressletOptions o;
     o.cifType = type;
     SymmetryCodeTable codes;
     auto rows = Texts(BuildTables(cif, "x.cif", o, codes), 36);
     ASSERT_GE(rows.size(), 3u);
-    // The loop ends where the width changes.
     EXPECT_EQ(rows[2], type == CifType::FromShelxl ? "\tO1-O2a\t3.012(3)" : "\tO1a-O2b\t3.012(3)");
   }
 }
 
-TEST(PublicationTables, LoopsEndWhereTheWidthChangesAndTabsAreBlanks) {
+TEST(PublicationTables, TabsAreBlanksAndCurrentTagsAreRead) {
   SymmetryCodeTable codes;
   auto rows =
       Texts(BuildTables(Fixture("current_shelxl.cif"), "current.cif", PressletOptions(), codes), 0);
@@ -226,12 +227,19 @@ TEST(PublicationTables, OperationListStopsAtTheFirstLineThatIsNoOperation) {
     auto cif = FromLines({"_symmetry_equiv_pos_as_xyz", "'x, y, z'", "'-x, y, -z'", c.next});
     EXPECT_EQ(ReadSymmetryOperations(cif, 1).size(), c.count) << c.next;
   }
-  // The scan stops at the end of the file; the old tag wins over the newer one.
-  auto cif = FromLines(
-      {"_space_group_symop_operation_xyz", "'x, -y, z'", "_symmetry_equiv_pos_as_xyz", "x, y, z"});
-  EXPECT_EQ(FindLoopStarts(cif).symmetry, 3);
-  EXPECT_EQ(ReadSymmetryOperations(cif, 3), std::vector<std::string>{"\t(1) x, y, z"});
-  EXPECT_TRUE(ReadSymmetryOperations(cif, 4).empty());
+  // The scan stops at the end of the file.
+  auto last = FromLines({"_symmetry_equiv_pos_as_xyz", "x, y, z"});
+  EXPECT_EQ(ReadSymmetryOperations(last, 1), std::vector<std::string>{"\t(1) x, y, z"});
+  EXPECT_TRUE(ReadSymmetryOperations(last, 2).empty());
+  // In a loop the old tag wins over the newer one, and only the operations are listed.
+  SymmetryCodeTable codes;
+  auto rows = Texts(
+      BuildTables(FromLines({"loop_", "_space_group_symop_id", "_space_group_symop_operation_xyz",
+                             "1 'x, -y, z'", "loop_", "_symmetry_equiv_pos_as_xyz", "'x, y, z'"}),
+                  "x.cif", PressletOptions(), codes),
+      36);
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"\t", "\t", "\tSymmetry Operations:", "\t(1) x, y, z"}));
 }
 
 TEST(PublicationTables, TwoToARow) {
@@ -250,14 +258,139 @@ TEST(PublicationTables, TwoToARow) {
 }
 
 TEST(PublicationTables, MissingColumnsGiveEmptyFieldsNeverStaleOnes) {
-  // The occupancy header sits before the label header: its position is out of range.
-  auto cif = FromLines({"_atom_site_occupancy", "_atom_site_label", "_atom_site_calc_flag",
-                        "C1 C 0.1 0.2", "C2 C 0.3 0.4", "_geom_bond_publ_flag", "C1 C2"});
+  auto cif = FromLines({"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_z",
+                        "C1 0.1 0.2", "C2 0.3 0.4", "loop_", "_geom_bond_atom_site_label_1",
+                        "_geom_bond_atom_site_label_2", "_geom_bond_publ_flag", "C1 C2 ?"});
   PressletOptions o;
-  o.occupancyColumn = true;
+  o.occupancyColumn = true; // no occupancy column: no "sof"
   SymmetryCodeTable codes;
   auto rows = Texts(BuildTables(cif, "x.cif", o, codes), 36);
-  EXPECT_EQ(rows[7], "\tC1\t0.1\t0.2\t\t\t");
+  EXPECT_EQ(rows[5], "\tatom\tX\tY\tZ\tUeq");
+  EXPECT_EQ(rows[7], "\tC1\t0.1\t\t0.2\t");
   EXPECT_NE(std::find(rows.begin(), rows.end(), "\tC1-C2\t"), rows.end());
   EXPECT_TRUE(codes.Empty());
+}
+
+TEST(PublicationTables, GeometryColumnsByTagWhateverTheirOrder) {
+  SymmetryCodeTable codes;
+  auto rows = Texts(
+      BuildTables(Fixture("flag_before_symmetry.cif"), "f.cif", PressletOptions(), codes), 36);
+  const std::vector<std::string> expected = {
+      "\t",
+      "\t",
+      "\tTable 2.  Atomic Coordinates and Equivalent Isotropic Thermal Parameters",
+      "\tfor \"f.cif\"",
+      u60,
+      "\tatom\tX\tY\tZ\tUeq",
+      u60,
+      "\tN1\t0.1000(2)\t0.2000(2)\t0.3000(2)\t0.0210(4)",
+      "\tC1\t0.4000(2)\t0.5000(2)\t0.6000(2)\t0.0220(4)",
+      "\tC2\t0.7000(2)\t0.8000(2)\t0.9000(2)\t0.0230(4)",
+      "\tO1\t0.1500(2)\t0.2500(2)\t0.3500(2)\t0.0240(4)",
+      "\t",
+      "\t",
+      "\tTable 4.  Interatomic Distances (A) and Angles (deg) for \"f.cif\"",
+      u70,
+      "\tN1-C1\t1.471(2)\tC1-C2a\t1.523(3)",
+      "\tC2-O1\t1.234(2)",
+      "\t",
+      "\tN1-C1-C2a\t110.5(2)\tC1a-C2-O1\t120.1(2)",
+      "\t",
+      "\t",
+      "\t",
+      "\tTable 5.  Torsion Angles (deg) for \"f.cif\"",
+      u70,
+      "\tN1-C1-C2a-O1a\t-175.2(3)",
+      "\t",
+      "\t(a) 2_655;  ",
+      "\t",
+      "\t",
+      "\tSymmetry Operations:",
+      "\t(1) x, y, z",
+      "\t(2) -x, y+1/2, -z+1/2"};
+  EXPECT_EQ(rows, expected);
+}
+
+TEST(PublicationTables, GeometryLoopsWithoutPublicationFlags) {
+  SymmetryCodeTable codes;
+  auto rows =
+      Texts(BuildTables(Fixture("no_publ_flag.cif"), "n.cif", PressletOptions(), codes), 36);
+  auto at = [&](const std::string &t) {
+    return static_cast<std::size_t>(std::find(rows.begin(), rows.end(), t) - rows.begin());
+  };
+  const std::size_t t4 = at("\tTable 4.  Interatomic Distances (A) and Angles (deg) for \"n.cif\"");
+  ASSERT_LT(t4 + 6, rows.size());
+  // A row whose values run over two lines is one bond; the bond to H1 is left out.
+  EXPECT_EQ(rows[t4 + 2], "\tC1-C2\t1.523(3)\tC2-O1a\t1.234(2)");
+  EXPECT_EQ(rows[t4 + 3], "\t");
+  EXPECT_EQ(rows[t4 + 5], "\tC1-C2-O1a\t120.1(2)");
+  const std::size_t t5 = at("\tTable 5.  Torsion Angles (deg) for \"n.cif\"");
+  ASSERT_LT(t5 + 2, rows.size());
+  EXPECT_EQ(rows[t5 + 2], "\tO1-C2-C1-C1\t-175.2(3)");
+  EXPECT_LT(at("\tH1\t0.15\t0.25\t0.35\t0.030"), t4); // Table 2 keeps it
+  EXPECT_EQ(at("\t(a) 3_565;  "), rows.size() - 1);
+}
+
+TEST(PublicationTables, AtomSiteLoopWithFurtherTags) {
+  for (CifType type : {CifType::FromShelxl, CifType::FromTeXsan}) {
+    PressletOptions o;
+    o.occupancyColumn = true;
+    o.cifType = type;
+    SymmetryCodeTable codes;
+    auto rows = Texts(BuildTables(Fixture("extra_atom_tags.cif"), "e.cif", o, codes), 36);
+    const bool texsan = type == CifType::FromTeXsan;
+    const std::vector<std::string> expected = {
+        "\t",
+        "\t",
+        "\tTable 2.  Atomic Coordinates and Equivalent Isotropic Thermal Parameters",
+        "\tfor \"e.cif\"",
+        u60,
+        "\tatom\tX\tY\tZ\tUeq\tsof",
+        u60,
+        "\tCl1\t0.000000\t0.000000\t0.000000\t0.01793(4)\t1",
+        "\tNa1\t0.500000\t0.000000\t0.000000\t0.02129(6)\t0.5",
+        "\t",
+        "\t",
+        "\tTable 3.  Anisotropic Thermal Parameters for \"e.cif\"",
+        u60,
+        texsan ? "\tatom\tU11\tU22\tU33\tU12\tU13\tU23" : "\tatom\tU11\tU22\tU33\tU23\tU13\tU12",
+        u60,
+        texsan ? "\tCl1\t0.0179(1)\t0.0180(1)\t0.0181(1)\t0.0001\t0.0002\t0.0003"
+               : "\tCl1\t0.0179(1)\t0.0180(1)\t0.0181(1)\t0.0003\t0.0002\t0.0001",
+        texsan ? "\tNa1\t0.0212(1)\t0.0213(1)\t0.0214(1)\t0.0004\t0.0005\t0.0006"
+               : "\tNa1\t0.0212(1)\t0.0213(1)\t0.0214(1)\t0.0006\t0.0005\t0.0004"};
+    EXPECT_EQ(rows, expected) << texsan;
+  }
+}
+
+TEST(PublicationTables, OneDataBlockForEveryTable) {
+  SymmetryCodeTable codes;
+  auto rows = Texts(BuildTables(Fixture("two_blocks.cif"), "t.cif", PressletOptions(), codes), 3);
+  EXPECT_EQ(rows[0], "\tformula\tCl Na");
+  EXPECT_EQ(rows[5], "\tspace group\tF m -3 m");
+  EXPECT_EQ(rows[6], "\ta, A\t5.64109(5)");
+  const std::vector<std::string> loops(rows.begin() + 33, rows.end());
+  const std::vector<std::string> expected = {
+      "\t",
+      "\t",
+      "\tTable 2.  Atomic Coordinates and Equivalent Isotropic Thermal Parameters",
+      "\tfor \"t.cif\"",
+      u60,
+      "\tatom\tX\tY\tZ\tUeq",
+      u60,
+      "\tCl1\t0.0\t0.0\t0.0\t0.01793(4)",
+      "\tNa1\t0.5\t0.0\t0.0\t0.02129(6)",
+      "\t",
+      "\t",
+      "\tTable 4.  Interatomic Distances (A) and Angles (deg) for \"t.cif\"",
+      u70,
+      "\tCl1-Na1a\t2.82054(3)",
+      "\t",
+      "\t(a) 73_455;  ",
+      "\t",
+      "\t",
+      "\tSymmetry Operations:",
+      "\t(1) x,y,z",
+      "\t(2) -x,-y,z"};
+  EXPECT_EQ(loops, expected);
 }

@@ -58,6 +58,30 @@ TEST(SumsheetTable, TagsMustStartTheirLine) {
   EXPECT_EQ(t.Cell(1, 2), "");
 }
 
+TEST(SumsheetTable, DiffractometerCifWithOneBlankAndTextFields) {
+  SumsheetTable t;
+  t.AddCif("diffractometer.cif_od",
+           common::ReadLines(testsupport::FixturePath("sumsheet/diffractometer.cif_od")));
+  EXPECT_EQ(t.Cell(7, 2), "6.4663(3)");
+  EXPECT_EQ(t.Cell(13, 2), "1360.97(10)");
+  EXPECT_EQ(t.Cell(18, 2), "0.93266 - 1.00000");
+  EXPECT_EQ(t.Cell(19, 2), "multi-scan Empirical absorption correction using spherical harmonics,");
+  EXPECT_EQ(t.Cell(20, 2), "289.60(10)");
+  EXPECT_EQ(t.Cell(21, 2), "1.5418");
+  EXPECT_EQ(t.Cell(22, 2), "4.6914 < theta < 70.2480");
+  EXPECT_EQ(t.Cell(23, 2), "-7<h<5, -34<k<34, -9<l<9");
+  EXPECT_EQ(t.Cell(26, 2), "0.0281");
+  EXPECT_EQ(t.Cell(2, 2), "No Info"); // no formula weight in a diffractometer CIF
+}
+
+TEST(SumsheetTable, ColumnFromTheBlockOfTheAtoms) {
+  SumsheetTable t;
+  t.AddCif("two.cif", {"data_first", "_cell_length_a  1.0", "_diffrn_ambient_temperature  100",
+                       "data_second", "_cell_length_a  2.0", "loop_", "_atom_site_label", "C1"});
+  EXPECT_EQ(t.Cell(7, 2), "2.0");
+  EXPECT_EQ(t.Cell(20, 2), "No Info");
+}
+
 TEST(SumsheetTable, PresetsAndToggles) {
   SumsheetTable t;
   t.AddCif("cmpd1.cif", Fixture("cmpd1.cif"));
