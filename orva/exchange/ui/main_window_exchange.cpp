@@ -88,6 +88,7 @@ void TForm1::RunImport(int format) {
   if (!GraphicsSettings1Click())
     return;
   bool imported = false;
+  std::vector<std::string> told; // shown once the new structure is drawn behind them
   if (auto chosen = dialogs.OpenFile("Import", ws.Paths.WorkDir, "")) {
     fs::path path = fs::absolute(*chosen, ec);
     common::Guarded(dialogs, [&] {
@@ -110,12 +111,11 @@ void TForm1::RunImport(int format) {
       // A model in a real cell can be saved; one in the 1 A pseudo-cell is refused at the save.
       if (SaveAction && !ws.CartesianMode && ws.Doc.HeaderCount > 0)
         SaveAction->setEnabled(true);
-      for (const auto &m : report.Messages)
-        dialogs.Message(m);
+      told = report.Messages;
       if (!report.DroppedLabels.empty())
-        dialogs.Message(DroppedLabelsMessage(report.DroppedLabels, report.DroppedLines));
+        told.push_back(DroppedLabelsMessage(report.DroppedLabels, report.DroppedLines));
       if (!report.ClosingMessage.empty())
-        dialogs.Message(report.ClosingMessage);
+        told.push_back(report.ClosingMessage);
     });
   }
   common::Pause(20);
@@ -132,6 +132,8 @@ void TForm1::RunImport(int format) {
   common::Pause(20);
   if (imported)
     DrawMolecule();
+  for (const auto &m : told)
+    dialogs.Message(m);
 }
 
 void TForm1::CIF1Click() {
