@@ -2,6 +2,7 @@
 // space-group setting.
 #include "common/errors.h"
 #include "orva/exchange/import_readers.h"
+#include "orva/shelx/ins_reader.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -171,4 +172,38 @@ TEST(FdatImport, SettingFollowsTheSymbolAndIndentedRecordsKeepTheirSecond) {
   EXPECT_EQ(c.SpaceGroup.Name, "P21/c");
   ASSERT_EQ(c.Symmetry.SymmetryOperatorCount(), 4);
   EXPECT_EQ(c.Symmetry.Operators[1].T[0], 0); // -x, y+1/2, -z+1/2
+}
+
+TEST(ImportHeader, ElementLinesWithContinuationsAndFactorsAreReplacedWhole) {
+  Program p;
+  ReaderEvents events;
+  const std::vector<std::string> res = {
+      "TITL old",
+      "CELL 0.71073 5 6 7 90 90 90",
+      "ZERR 2 0 0 0 0 0 0",
+      "LATT -1",
+      "SFAC C H =",
+      "  N",
+      "SFAC FE 11.7695 4.7611 7.3573 0.3072 3.5222 15.3535 2.3045 76.8805 1.0369 =",
+      "   0.3463 0.8441 0.7760 0.0 0.0 0.0 0.0 0.0",
+      "DISP FE 0.3463 0.8441 0.0",
+      "UNIT 4 8 2 1",
+      "L.S. 4",
+      "FVAR 0.5",
+      "C1 1 0.1 0.2 0.3 11 0.05",
+      "HKLF 4",
+      "END"};
+  Workspace old = ReadInstructionLines(p.ws, p.work / "old.res", res, events);
+  ASSERT_EQ(old.SfacCount, 4);
+  ImportReport report;
+  Workspace ws = ImportStructure(old, ImportFormat::Cif,
+                                 testsupport::FixturePath("orva/exchange/count.cif"), report);
+  std::vector<std::string> header(ws.Doc.HeaderLines.begin(),
+                                  ws.Doc.HeaderLines.begin() + ws.Doc.HeaderCount);
+  EXPECT_EQ(header, (std::vector<std::string>{"TITL old", "CELL 0.71073 10 11 12 90 90 90",
+                                              "ZERR 2 0 0 0 0 0 0", "LATT -1", "SFAC FE CL",
+                                              "UNIT 2 4", "DISP FE 0.3463 0.8441 0.0", "L.S. 4"}));
+  EXPECT_EQ(ws.Doc.Rows.SfacRow, 4);
+  EXPECT_EQ(ws.Doc.Rows.UnitRow, 5);
+  EXPECT_EQ(ws.Doc.Rows.LsRow, 7);
 }
