@@ -5,6 +5,7 @@
 #include "common/text_file.h"
 #include "orva/exchange/import_readers.h"
 
+#include <cmath>
 #include <optional>
 
 namespace orva {
@@ -184,9 +185,12 @@ ImportSource ReadCifImport(const std::vector<std::string> &lines, const std::str
   }
   src.Cell.Z = 1;
   if (const Token *t = block->Item("_cell_formula_units_z"); t && !Null(CutEsd(t->Text))) {
-    int z = 0;
-    if (!common::TryParseInt(CutEsd(t->Text), z))
-      RefuseValue(file, t->Line, "_cell_formula_units_Z", t->Text);
+    // Z counts formula units: "4" and "4.0" are read, "4.5" is refused.
+    double z = ImportNumber(file, t->Line, "_cell_formula_units_Z", CutEsd(t->Text));
+    if (z != std::floor(z))
+      throw common::ConversionError(file + ", line " + std::to_string(t->Line) +
+                                    ", _cell_formula_units_Z: '" + CutEsd(t->Text) +
+                                    "' is not a whole number");
     src.Cell.Z = z == 0 ? 2.0 : z;
     src.GivesZ = true;
   }

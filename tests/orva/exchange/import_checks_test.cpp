@@ -65,6 +65,8 @@ TEST(ImportMessages, NameTheFileLineAndItem) {
        "m.abc, line 2, Y: 'x1' is not a number"},
       {ImportFormat::Xyz, "c.xyz", "10 10 10 90 9o 90\nC1 0 0 0\n",
        "c.xyz, line 1, beta: '9o' is not a number"},
+      {ImportFormat::Cif, "z.cif", Cif("10", kRight + "_cell_formula_units_Z 4.5\n", "C1 0 0 0\n"),
+       "z.cif, line 8, _cell_formula_units_Z: '4.5' is not a whole number"},
       {ImportFormat::Pdb, "p.pdb",
        "HETATM    1 C1   UNK  0001       1.000   1.000   1.000\n"
        "HETATM    2 O1   UNK  0001       1.000   1.0x0   1.000\n",
