@@ -1,6 +1,7 @@
 #include "orva/cif/cif_merge.h"
 
 #include "common/text_file.h"
+#include "orva/cif/cif_items.h"
 
 #include <algorithm>
 #include <cctype>
@@ -161,28 +162,43 @@ int TemplateBlockEnd(const CifSheet &sheet, int t) {
   return -1;
 }
 
-// Whether a row ends the data rows of a loop: a short or blank row, or, in an edited file, the
-// next loop or data name without a blank row before it.
-bool EndsLoopData(const std::string &s, bool inData) {
-  std::string t = Trim(s);
-  if (s.size() < 2 || t.empty())
-    return true;
-  if (StartsWith(t, "loop_") || StartsWith(t, "data_"))
-    return true;
-  return inData && StartsWith(t, "_");
+// SHELXL loop block from its key row j: its names, then its data rows with their text fields.
+int ShelxlBlockEnd(const CifSheet &src, int j) {
+  for (const auto &item : ScanItems(src))
+    if (item.first <= j && j < item.end)
+      return item.end;
+  return j + 1;
 }
 
-// SHELXL loop block from its key row j: its names, then its data rows.
-int ShelxlBlockEnd(const CifSheet &src, int j) {
-  int r = j + 1;
-  bool inData = false;
-  for (; r < static_cast<int>(src.size()); ++r) {
-    if (EndsLoopData(src[r].text, inData))
-      break;
-    if (!StartsWith(Trim(src[r].text), "_"))
-      inData = true;
-  }
-  return r;
+// The value of the SHELXL item whose key is row j: the rest of the key line, or else the value
+// rows that follow it (one line or a text field); never another data name.
+struct SourceValue {
+  std::string ownLine;
+  CifSheet rows; // marked "SHELX"
+  bool empty() const { return ownLine.empty() && rows.empty(); }
+};
+SourceValue ValueOf(const CifSheet &src, int j) {
+  SourceValue v;
+  if (j < 0 || j >= static_cast<int>(src.size()))
+    return v;
+  std::string k = FirstWord(src[j].text);
+  v.ownLine = KeyValue(src[j].text, k);
+  if (!v.ownLine.empty())
+    return v;
+  for (const auto &item : ScanItems(src))
+    if (item.first == j && !item.loop)
+      for (int r = j + 1; r < item.end; ++r)
+        v.rows.push_back({"SHELX", src[r].text});
+  return v;
+}
+
+// The first SHELXL key line of k, or of the older name SHELXL used for it; -1 when neither.
+int FindSourceKey(const CifSheet &src, const std::string &k) {
+  int j = FindKey(src, k);
+  std::string old = OlderName(k);
+  if (j < 0 && !old.empty())
+    j = FindKey(src, old);
+  return j;
 }
 
 std::string PadTo(std::string s, size_t length) {
@@ -198,7 +214,10 @@ CifSheet AbsStructureRows(const CifSheet &src, int v) {
   CifSheet rows;
   int n = static_cast<int>(src.size());
   int r = v + 1;
-  if (r < n && StartsWith(Trim(src[r].text), ";")) {
+  std::string own = KeyValue(src[v].text, FirstWord(src[v].text));
+  if (!own.empty()) {
+    rows.push_back({"SHELX", " " + own});
+  } else if (r < n && OpensTextField(src[r].text)) {
     rows.push_back({"SHELX", src[r].text});
     for (++r; r < n; ++r) {
       rows.push_back({"SHELX", src[r].text});
@@ -207,7 +226,7 @@ CifSheet AbsStructureRows(const CifSheet &src, int v) {
         break;
       }
     }
-  } else if (r < n) {
+  } else if (r < n && !StartsWith(Trim(src[r].text), "_")) {
     rows.push_back({"SHELX", src[r++].text});
   }
   while (r < n && (IsKeyLine(src[r].text, "_refine_ls_abs_structure_Flack") ||
@@ -246,15 +265,24 @@ void MergeFormula(CifSheet &sheet, const CifSheet &src) {
   bool done = false;
   int j = FindKey(src, keys[0]);
   if (j >= 0) {
-    // Older listings put the value on the key's own line.
-    std::string value = KeyValue(src[j].text, keys[0]);
-    if (value.empty())
-      value = Trim(Text(src, j + 1));
+    // Older files put the value on the key's own line, newer ones on the next.
+    SourceValue v = ValueOf(src, j);
+    std::string value = v.ownLine.empty() && v.rows.size() == 1 ? Trim(v.rows[0].text) : v.ownLine;
+    // A moiety formula SHELXL was given stays.
+    std::string moiety;
+    int m = FindKey(src, keys[1]);
+    if (m >= 0) {
+      SourceValue mv = ValueOf(src, m);
+      moiety = mv.ownLine.empty() && mv.rows.size() == 1 ? Trim(mv.rows[0].text) : mv.ownLine;
+      if (moiety == "?" || moiety == "'?'")
+        moiety.clear();
+    }
     if (!value.empty()) {
       for (const char *k : keys) {
         int r = FindKey(sheet, k);
         if (r >= 0)
-          Set(sheet, r, PaddedKeyLine(k, 33, value), "SHELX");
+          Set(sheet, r, PaddedKeyLine(k, 33, k == keys[1] && !moiety.empty() ? moiety : value),
+              "SHELX");
       }
       done = FindKey(sheet, keys[2]) >= 0;
     }
@@ -267,13 +295,28 @@ void MergeFormula(CifSheet &sheet, const CifSheet &src) {
     }
 }
 
+// Rows r + 1 .. of the template take the value rows: a value on the key's own line becomes one
+// row led by a blank, a text field its rows. The template's next row is replaced, more rows are
+// inserted.
+void PutValueRows(CifSheet &sheet, int r, const SourceValue &v) {
+  CifSheet rows = v.rows;
+  if (!v.ownLine.empty())
+    rows = {{"SHELX", " " + v.ownLine}};
+  if (rows.empty())
+    return;
+  Set(sheet, r + 1, rows[0].text, "SHELX");
+  sheet.insert(sheet.begin() + std::min(r + 2, static_cast<int>(sheet.size())), rows.begin() + 1,
+               rows.end());
+}
+
 void MergeWeighting(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
   const std::string k = "_refine_ls_weighting_details";
   int r = FindKey(sheet, k);
   int j = FindKey(src, k);
-  if (j >= 0 && !Trim(Text(src, j + 1)).empty() && r >= 0) {
+  SourceValue v = ValueOf(src, j);
+  if (j >= 0 && !v.empty() && r >= 0) {
     Set(sheet, r, k, "SHELX");
-    Set(sheet, r + 1, " " + Trim(Text(src, j + 1)), "SHELX");
+    PutValueRows(sheet, r, v);
   } else if (r >= 0) {
     Set(sheet, r + 1, "Weighting_scheme_seems_missing_in_your_CIF", "Check");
     result.messages.push_back(kWeightingMissing);
@@ -290,7 +333,7 @@ void MergeExtinctionExpression(CifSheet &sheet, const CifSheet &src, MergeResult
       Set(sheet, r + 1, Text(sheet, r + 1), "OMIT");
     } else {
       Set(sheet, r, k, "SHELX");
-      Set(sheet, r + 1, Text(src, v + 1), "SHELX");
+      PutValueRows(sheet, r, ValueOf(src, v));
     }
     return;
   }
@@ -299,9 +342,14 @@ void MergeExtinctionExpression(CifSheet &sheet, const CifSheet &src, MergeResult
   r = FindExtinctionPair(sheet);
   if (r < 0)
     return;
-  if (IsExtinctionKeyLine(Text(sheet, r + 1)))
-    InsertAfter(sheet, r + 1, {{"SHELX", k}, {"SHELX", Text(src, v + 1)}}, "temp_read");
-  else
+  if (IsExtinctionKeyLine(Text(sheet, r + 1))) {
+    SourceValue value = ValueOf(src, v);
+    CifSheet rows{{"SHELX", k}};
+    if (!value.ownLine.empty())
+      rows.push_back({"SHELX", " " + value.ownLine});
+    rows.insert(rows.end(), value.rows.begin(), value.rows.end());
+    InsertAfter(sheet, r + 1, rows, "temp_read");
+  } else
     result.messages.push_back(kExtinctionCardsMissing);
 }
 
@@ -347,9 +395,14 @@ void MergeSingleKeys(CifSheet &sheet, const CifSheet &src) {
     int len = SingleKeyLength(number, k);
     bool done = false;
     std::string value;
-    int j = FindKey(src, k);
+    int j = FindSourceKey(src, k);
     if (j >= 0) {
-      value = ReplacedValue(number, KeyValue(src[j].text, k));
+      SourceValue v = ValueOf(src, j);
+      // A single-line value on the next line counts; a text field is left to the key's own step.
+      std::string found = v.ownLine;
+      if (found.empty() && v.rows.size() == 1 && !OpensTextField(v.rows[0].text))
+        found = Trim(v.rows[0].text);
+      value = ReplacedValue(number, found);
       int r = FindKey(sheet, k);
       // A name without its value would make the file invalid; the embedded file's name is
       // followed by its text field.
@@ -364,9 +417,11 @@ void MergeSingleKeys(CifSheet &sheet, const CifSheet &src) {
       if (r >= 0)
         Set(sheet, r, PaddedKeyLine(k, len, "not_refined"), "OMIT");
     }
-    if ((number == 27 || number == 28) && j >= 0 && !value.empty()) {
-      std::string theta =
-          number == 27 ? "_cell_measurement_theta_min" : "_cell_measurement_theta_max";
+    std::string theta =
+        number == 27 ? "_cell_measurement_theta_min" : "_cell_measurement_theta_max";
+    // SHELXL's own cell-measurement range wins; the reflection range stands in when it has none.
+    if ((number == 27 || number == 28) && j >= 0 && !value.empty() &&
+        KeyValue(Text(src, FindKey(src, theta)), theta).empty()) {
       for (auto &row : sheet)
         if (Trim(row.text.substr(0, 29)) == theta) {
           row = {"SHELX", PaddedKeyLine(theta, 40, value)};
@@ -378,7 +433,8 @@ void MergeSingleKeys(CifSheet &sheet, const CifSheet &src) {
 
 void MergeLoops(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
   for (const auto &k : kLoopKeys) {
-    int j = FindKey(src, k);
+    // An older file's operator loop is copied as it stands, under its own name.
+    int j = FindSourceKey(src, k);
     if (j == static_cast<int>(src.size()) - 1)
       j = -1;
     int t = FindKey(sheet, k);
@@ -413,26 +469,50 @@ void MergeLoops(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
 }
 
 void MergeHbonds(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
-  int n = static_cast<int>(src.size());
   int j = FindKey(src, kHbondKey);
   int t = FindKey(sheet, kHbondKey);
   if (j >= 0) {
-    int first = j + 1;
-    while (first < n && StartsWith(Trim(src[first].text), "_geom"))
-      ++first;
-    int last = first;
-    while (last < n && !EndsLoopData(src[last].text, true))
-      ++last;
     if (t < 0)
       return;
+    auto within = [](const std::vector<CifItem> &items, int row) -> const CifItem * {
+      for (const auto &item : items)
+        if (item.loop && item.first <= row && row < item.end)
+          return &item;
+      return nullptr;
+    };
+    std::vector<CifItem> srcItems = ScanItems(src), sheetItems = ScanItems(sheet, false, true);
+    const CifItem *from = within(srcItems, j), *to = within(sheetItems, t);
+    if (!from)
+      return;
+    int first = from->first + 1 + static_cast<int>(from->names.size()), last = from->end;
+    // Values go into the template's columns only when SHELXL's columns are the same, in the
+    // same order, and every row holds one value per column; else SHELXL's loop is kept whole.
+    size_t columns = from->names.size();
+    bool laidOut = to && columns >= 8 && columns <= to->names.size() &&
+                   std::equal(from->names.begin(), from->names.end(), to->names.begin());
+    for (int r = first; laidOut && r < last; ++r)
+      laidOut = static_cast<size_t>(Decode(src[r].text).count()) == columns;
+    auto keepWhole = [&] {
+      CifSheet rows;
+      for (int r = from->first + 1; r < from->end; ++r)
+        rows.push_back({"SHELX", src[r].text});
+      Splice(sheet, t, to->end, rows);
+    };
+    if (!laidOut) {
+      if (to)
+        keepWhole();
+      return;
+    }
     int marker = -1;
     for (int r = t + 1; r < static_cast<int>(sheet.size()); ++r)
       if (StartsWith(sheet[r].text, "#   -   -")) {
         marker = r;
         break;
       }
-    if (marker < 0)
-      return; // a template without the marker row keeps its block
+    if (marker < 0 || marker >= to->end) {
+      keepWhole();
+      return;
+    }
     int start = marker + 1;
     int end = std::min(start + 1, static_cast<int>(sheet.size()));
     while (end < static_cast<int>(sheet.size())) {
@@ -478,12 +558,34 @@ void MergeEmbedded(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
   };
   int j = prefix(src, "_shelx_res_file", 1);
   int k = j >= 0 ? prefix(src, "_shelx_hkl_checksum", j + 1) : -1;
+  int t = prefix(sheet, "_shelx_res_file", 1);
+  int u = t >= 0 ? prefix(sheet, "_shelx_hkl_checksum", t + 1) : -1;
+  if (j >= 0 && k < 0) {
+    // An instruction file embedded without reflections: its text field and checksum are
+    // carried over, and the template's empty reflection items are left out.
+    std::vector<CifItem> srcItems = ScanItems(src), sheetItems = ScanItems(sheet, false, true);
+    const CifItem *res = FindItem(srcItems, FirstWord(src[j].text));
+    const CifItem *sum = FindItem(srcItems, "_shelx_res_checksum");
+    const CifItem *to = t >= 0 ? FindItem(sheetItems, FirstWord(sheet[t].text)) : nullptr;
+    if (!res || !to)
+      return;
+    for (const char *name : {"_shelx_hkl_file", "_shelx_hkl_checksum"})
+      if (const CifItem *hkl = FindItem(sheetItems, name))
+        for (int r = hkl->first; r < hkl->end; ++r)
+          sheet[r].mark = "OMIT";
+    CifSheet rows;
+    for (int r = res->first + 1; r < res->end; ++r)
+      rows.push_back({"SHELX", src[r].text});
+    if (sum && !FindItem(sheetItems, "_shelx_res_checksum"))
+      for (int r = sum->first; r < sum->end; ++r)
+        rows.push_back({"SHELX", src[r].text});
+    Splice(sheet, t + 1, to->end, rows);
+    return;
+  }
   if (j < 0 || k < 0) {
     result.messages.push_back(kHklCodeMissing);
     return;
   }
-  int t = prefix(sheet, "_shelx_res_file", 1);
-  int u = t >= 0 ? prefix(sheet, "_shelx_hkl_checksum", t + 1) : -1;
   if (t < 0 || u < 0)
     return;
   // Embedded even when the checksum line ends the template: journals need both files.
@@ -493,14 +595,95 @@ void MergeEmbedded(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
   Splice(sheet, t + 1, u + 1, rows);
 }
 
+int PadLength(const std::string &k) {
+  return SingleKeyLength(0, k);
+}
+
+// A value that says nothing: "?", "." or a text field holding only "?".
+bool Unknown(const SourceValue &v) {
+  if (!v.ownLine.empty())
+    return v.ownLine == "?" || v.ownLine == "." || v.ownLine == "'?'";
+  for (const auto &row : v.rows)
+    if (!OpensTextField(row.text) && Trim(row.text) != "?" && Trim(row.text) != "'?'")
+      return false;
+  return true;
+}
+
+// Every item of the template the merge left untouched takes SHELXL's value when it has one.
+void FillFromShelxl(CifSheet &sheet, const CifSheet &src) {
+  std::vector<CifItem> srcItems = ScanItems(src);
+  std::vector<CifItem> items = ScanItems(sheet, false, true);
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (it->loop)
+      continue;
+    bool untouched = true;
+    for (int r = it->first; r < it->end; ++r)
+      untouched = untouched && sheet[r].mark.empty();
+    const std::string &name = it->names[0];
+    const CifItem *from = FindItem(srcItems, name);
+    if (!from && !OlderName(name).empty())
+      from = FindItem(srcItems, OlderName(name));
+    if (!untouched || !from || from->loop)
+      continue;
+    SourceValue v = ValueOf(src, from->first);
+    if (v.empty() || Unknown(v))
+      continue;
+    std::string single = v.ownLine;
+    if (single.empty() && v.rows.size() == 1 && !OpensTextField(v.rows[0].text))
+      single = Trim(v.rows[0].text);
+    CifSheet rows;
+    if (!single.empty()) {
+      rows.push_back({"SHELX", PaddedKeyLine(name, PadLength(name), single)});
+    } else {
+      rows.push_back({"SHELX", name});
+      rows.insert(rows.end(), v.rows.begin(), v.rows.end());
+    }
+    Splice(sheet, it->first, it->end, rows);
+  }
+}
+
+// The items and loops of the SHELXL CIF that the merged CIF lacks are carried over whole,
+// before the embedded files (or at the end), so nothing SHELXL wrote is lost.
+void CarryOver(CifSheet &sheet, const CifSheet &src) {
+  std::vector<std::string> present;
+  for (const auto &item : ScanItems(sheet, true, true))
+    for (const auto &n : item.names) {
+      present.push_back(common::LowerAscii(n));
+      if (!OlderName(n).empty())
+        present.push_back(common::LowerAscii(OlderName(n)));
+    }
+  auto there = [&](const std::string &n) {
+    return std::find(present.begin(), present.end(), common::LowerAscii(n)) != present.end();
+  };
+  CifSheet rows;
+  for (const auto &item : ScanItems(src)) {
+    if (std::any_of(item.names.begin(), item.names.end(), there))
+      continue;
+    for (int r = item.first; r < item.end; ++r)
+      rows.push_back({"SHELX", src[r].text});
+  }
+  if (rows.empty())
+    return;
+  rows.insert(rows.begin(), {"SHELX", ""});
+  rows.push_back({"SHELX", ""});
+  int at = static_cast<int>(sheet.size());
+  for (int r = 0; r < static_cast<int>(sheet.size()); ++r)
+    if (IsKeyLine(sheet[r].text, "_shelx_res_file") && !IsOmitted(sheet[r])) {
+      at = r;
+      break;
+    }
+  sheet.insert(sheet.begin() + at, rows.begin(), rows.end());
+}
+
 } // namespace
 
 bool IsKeyLine(const std::string &line, const std::string &k) {
-  return Trim(line.substr(0, k.size() + 2)) == k;
+  return FirstWord(line) == k;
 }
 
 std::string KeyValue(const std::string &line, const std::string &k) {
-  return line.size() > k.size() + 2 ? Trim(line.substr(k.size() + 2)) : std::string();
+  std::string t = Trim(line);
+  return FirstWord(t) == k ? Trim(t.substr(k.size())) : std::string();
 }
 
 std::string PaddedKeyLine(const std::string &k, int length, const std::string &value) {
@@ -557,9 +740,10 @@ std::string DataBlockName(const std::filesystem::path &shelxlCif) {
   return name;
 }
 
-MergeResult MergeShelxl(CifSheet &sheet, const CifSheet &src, const std::string &shelxlName,
+MergeResult MergeShelxl(CifSheet &sheet, const CifSheet &whole, const std::string &shelxlName,
                         const std::string &today) {
   MergeResult result;
+  const CifSheet src = FirstBlock(whole); // the merge reads the first data block only
   int r = FindKey(sheet, "_audit_creation_date");
   if (r >= 0)
     Set(sheet, r, PaddedKeyLine("_audit_creation_date", 33, today), "SHELX");
@@ -583,6 +767,8 @@ MergeResult MergeShelxl(CifSheet &sheet, const CifSheet &src, const std::string 
       row.text.replace(at, 7, "symmetry");
   }
   MergeEmbedded(sheet, src, result);
+  FillFromShelxl(sheet, src);
+  CarryOver(sheet, src);
   return result;
 }
 

@@ -1,5 +1,7 @@
 #include "orva/cif/cif_sheet.h"
 
+#include <fstream>
+
 #include "common/errors.h"
 #include "common/text_file.h"
 
@@ -44,9 +46,20 @@ std::vector<std::string> SavedLines(const CifSheet &sheet) {
   return out;
 }
 
-std::string SaveSheet(const CifSheet &sheet, const std::filesystem::path &path) {
-  common::WriteLines(path, SavedLines(sheet));
+std::string SaveSheet(const CifSheet &sheet, const std::filesystem::path &path,
+                      common::LineEnd end) {
+  common::WriteLines(path, SavedLines(sheet), end);
   return kCifWritten + std::filesystem::absolute(path).string();
+}
+
+common::LineEnd LineEndOf(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  size_t lf = head.find('\n');
+  return lf != std::string::npos && (lf == 0 || head[lf - 1] != '\r') ? common::LineEnd::Lf
+                                                                      : common::LineEnd::CrLf;
 }
 
 void ToggleOmit(CifRow &row) {

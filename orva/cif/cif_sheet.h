@@ -1,5 +1,7 @@
 // The CIF being built in the CIF editor: one row per line with a mark, and the editor's file names.
 #pragma once
+#include "common/text_file.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,8 +43,11 @@ CifSheet LoadPlain(const std::filesystem::path &path);
 bool IsOmitted(const CifRow &row);
 // The lines that are saved, in row order.
 std::vector<std::string> SavedLines(const CifSheet &sheet);
-// Writes the saved lines (CR LF); returns the message naming the file.
-std::string SaveSheet(const CifSheet &sheet, const std::filesystem::path &path);
+// Writes the saved lines with the given line ends; returns the message naming the file.
+std::string SaveSheet(const CifSheet &sheet, const std::filesystem::path &path,
+                      common::LineEnd end = common::LineEnd::CrLf);
+// The line ends of a file: LF when its first line ends in a bare LF, else CR LF.
+common::LineEnd LineEndOf(const std::filesystem::path &path);
 
 // Double click: "OMIT" becomes "ORVA", any other mark "OMIT".
 void ToggleOmit(CifRow &row);

@@ -138,12 +138,18 @@ std::string TForm10::BaseName() const {
 bool TForm10::ReadTemplateCIFClick() {
   bool ok = common::Guarded(main_.dialogs, [&] {
     Left = LoadTemplate(Paths.TemplatePath);
+    mergedSinceTemplate_ = false;
+    lineEnd_ = common::LineEnd::CrLf;
     ImportShelxl97CIF1->setEnabled(true);
     SaveFile1->setEnabled(true);
   });
   SheetsChanged();
   return ok;
 }
+
+const char *const TForm10::kMergeAgainQuestion =
+    "A SHELXL CIF has already been merged into this sheet. The template is loaded again before "
+    "the new merge; otherwise nothing is merged. Load the template again?";
 
 bool TForm10::ReadShelxlCIFClick() {
   bool ok = false;
@@ -153,7 +159,12 @@ bool TForm10::ReadShelxlCIFClick() {
       main_.dialogs.Message(ShelxlCifMissingMessage(Paths.ShelxlCifPath));
       return;
     }
+    if (mergedSinceTemplate_ &&
+        (!main_.dialogs.Question(kMergeAgainQuestion) || !ReadTemplateCIFClick()))
+      return;
     Right = LoadPlain(Paths.ShelxlCifPath);
+    lineEnd_ = LineEndOf(Paths.ShelxlCifPath);
+    mergedSinceTemplate_ = true;
     std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
     MergeResult result = MergeShelxl(Left, Right, DataBlockName(Paths.ShelxlCifPath), today);
     SheetsChanged();
@@ -184,8 +195,9 @@ bool TForm10::ReadRigakuCifOdClick() {
 }
 
 bool TForm10::SaveCIFAutoClick() {
-  return common::Guarded(main_.dialogs,
-                         [&] { main_.dialogs.Message(SaveSheet(Left, Paths.OutputCifPath)); });
+  return common::Guarded(main_.dialogs, [&] {
+    main_.dialogs.Message(SaveSheet(Left, Paths.OutputCifPath, lineEnd_));
+  });
 }
 
 void TForm10::Decode(const std::string &line) {

@@ -33,6 +33,7 @@ class TForm10 : public QMainWindow {
   Q_OBJECT
 public:
   explicit TForm10(TForm1 &main, QWidget *parent = nullptr);
+  static const char *const kMergeAgainQuestion;
 
   CifPaths Paths;
   CifSheet Left, Right; // StringGrid1 and StringGrid2
@@ -77,6 +78,9 @@ private:
   void Print(const CifSheet &sheet);
   std::string BaseName() const;
   TForm1 &main_;
+  // Merging twice into one template load would give every SHELXL name twice.
+  bool mergedSinceTemplate_ = false;
+  common::LineEnd lineEnd_ = common::LineEnd::CrLf; // those of the SHELXL CIF merged last
   CifSheetModel *leftModel_ = nullptr, *rightModel_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 
 using namespace orva;
 namespace cif = gemmi::cif;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -48,18 +49,20 @@ bool Has(const std::vector<std::string> &messages, const std::string &start) {
 
 } // namespace
 
-TEST(CifMerge, KeyLineNeedsTwoBlanksOrTheEnd) {
+TEST(CifMerge, KeyLineIsOneWhoseFirstWordIsTheKey) {
   struct Case {
     std::string line;
     bool key;
   } cases[] = {
-      {"_cell_length_a  5.1", true},     {"_cell_length_a 5.1", false},
+      {"_cell_length_a  5.1", true},     {"_cell_length_a 5.1", true},
       {"_cell_length_a", true},          {" _cell_length_a 5.1", true},
       {"_cell_length_alpha  90", false}, {"#_cell_length_a  5", false},
+      {"_cell_length_a\t5.1", true},     {"_cell_length_a5.1", false},
   };
   for (const auto &c : cases)
     EXPECT_EQ(IsKeyLine(c.line, "_cell_length_a"), c.key) << c.line;
   EXPECT_EQ(KeyValue("_cell_length_a    5.1(2) ", "_cell_length_a"), "5.1(2)");
+  EXPECT_EQ(KeyValue("_cell_length_a 5.1(2)", "_cell_length_a"), "5.1(2)");
 }
 
 TEST(CifMerge, PaddingAndReplacements) {
@@ -109,9 +112,9 @@ TEST(CifMerge, ShippedTemplateWithFullShelxlCifGivesValidCif) {
             "_reflns_threshold_expression       I>2\\s(I)");
   EXPECT_EQ(RowStarting(sheet, "_diffrn_measured_fraction_theta_max")->text,
             "_diffrn_measured_fraction_theta_max     0.998");
-  // One blank after the key is not a key line: the template's placeholder stays.
+  // One blank after the key is enough.
   EXPECT_EQ(RowStarting(sheet, "_refine_ls_restrained_S_all")->text,
-            "_refine_ls_restrained_S_all        ?");
+            "_refine_ls_restrained_S_all        1.056");
   auto *torsion = RowStarting(sheet, " _geom_torsion_atom_site_label_1");
   ASSERT_TRUE(torsion);
   EXPECT_EQ(torsion->mark, "OMIT");
@@ -219,43 +222,115 @@ TEST(CifMerge, CifOdFilesAreTheSuffixInAnyCaseSortedByName) {
   EXPECT_EQ(found[1].filename(), "b.cif_od");
 }
 
-TEST(CifMerge, RealShelxlAndDiffractometerFilesGiveValidCifs) {
-  auto shared = std::filesystem::path(SUITE_SHARED_DIR) / "fixtures";
-  auto cifs = testsupport::RealFilesDir("ORVA_CIF_FIXTURES", shared / "cif");
-  auto ods = testsupport::RealFilesDir("ORVA_CIFOD_FIXTURES", shared / "cif_od");
-  if (cifs.empty() && ods.empty())
-    GTEST_SKIP() << "no folder of real CIF files";
-  std::vector<std::filesystem::path> odFiles;
-  if (!ods.empty())
-    odFiles = FindCifOdFiles(ods);
-  std::vector<std::filesystem::path> cifFiles;
-  if (!cifs.empty())
-    for (const auto &e : std::filesystem::directory_iterator(cifs))
-      if (e.path().extension() == ".cif")
-        cifFiles.push_back(e.path());
-  if (cifFiles.empty())
-    cifFiles.push_back(testsupport::FixturePath("orva/cif/mini.cif"));
-  if (odFiles.empty())
-    odFiles.push_back(testsupport::FixturePath("orva/cif/mini.cif_od"));
-  for (const auto &c : cifFiles)
-    for (const auto &o : odFiles) {
-      SCOPED_TRACE(c.filename().string() + " + " + o.filename().string());
-      testsupport::TempDir dir;
-      std::filesystem::copy_file(c, dir / c.filename().string());
-      std::filesystem::copy_file(o, dir / o.filename().string());
-      CifSheet sheet = ShippedTemplate();
-      MergeShelxl(sheet, LoadPlain(dir / c.filename().string()), DataBlockName(c), "2026-12-15");
-      MergeDiffractometer(sheet, LoadPlain(dir / o.filename().string()));
-      cif::Document doc;
-      try {
-        doc = SavedAndParsed(sheet, dir);
-      } catch (const std::exception &e) {
-        ADD_FAILURE() << e.what();
-        continue;
-      }
-      cif::Block &b = doc.blocks.at(0);
-      EXPECT_EQ(b.name, DataBlockName(c));
-      EXPECT_NE(*b.find_value("_cell_length_a"), "?");
-      EXPECT_TRUE(b.find_loop("_atom_site_label").item() != nullptr);
-    }
+namespace {
+
+// The shipped template merged with a SHELXL-97 style CIF (and an optional diffractometer CIF),
+// saved and read back by gemmi.
+struct Old97 {
+  testsupport::TempDir dir;
+  CifSheet sheet = ShippedTemplate();
+  MergeResult result;
+  cif::Document doc;
+  explicit Old97(const CifSheet &od = {}) {
+    fs::path shelxl = testsupport::FixturePath("orva/cif/old97.cif");
+    result = MergeShelxl(sheet, LoadPlain(shelxl), "old97", "2026-12-15");
+    if (!od.empty())
+      MergeDiffractometer(sheet, od);
+    SaveSheet(sheet, dir / "out.cif", LineEndOf(shelxl));
+    doc = cif::read_file((dir / "out.cif").string());
+  }
+  cif::Block &block() { return doc.blocks.at(0); }
+  std::string value(const std::string &tag) {
+    const std::string *v = block().find_value(tag);
+    return v ? cif::as_string(*v) : "<missing>";
+  }
+  std::vector<std::string> column(const std::string &tag) {
+    std::vector<std::string> out;
+    cif::Column c = block().find_values(tag);
+    for (int i = 0; c && i < c.length(); ++i)
+      out.push_back(cif::as_string(c[i]));
+    return out;
+  }
+};
+
+} // namespace
+
+TEST(CifMerge, OlderSymmetryNamesGiveTheOperatorsAndTheGroup) {
+  Old97 m;
+  EXPECT_EQ(
+      m.column("_symmetry_equiv_pos_as_xyz"),
+      (std::vector<std::string>{"x, y, z", "-x, y+1/2, -z+1/2", "-x, -y, -z", "x, -y-1/2, z-1/2"}));
+  EXPECT_EQ(m.value("_space_group_crystal_system"), "monoclinic");
+  EXPECT_EQ(m.value("_space_group_name_H-M_alt"), "P 21/c");
+  EXPECT_EQ(m.value("_space_group_name_Hall"), "-P 2ybc");
+  EXPECT_EQ(m.value("_space_group_IT_number"), "14");
+  EXPECT_FALSE(Has(m.result.messages, "The field corresponding to <<_space_group_symop"));
+}
+
+TEST(CifMerge, TextFieldsInALoopBelongToTheLoop) {
+  Old97 m;
+  EXPECT_EQ(m.column("_atom_type_symbol"), (std::vector<std::string>{"C", "O"}));
+  auto sources = m.column("_atom_type_scat_source");
+  ASSERT_EQ(sources.size(), 2u);
+  EXPECT_NE(sources[1].find("International Tables"), std::string::npos);
+}
+
+TEST(CifMerge, HydrogenBondValuesStayUnderTheirNames) {
+  // SHELXL's columns in another order than the template's: its loop is kept with its rows.
+  Old97 m;
+  EXPECT_EQ(m.column("_geom_hbond_site_symmetry_A"), (std::vector<std::string>{"24_656"}));
+  EXPECT_EQ(m.column("_geom_hbond_distance_DH"), (std::vector<std::string>{"0.84"}));
+  EXPECT_EQ(m.column("_geom_hbond_angle_DHA"), (std::vector<std::string>{"170.1"}));
+}
+
+TEST(CifMerge, AKeyIsItsLineFirstWordAndItsOwnLineValueWins) {
+  Old97 m;
+  EXPECT_EQ(m.value("_refine_ls_structure_factor_coef"), "Fsqd") << "one blank after the key";
+  EXPECT_EQ(m.value("_refine_ls_weighting_details"), "calc w=1/[\\s^2^(Fo^2^)+(0.0397P)^2^]");
+  EXPECT_EQ(m.value("_atom_sites_solution_primary"), "direct")
+      << "the next data name is never a value";
+  EXPECT_EQ(m.value("_chemical_formula_sum"), "C2 H6 O");
+}
+
+TEST(CifMerge, TemplateNamesTakeTheShelxlValues) {
+  struct Case {
+    const char *tag, *value;
+  } cases[] = {{"_audit_creation_method", "SHELXL-97"},
+               {"_diffrn_radiation_type", "MoK\\a"},
+               {"_computing_structure_refinement", "SHELXL-97 (Sheldrick, 1997)"},
+               {"_exptl_crystal_description", "block"},
+               {"_exptl_crystal_colour", "colourless"},
+               {"_exptl_crystal_size_max", "0.30"},
+               {"_exptl_crystal_size_min", "0.10"},
+               {"_exptl_absorpt_correction_type", "multi-scan"},
+               {"_chemical_formula_moiety", "C2 H6 O"},
+               {"_cell_measurement_theta_min", "2.61"},
+               {"_cell_measurement_theta_max", "27.5"}};
+  Old97 m;
+  for (const auto &c : cases)
+    EXPECT_EQ(m.value(c.tag), c.value) << c.tag;
+  // A diffractometer file without the crystal size leaves SHELXL's; its own values win.
+  Old97 od(Plain({"_cell_measurement_theta_min  3.25", "_diffrn_source  'sealed tube'"}));
+  EXPECT_EQ(od.value("_exptl_crystal_size_mid"), "0.20");
+  EXPECT_EQ(od.value("_cell_measurement_theta_min"), "3.25");
+  EXPECT_EQ(od.value("_cell_measurement_theta_max"), "27.5");
+}
+
+TEST(CifMerge, EmbeddedInstructionFileWithoutReflectionsIsCarriedOver) {
+  Old97 m;
+  EXPECT_EQ(m.value("_shelx_res_file"),
+            "\nTITL old97 in P2(1)/c\nCELL 0.71073 5.1234 6 7 90 100 90\nEND");
+  EXPECT_EQ(m.value("_shelx_res_checksum"), "4321");
+  EXPECT_EQ(m.block().find_value("_shelx_hkl_file"), nullptr);
+  EXPECT_FALSE(Has(m.result.messages, kHklCodeMissing));
+}
+
+TEST(CifMerge, SavedCifKeepsTheShelxlLineEnds) {
+  testsupport::TempDir dir;
+  fs::path lf = dir.Write("lf.cif", "data_a\n_cell_length_a 5\n");
+  fs::path crlf = dir.Write("crlf.cif", "data_a\r\n_cell_length_a 5\r\n");
+  EXPECT_EQ(LineEndOf(lf), common::LineEnd::Lf);
+  EXPECT_EQ(LineEndOf(crlf), common::LineEnd::CrLf);
+  SaveSheet(Plain({"data_a", "_cell_length_a 5"}), dir / "out.cif", LineEndOf(lf));
+  EXPECT_EQ(testsupport::ReadAll(dir / "out.cif"), "data_a\n_cell_length_a 5\n");
 }

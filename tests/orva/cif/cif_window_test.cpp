@@ -134,3 +134,47 @@ TEST_F(CifWindow, MarksAndLineEditsReachTheSavedFile) {
   }
   EXPECT_EQ(dialogs.printed[0].back(), "SHELX |  ");
 }
+
+TEST_F(CifWindow, ASecondMergeReloadsTheTemplateOrMergesNothing) {
+  Opened(true, {});
+  TForm10 &f = editor();
+  f.Paths.TemplatePath = program.path() / "template.cif";
+  ASSERT_TRUE(f.ReadTemplateCIFClick());
+  f.Paths.ShelxlCifPath = work / "mini.cif";
+  ASSERT_TRUE(f.ReadShelxlCIFClick());
+  EXPECT_TRUE(dialogs.questions.empty()) << "the first merge into a loaded template asks nothing";
+  const CifSheet once = f.Left;
+  dialogs.answers = {false};
+  EXPECT_FALSE(f.ReadShelxlCIFClick());
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions[0], TForm10::kMergeAgainQuestion);
+  EXPECT_EQ(f.Left, once) << "declined: nothing merged";
+  dialogs.answers = {true};
+  EXPECT_TRUE(f.ReadShelxlCIFClick());
+  EXPECT_EQ(f.Left, once) << "the template again, then the merge";
+  f.Paths.OutputCifPath = work / "twice.cif";
+  ASSERT_TRUE(f.SaveCIFAutoClick());
+  EXPECT_NO_THROW(gemmi::cif::read_file((work / "twice.cif").string()));
+}
+
+TEST_F(CifWindow, GeneratedCifKeepsTheLineEndsOfTheShelxlCif) {
+  auto bareLineFeeds = [](const std::string &text) {
+    size_t bare = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+      bare += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+    return bare;
+  };
+  Opened(true, {}); // mini.cif has CR LF line ends
+  w().GenerateCIFAuto1Click();
+  EXPECT_EQ(bareLineFeeds(testsupport::ReadAll(work / "mini_orva.cif")), 0u);
+  // The same CIF with LF line ends gives LF.
+  std::string lf;
+  for (char c : testsupport::ReadAll(work / "mini.cif"))
+    if (c != '\r')
+      lf += c;
+  dir.Write("work/mini.cif", lf);
+  w().GenerateCIFAuto1Click();
+  std::string out = testsupport::ReadAll(work / "mini_orva.cif");
+  EXPECT_EQ(out.find('\r'), std::string::npos);
+  EXPECT_GT(bareLineFeeds(out), 100u);
+}

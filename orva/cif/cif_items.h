@@ -1,0 +1,36 @@
+// The data items and loops of a CIF's first data block, found by lines as CIF delimits them:
+// a ";" text field belongs to the item or loop it follows, a loop ends before an empty line,
+// "loop_", "data_" or, after its first value row, a line beginning with "_".
+#pragma once
+#include "orva/cif/cif_sheet.h"
+
+#include <string>
+#include <vector>
+
+namespace orva {
+
+struct CifItem {
+  int first = 0; // the key row, or the "loop_" row of a loop
+  int end = 0;   // one past the last row
+  bool loop = false;
+  std::vector<std::string> names;
+};
+
+// The first blank-separated word of a line.
+std::string FirstWord(const std::string &line);
+// Whether a line opens a text field (";" in its first column).
+bool OpensTextField(const std::string &line);
+
+// The items of the first data block (of every block when `everyBlock`); rows marked "OMIT" are
+// skipped when `skipOmitted`.
+std::vector<CifItem> ScanItems(const CifSheet &sheet, bool skipOmitted = false,
+                               bool everyBlock = false);
+// The rows of the first data block (the whole sheet when it has only one).
+CifSheet FirstBlock(const CifSheet &sheet);
+// The item holding data name `name`, or nullptr.
+const CifItem *FindItem(const std::vector<CifItem> &items, const std::string &name);
+
+// Older data names SHELXL wrote for the names the template uses; empty when there is none.
+std::string OlderName(const std::string &name);
+
+} // namespace orva
