@@ -103,6 +103,7 @@ bool TForm1::ReadAcceptedFile(const fs::path &path, std::vector<std::string> buf
   }
   // The reader holds these on success already; they belong to the accepted file only.
   ws.Paths.CurrentFileName = path;
+  ws.CartesianMode = false; // an instruction file has a real cell, whichever command opened it
   ws.Doc.FileBuffer = std::move(buffer);
   DetectMaxMin();
   DetectConnection();

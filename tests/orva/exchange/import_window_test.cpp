@@ -257,3 +257,18 @@ TEST(ImportLimits, HostileValuesEndNothingInTheProgram) {
     EXPECT_TRUE(p.Said(c.name));
   }
 }
+
+TEST(ImportSave, AnyOpenAfterAPseudoCellModelSavesAgain) {
+  Program p;
+  fs::path before = p.Fixture("before.res");
+  p.work.Write("m.abc", "O1 0 0 0\nC2 1.2 0 0\n");
+  p.Import(&TForm1::ABCFree1Click, p.work / "m.abc");
+  ASSERT_TRUE(p.w->ws.CartesianMode);
+  p.w->StringGrid2DblClick("before.res"); // opened from the file list
+  ASSERT_EQ(p.w->ws.Paths.CurrentFileName, before);
+  EXPECT_FALSE(p.w->ws.CartesianMode);
+  p.dialogs.messages.clear();
+  p.w->Save1Click();
+  EXPECT_TRUE(fs::exists(p.work / "before.ins"));
+  EXPECT_FALSE(p.Said("pseudo-cell"));
+}
