@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <map>
 
 namespace orva {
@@ -199,8 +200,9 @@ void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report
       if (!(distance <= 10000))
         throw common::CommandStopped(
             file + ", line " + std::to_string(row.Line) + ", " + label + ": the atom lies " +
-            (std::isfinite(distance) ? common::FormatGeneral(std::round(distance)) + " A"
-                                     : std::string("farther than any number")) +
+            (!std::isfinite(distance) ? std::string("farther than any number")
+             : distance < 1e9         ? common::FormatGeneral(std::round(distance)) + " A"
+                                      : fmt::format("{:.3g}", distance) + " A") +
             " from the origin, more than 10000 A. Nothing was imported.");
       bool hydrogen = common::UpperAscii(symbol) == "H";
       int kind = hydrogen ? Hydrogen : NonH;

@@ -115,6 +115,9 @@ TEST(ImportLimits, ValuesNoCrystalHasAreRefused) {
     std::string m = p.Refusal(c.format, c.name, c.text);
     EXPECT_NE(m.find(c.name), std::string::npos) << c.name << ": " << m;
   }
+  EXPECT_EQ(p.Refusal(ImportFormat::Cif, "far.cif", Cif("10", kRight, "C1 1e13 0 0\n")),
+            "far.cif, line 13, C1: the atom lies 1e+14 A from the origin, more than 10000 A. "
+            "Nothing was imported.");
   // The limits themselves are still a crystal's.
   EXPECT_EQ(p.Refusal(ImportFormat::Cif, "edge.cif",
                       Cif("1000",
