@@ -13,9 +13,25 @@ int CifLoop::RowCount() const {
   return static_cast<int>((values.size() + w - 1) / w);
 }
 
+// CIF tags are not case-sensitive.
+static bool SameTag(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z')
+      x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z')
+      y = static_cast<char>(y - 'A' + 'a');
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
 int CifLoop::Column(std::string_view tag) const {
   for (std::size_t i = 0; i < tags.size(); ++i)
-    if (tags[i] == tag)
+    if (SameTag(tags[i], tag))
       return static_cast<int>(i);
   return -1;
 }

@@ -19,7 +19,7 @@ struct CifLoop {
   int Width() const { return static_cast<int>(tags.size()); }
   // A last row cut short by the end of the loop counts, its missing values empty.
   int RowCount() const;
-  // The column of a tag, -1 when the header does not hold it.
+  // The column of a tag (in any case, as CIF compares tags), -1 when the header lacks it.
   int Column(std::string_view tag) const;
   bool Has(std::string_view tag) const { return Column(tag) >= 0; }
   // Empty for a column of -1 or beyond the values.

@@ -63,6 +63,7 @@ TEST(CifStructure, LoopValuesByHeaderWhateverTheLineBreaks) {
   EXPECT_EQ(bonds.Value(5, 0), ""); // past the rows
   EXPECT_EQ(bonds.Value(0, -1), "");
   EXPECT_EQ(bonds.Column("_geom_bond_publ_flag"), -1);
+  EXPECT_EQ(bonds.Column("_GEOM_Bond_Distance"), d); // tags compare in any case
 
   const CifLoop &inline_ = s.blocks[0].loops[1];
   EXPECT_EQ(inline_.tags, (std::vector<std::string>{"_a", "_b"}));
