@@ -6,15 +6,19 @@
 #include "orva/app/ui/windows.h"
 #include "orva/exchange/coordinate_exports.h"
 #include "orva/exchange/import_readers.h"
+#include "orva/exchange/texsan_export.h"
 #include "orva/exchange/ui/gaussian_window.h"
 #include "orva/model/opening.h"
 #include "orva/shelx/fvar_refresh.h"
+#include "orva/shelx/listing_feedback.h"
 #include "orva/view/ui/main_window.h"
 #include "orva/view/ui/paint_box.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
@@ -66,12 +70,14 @@ void TForm1::BuildExchangeUi() {
   };
   if (FileMenu && ExitAction)
     FileMenu->insertSeparator(ExitAction);
+  CreateNewIns1 = add("Save All Expanded Atoms As a New *.ins", &TForm1::CreateNewIns1Click);
+  Savetexsaninsatomspks1 =
+      add("Save texsan.ins/atoms.dat/atoms.pks", &TForm1::Savetexsaninsatomspks1Click);
   SaveCartesian1 = add("Save Cartesian (->DFT etc.)", &TForm1::SaveCartesian1Click);
+  SaveFragment1 = add("Save Fragment", &TForm1::SaveFragment1Click);
   SavePDB1 = add("Save PDB", &TForm1::SavePDB1Click);
   ExportXYZ = add("Save XYZ (Label X Y Z)", &TForm1::ExportXYZClick);
-  SaveFragment1 = add("Save Fragment", &TForm1::SaveFragment1Click);
   SaveGaussianCom1 = add("Save Gaussian Com (->DFT)", &TForm1::SaveGaussianCom1Click);
-  CreateNewIns1 = add("Save All Expanded Atoms As a New *.ins", &TForm1::CreateNewIns1Click);
 }
 
 void TForm1::RunImport(int format) {
@@ -264,6 +270,36 @@ void TForm1::CreateNewIns1Click() {
     WorkingCoordinateRows.push_back({a.Label, WorkingCoordinateText(a.X),
                                      WorkingCoordinateText(a.Y), WorkingCoordinateText(a.Z)});
   common::Guarded(dialogs, [&] { common::WriteLines(*chosen, NewInsLines(ws, atoms)); });
+}
+
+void TForm1::Savetexsaninsatomspks1Click() {
+  if (ws.Paths.CurrentFileName.empty())
+    return;
+  common::Guarded(dialogs, [&] {
+    const fs::path listing = ListingFileName(ws.Paths.CurrentFileName);
+    std::optional<std::vector<std::string>> rows;
+    std::error_code ec;
+    if (fs::exists(listing, ec))
+      rows = TexsanListingRows(common::ReadLines(listing));
+    else
+      dialogs.Message(TexsanNoListingMessage(listing));
+    const std::string created =
+        QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+    // Built whole before anything is written, so a listing word that is no number leaves
+    // no file half made.
+    TexsanFiles files = TexsanExport(ws, rows, created);
+    const fs::path folder = ws.Paths.CurrentFileName.parent_path();
+    common::WriteLines(folder / "texsan.ins", files.Ins, common::LineEnd::Lf);
+    common::WriteLines(folder / "atoms.dat", files.Atoms, common::LineEnd::Lf);
+    common::WriteLines(folder / "atoms.pks", files.Peaks, common::LineEnd::Lf);
+    if (rows) {
+      ws.Doc.FileBuffer = *rows;
+      ws.Doc.FileBuffer.push_back("");
+    }
+    for (const auto &m : files.Messages)
+      dialogs.Message(m);
+    dialogs.Message(TexsanDoneMessage);
+  });
 }
 
 } // namespace orva

@@ -383,11 +383,13 @@ public slots:
   void SaveGaussianCom1Click();
   void ExportGaussian1Click();
   void CreateNewIns1Click();
+  void Savetexsaninsatomspks1Click();
 public:
   QMenu* ImportMenu = nullptr;
   QAction *CIF1 = nullptr, *FDAT1 = nullptr, *XYZFree1 = nullptr, *ABCFree1 = nullptr,
           *PDB1 = nullptr, *SaveCartesian1 = nullptr, *SavePDB1 = nullptr, *ExportXYZ = nullptr,
-          *SaveFragment1 = nullptr, *SaveGaussianCom1 = nullptr, *CreateNewIns1 = nullptr;
+          *SaveFragment1 = nullptr, *SaveGaussianCom1 = nullptr, *CreateNewIns1 = nullptr,
+          *Savetexsaninsatomspks1 = nullptr;
   // The working coordinates of the last new instruction file: label and the x, y, z texts.
   std::vector<std::array<std::string, 4>> WorkingCoordinateRows;
 private:

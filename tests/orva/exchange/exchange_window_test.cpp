@@ -5,8 +5,12 @@
 #include "orva/view/ui/main_window.h"
 #include "support/temp_dir.h"
 
+#include "orva/exchange/texsan_export.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -144,4 +148,43 @@ TEST(ExchangeWindow, GaussianJobFromTheTemplatesToTheFile) {
   p.w->SaveGaussianCom1Click();
   g.Button1Click();
   EXPECT_FALSE(g.isVisible());
+}
+
+TEST(ExchangeWindow, TexsanExportWritesThreeFilesBesideTheListing) {
+  Program p;
+  for (const char *name : {"tiny.res", "tiny.lst"})
+    fs::copy_file(testsupport::FixturePath(std::string("orva/texsan/") + name), p.work / name);
+  p.dialogs.openFiles.push_back(p.work / "tiny.res");
+  p.w->Open1Click();
+  ASSERT_EQ(p.w->ws.AsymAtomCount, 6);
+  // In the File menu after "Save All Expanded Atoms As a New *.ins".
+  auto actions = p.w->FileMenu->actions();
+  auto at = actions.indexOf(p.w->Savetexsaninsatomspks1);
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(actions[at - 1], p.w->CreateNewIns1);
+  EXPECT_EQ(actions[at + 1], p.w->SaveCartesian1);
+
+  p.dialogs.messages.clear();
+  p.w->Savetexsaninsatomspks1Click();
+  for (const char *name : {"texsan.ins", "atoms.dat", "atoms.pks"}) {
+    std::string bytes = testsupport::ReadAll(p.work / name);
+    EXPECT_FALSE(bytes.empty()) << name;
+    EXPECT_EQ(bytes.find('\r'), std::string::npos) << name;
+    EXPECT_EQ(bytes.back(), '\n') << name;
+  }
+  ASSERT_EQ(p.dialogs.messages.size(), 2u);
+  EXPECT_EQ(p.dialogs.messages[0], TexsanMissingAtomsMessage({"C5"}));
+  EXPECT_EQ(p.dialogs.messages[1], "Three Files Created! Without Any Errer");
+  EXPECT_EQ(p.w->ws.Doc.FileBuffer.front().substr(0, 3), "C10");
+
+  // Without the listing: the message first, then every atom with zero esds.
+  fs::remove(p.work / "tiny.lst");
+  p.dialogs.messages.clear();
+  p.w->Savetexsaninsatomspks1Click();
+  ASSERT_EQ(p.dialogs.messages.size(), 2u);
+  EXPECT_EQ(p.dialogs.messages[0],
+            common::ShownPath(p.work / "tiny.lst") +
+                " does not exists! Errors of the parameters will not be included in the "
+                "atoms.dat!!");
+  EXPECT_EQ(p.dialogs.messages[1], "Three Files Created! Without Any Errer");
 }

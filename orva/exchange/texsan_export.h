@@ -1,0 +1,71 @@
+// The teXsan export: texsan.ins, atoms.dat (80-column cards with the esds of the SHELXL
+// listing) and atoms.pks, all with LF line ends.
+#pragma once
+#include "orva/model/workspace.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orva {
+
+struct TexsanStyleRow {
+  const char *Key;    // one or two upper-case letters, matched against the label's start
+  const char *Radius; // covalent radius in angstrom, as written
+  const char *Code;   // the eight-character style code
+};
+const std::array<TexsanStyleRow, 78> &TexsanElementStyle();
+
+// The 22 characters of an atom's INF card before its flags: three blanks, the radius, three
+// blanks and the code. A two-letter key overrides a one-letter one (CL1 takes CL, C12 takes C).
+// A label that no key matches gets TexsanDefaultCode with `defaultRadius` (the element's bond
+// radius; 1.5 when that is not a usable number).
+std::string TexsanStyleText(const std::string &label, double defaultRadius);
+inline constexpr const char *TexsanDefaultCode = "*D0Y*0i0";
+
+// The non-empty trimmed lines of the listing's last atom table: after its heading line (either
+// of SHELXL's two spacings) up to "Final Structure Factor Calculation" or the end of the file.
+// Empty when the listing has no such table.
+std::vector<std::string> TexsanListingRows(const std::vector<std::string> &listing);
+
+// An atom's value line (label first) and its esd line, the line that follows it.
+struct ListingPair {
+  std::vector<std::string> Values, Esds;
+};
+// The first value line whose first word equals `label`, both upper-cased.
+std::optional<ListingPair> FindListingPair(const std::vector<std::string> &rows,
+                                           const std::string &label);
+
+// The equivalent isotropic U, a third of the trace of U in Cartesian axes, from the cell;
+// (U11 + U22 + U33) / 3 when the cell has no volume.
+double EquivalentU(const CellParams &cell, double u11, double u22, double u33, double u23,
+                   double u13, double u12);
+
+// 8 pi squared, as the cards are computed with it.
+inline constexpr double TexsanEightPiSquared = 78.956835208714868955;
+
+struct TexsanFiles {
+  std::vector<std::string> Ins, Atoms, Peaks;
+  // To be shown before the final message, in order.
+  std::vector<std::string> Messages;
+};
+
+// The three files of the open model. `listingRows` is the table of TexsanListingRows, or
+// nothing when there is no listing (every atom then has zero esds). `created` is the date and
+// time text of the third title card. Throws ConversionError on a listing word that is no number.
+TexsanFiles TexsanExport(const Workspace &ws,
+                         const std::optional<std::vector<std::string>> &listingRows,
+                         const std::string &created);
+
+// Names the atoms the listing's table lacks; they are written with zero esds.
+std::string TexsanMissingAtomsMessage(const std::vector<std::string> &labels);
+inline constexpr const char *TexsanDoneMessage = "Three Files Created! Without Any Errer";
+inline constexpr const char *TexsanTwoColumnMessage =
+    "Check if your data is correct or not! Two-column data abnormally included in your LST";
+inline constexpr const char *TexsanHProblemMessage = "there are some problems!!";
+// The message for a listing that does not exist; `listing` is its name.
+std::string TexsanNoListingMessage(const std::filesystem::path &listing);
+
+} // namespace orva

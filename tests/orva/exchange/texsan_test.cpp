@@ -1,0 +1,246 @@
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/text_file.h"
+#include "orva/exchange/texsan_export.h"
+#include "orva/model/settings_files.h"
+#include "orva/shelx/ins_reader.h"
+#include "support/temp_dir.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace orva;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A structure of tests/fixtures/orva/texsan opened as an open reads it.
+struct Opened {
+  testsupport::TempDir dir;
+  Workspace ws;
+  explicit Opened(const std::string &name) {
+    testsupport::CopyProgramData(dir.path());
+    Workspace start;
+    start.Paths.StartupDir = dir.path();
+    LoadSettingsAndSize(start, [](const std::string &) {});
+    fs::path file = dir / name;
+    fs::copy_file(testsupport::FixturePath("orva/texsan/" + name), file);
+    ReaderEvents events;
+    ws = ReadInstructionFile(start, file, events);
+  }
+  std::vector<std::string> Listing(const std::string &name) const {
+    return TexsanListingRows(common::ReadLines(testsupport::FixturePath("orva/texsan/" + name)));
+  }
+};
+
+// The five cards of the atom whose ATM card begins with `label` (padded to 8).
+std::vector<std::string> CardsOf(const std::vector<std::string> &dat, const std::string &label) {
+  std::string key = label + std::string(8 - label.size(), ' ') + "   ";
+  for (size_t i = 0; i + 4 < dat.size(); ++i)
+    if (dat[i].compare(0, key.size(), key) == 0 && dat[i].substr(77) == "ATM")
+      return {dat.begin() + static_cast<long>(i), dat.begin() + static_cast<long>(i) + 5};
+  return {};
+}
+
+// Field k (0-based) of 11 columns after `skip` columns.
+double Col(const std::string &card, size_t skip, int k) {
+  return common::ParseDouble(card.substr(skip + 11 * static_cast<size_t>(k), 11));
+}
+
+} // namespace
+
+TEST(TexsanExport, StyleTableAndLookup) {
+  const auto &t = TexsanElementStyle();
+  EXPECT_EQ(t.size(), 78u);
+  EXPECT_EQ(TexsanStyleText("CL1", 0), "   0.990000   *G1Y*0i0");
+  EXPECT_EQ(TexsanStyleText("Cl1", 0), "   0.990000   *G1Y*0i0");
+  EXPECT_EQ(TexsanStyleText("C12", 0), "   0.770000   *F0**0i0");
+  EXPECT_EQ(TexsanStyleText("CA1", 0), "   1.740000   *H1Y*1i0");
+  EXPECT_EQ(TexsanStyleText("ZR2", 0), "   1.450000   *G4Y*0i0");
+  // No key for U: the default code with the element's radius, 1.5 without one.
+  EXPECT_EQ(TexsanStyleText("U1", 1.42), "   1.420000   *D0Y*0i0");
+  EXPECT_EQ(TexsanStyleText("X", 0), "   1.500000   *D0Y*0i0");
+}
+
+TEST(TexsanExport, ListingTableIsTheLastOneWithEitherHeading) {
+  Opened o("tiny.res");
+  auto rows = o.Listing("tiny.lst");
+  // The last table has the narrower heading; the first table's C10 has esds 0.00999.
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front().substr(0, 3), "C10");
+  EXPECT_EQ(rows.back().substr(0, 7), "0.00000");
+  EXPECT_EQ(rows[1].substr(0, 7), "0.00100");
+  // No table: no rows, whatever else the file holds.
+  EXPECT_TRUE(TexsanListingRows({"", " Final Structure Factor Calculation for x"}).empty());
+}
+
+TEST(TexsanExport, AtomCardsTakeTheirOwnListingPair) {
+  Opened o("tiny.res");
+  TexsanFiles f = TexsanExport(o.ws, o.Listing("tiny.lst"), "today");
+  // C1 is paired with its own line, not with C10's, which comes first.
+  auto c1 = CardsOf(f.Atoms, "C1");
+  ASSERT_EQ(c1.size(), 5u);
+  EXPECT_DOUBLE_EQ(Col(c1[1], 11, 0), 0.00031);
+  EXPECT_DOUBLE_EQ(Col(c1[1], 11, 2), 0.00033);
+  // UER: U11 U22 U33 U12 U13 U23, then 8 pi^2 times the Ueq esd.
+  EXPECT_EQ(c1[3],
+            "   0.000410   0.000420   0.000430   0.000460   0.000450   0.000440  0.0371   UER");
+  EXPECT_EQ(c1[2].substr(66), common::FormatFixed(TexsanEightPiSquared * 0.02601, 8, 4) + "   UIJ");
+  EXPECT_EQ(c1[4].substr(0, 22), "   0.770000   *F0**0i0");
+  EXPECT_EQ(c1[4].substr(22, 11), " 1111111110");
+  // The listing writes Si1 for the file's SI1.
+  auto si = CardsOf(f.Atoms, "SI1");
+  ASSERT_EQ(si.size(), 5u);
+  EXPECT_DOUBLE_EQ(Col(si[1], 11, 1), 0.00004);
+  EXPECT_EQ(si[4].substr(0, 22), "   1.110000   *D0Y*0i0");
+}
+
+TEST(TexsanExport, EsdsAreMatchedFromTheEndOfTheEsdLine) {
+  Opened o("tiny.res");
+  TexsanFiles f = TexsanExport(o.ws, o.Listing("tiny.lst"), "today");
+  // A riding H atom: the listing gives only sof and U; its coordinates have no esd.
+  auto h = CardsOf(f.Atoms, "H1A");
+  ASSERT_EQ(h.size(), 5u);
+  EXPECT_EQ(h[1], std::string(11, ' ') + "   0.000000   0.000000   0.000000   0.000000" +
+                      std::string(22, ' ') + "AER");
+  EXPECT_DOUBLE_EQ(Col(h[2], 0, 0), 0.03121);
+  EXPECT_EQ(h[4],
+            "   0.320000   *B0Y*0i3 0000000000     ______   0.000  0                      INF");
+  // A refined H atom and an isotropic O atom: x, y, z, sof and U esds in place.
+  auto ho = CardsOf(f.Atoms, "H1O");
+  ASSERT_EQ(ho.size(), 5u);
+  EXPECT_DOUBLE_EQ(Col(ho[1], 11, 0), 0.0061);
+  EXPECT_DOUBLE_EQ(Col(ho[1], 11, 2), 0.0063);
+  EXPECT_DOUBLE_EQ(Col(ho[3], 0, 0), 0.0064);
+  auto o1 = CardsOf(f.Atoms, "O1");
+  ASSERT_EQ(o1.size(), 5u);
+  EXPECT_DOUBLE_EQ(Col(o1[1], 11, 1), 0.00052);
+  EXPECT_DOUBLE_EQ(Col(o1[3], 0, 0), 0.00054);
+  EXPECT_EQ(o1[3].substr(11, 55), "   0.000000   0.000000   0.000000   0.000000   0.000000");
+  EXPECT_EQ(o1[4].substr(22, 11), " 1111000000");
+}
+
+TEST(TexsanExport, AnAtomTheListingLacksIsWrittenAndNamed) {
+  Opened o("tiny.res");
+  TexsanFiles f = TexsanExport(o.ws, o.Listing("tiny.lst"), "today");
+  auto c5 = CardsOf(f.Atoms, "C5");
+  ASSERT_EQ(c5.size(), 5u);
+  EXPECT_DOUBLE_EQ(Col(c5[0], 11, 0), 0.5);
+  EXPECT_EQ(c5[1].substr(11, 44), "   0.000000   0.000000   0.000000   0.000000");
+  EXPECT_DOUBLE_EQ(Col(c5[2], 0, 0), 0.03);
+  ASSERT_EQ(f.Messages.size(), 1u);
+  EXPECT_EQ(f.Messages[0], TexsanMissingAtomsMessage({"C5"}));
+  EXPECT_NE(f.Messages[0].find("C5"), std::string::npos);
+  // Nine atoms of the model, nine atoms in the file.
+  int atoms = 0;
+  for (const auto &c : f.Atoms)
+    atoms += c.substr(77) == "ATM";
+  EXPECT_EQ(atoms, 9);
+}
+
+TEST(TexsanExport, WithoutListingUeqComesFromTheCell) {
+  Opened o("tiny.res");
+  TexsanFiles f = TexsanExport(o.ws, std::nullopt, "today");
+  EXPECT_TRUE(f.Messages.empty());
+  // The trace of U in Cartesian axes: U_cart = A N U N A^T with A the orthogonalisation
+  // matrix of the cell and N the reciprocal lengths.
+  const double a = 10, b = 12, c = 15, beta = 105 * M_PI / 180;
+  const double v = a * b * c * std::sin(beta);
+  const double as = b * c / v, bs = 1 / b, cs = a * b / v;
+  const double A[3][3] = {{a, 0, c * std::cos(beta)}, {0, b, 0}, {0, 0, c * std::sin(beta)}};
+  const double U[3][3] = {{0.02, 0.003, 0.002}, {0.003, 0.03, 0.001}, {0.002, 0.001, 0.04}};
+  const double N[3] = {as, bs, cs};
+  double trace = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k)
+      for (int l = 0; l < 3; ++l)
+        trace += A[i][k] * N[k] * U[k][l] * N[l] * A[i][l];
+  const double ueq = trace / 3;
+  EXPECT_NEAR(EquivalentU(o.ws.Cell, 0.02, 0.03, 0.04, 0.001, 0.002, 0.003), ueq, 1e-12);
+  auto c10 = CardsOf(f.Atoms, "C10");
+  ASSERT_EQ(c10.size(), 5u);
+  EXPECT_EQ(c10[2], "   0.020000   0.030000   0.040000   0.003000   0.002000   0.001000" +
+                        common::FormatFixed(TexsanEightPiSquared * ueq, 8, 4) + "   UIJ");
+  EXPECT_EQ(c10[1].substr(11, 44), "   0.000000   0.000000   0.000000   0.000000");
+  // An orthogonal cell: the mean of the diagonal.
+  CellParams cubic;
+  cubic.CellA = cubic.CellB = cubic.CellC = 7;
+  cubic.CellAlpha = cubic.CellBeta = cubic.CellGamma = 90;
+  EXPECT_NEAR(EquivalentU(cubic, 0.01, 0.02, 0.06, 0.005, 0.004, 0.003), 0.03, 1e-15);
+}
+
+TEST(TexsanExport, InstructionFileAndPeaks) {
+  Opened o("tiny.res");
+  TexsanFiles f = TexsanExport(o.ws, std::nullopt, "today");
+  const std::vector<std::string> head{
+      "TITL tiny in P2(1)/c",
+      "CELL 0.71073  10.0000  12.0000  15.0000  90.000  105.000  90.000",
+      "ZERR    4.00   0.0010   0.0010   0.0010   0.000   0.010   0.000",
+      "LATT 1",
+      "SYMM -X, 0.5+Y, 0.5-Z",
+      "SFAC C  H  SI O  U",
+      "UNIT 12 12 4 4 2",
+      "L.S. 10",
+      "EXTI    0.000000",
+      "WGHT    0.100000    0.000000",
+      "FMAP 2",
+      "PLAN 5",
+      "FVAR  0.512340",
+      "",
+      "C10     1   0.10000   0.20000   0.30000  11.00000   0.02000   0.03000 = ",
+      "        0.04000   0.00100   0.00200   0.00300"};
+  ASSERT_GE(f.Ins.size(), head.size());
+  EXPECT_EQ(std::vector<std::string>(f.Ins.begin(), f.Ins.begin() + 16), head);
+  EXPECT_NE(std::find(f.Ins.begin(), f.Ins.end(),
+                      "H1A     2   0.21000   0.31000   0.41000  11.00000   0.05000"),
+            f.Ins.end());
+  EXPECT_EQ(f.Ins[f.Ins.size() - 2], "HKLF 4");
+  EXPECT_EQ(f.Ins.back(), "END");
+  ASSERT_EQ(f.Peaks.size(), 3u);
+  EXPECT_EQ(f.Peaks[0], "Fourier peaks" + std::string(64, ' ') + "TTL");
+  EXPECT_EQ(f.Peaks[1],
+            "   0.18020   0.04890   0.54960  1.0000   0.36000    1      111               PKS");
+  EXPECT_EQ(f.Atoms[1], "          Generated by Orva" + std::string(50, ' ') + "TTL");
+  EXPECT_EQ(f.Atoms[2].substr(0, 38), "Created by Orva/SHELXL-2019/2 on today");
+  EXPECT_EQ(f.Atoms[3],
+            "   0.512340   0.000000   0.000000   0.000000   0.000000     0.0000  100000   SCX");
+  for (const auto &card : f.Atoms)
+    EXPECT_EQ(card.size(), 80u) << card;
+  for (const auto &card : f.Peaks)
+    EXPECT_EQ(card.size(), 80u) << card;
+}
+
+TEST(TexsanExport, MissingLinesAreLeftOutAndEverySfacLineWritten) {
+  Opened o("sparse.ins");
+  TexsanFiles f =
+      TexsanExport(o.ws, std::nullopt, "a date long enough to be cut at the end of its card");
+  const std::string title = o.ws.Doc.HeaderLines[0];
+  ASSERT_EQ(title.size(), 130u);
+  EXPECT_EQ(std::count(f.Ins.begin(), f.Ins.end(), title.substr(0, 50)), 1);
+  const std::vector<std::string> expected{
+      title.substr(0, 50),
+      "CELL 0.71073   8.0000   8.0000   8.0000  90.000  90.000  90.000",
+      "ZERR    2.00   0.0010   0.0010   0.0010   0.000   0.000   0.000",
+      "LATT -1",
+      "SFAC C  H",
+      "SFAC CL",
+      "UNIT 4 4 1",
+      "L.S. 4",
+      "EXTI    0.000000",
+      "WGHT    0.100000    0.000000",
+      "FVAR  1.000000",
+      ""};
+  EXPECT_EQ(std::vector<std::string>(f.Ins.begin(), f.Ins.begin() + 12), expected);
+  // A title too long for the second card is cut there; every card keeps 80 columns.
+  EXPECT_EQ(f.Atoms[0], title.substr(0, 40) + std::string(37, ' ') + "TTL");
+  EXPECT_EQ(f.Atoms[1], title.substr(40, 77) + "TTL");
+  for (const auto &card : f.Atoms)
+    EXPECT_EQ(card.size(), 80u) << card;
+}
+
+TEST(TexsanExport, ListingWordThatIsNoNumberStops) {
+  Opened o("tiny.res");
+  std::vector<std::string> rows{"C1 0.1 0.2 0.3 1.0 0.0a", "0.001 0.002 0.003 0.004 0 0.005"};
+  EXPECT_THROW(TexsanExport(o.ws, rows, "today"), common::ConversionError);
+}
