@@ -2,6 +2,8 @@
 
 #include "common/errors.h"
 #include "common/text_file.h"
+#include "orva/shelx/job_commands.h"
+#include "orva/shelx/text_editor.h"
 
 namespace orva {
 
@@ -9,7 +11,7 @@ const std::array<EditorKeyword, 7> EditorKeywords{{{"ACTA", "ACTA"},
                                                    {"BOND", "BOND"},
                                                    {"All Aniso", "ANIS"},
                                                    {"SPEC", "SPEC 0.2"},
-                                                   {"TEMP (dC)", "TEMP 296"},
+                                                   {"TEMP (dC)", "TEMP 23"},
                                                    {"BOND $H", "BOND $H"},
                                                    {"CONF", "CONF"}}};
 
@@ -55,6 +57,19 @@ void InsertEditorRow(std::vector<std::string> &lines, int r, const std::string &
   lines.insert(lines.begin() + r, text);
 }
 
+int InsertEditorKeyword(std::vector<std::string> &lines, int r, const std::string &text) {
+  if (IsTempLine(text))
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (IsTempLine(lines[i])) {
+        lines[i] = text;
+        return static_cast<int>(i);
+      }
+  if (r < 0 || r > static_cast<int>(lines.size()))
+    return -1;
+  InsertEditorRow(lines, r, text);
+  return r;
+}
+
 void DeleteEditorRow(std::vector<std::string> &lines, int r) {
   if (!Inside(lines, r))
     return;
@@ -78,11 +93,20 @@ bool MoveEditorRowDown(std::vector<std::string> &lines, int r) {
   return true;
 }
 
-void SaveEditorLines(const std::filesystem::path &file, const std::vector<std::string> &lines) {
+EditorStyle EditorStyleOf(const std::filesystem::path &file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    return {};
+  EditorText text = LoadEditorText(file);
+  return {text.lineEnd, text.file.finalLineEnd};
+}
+
+void SaveEditorLines(const std::filesystem::path &file, const std::vector<std::string> &lines,
+                     const EditorStyle &style) {
   if (file.empty() || !file.has_filename())
     throw common::FileError("Cannot create file \"" + common::ShownPath(file) + "\"");
-  common::WriteLines(file, lines);
-  common::WriteLines(BakNameFor(file), lines);
+  common::WriteLines(file, lines, style.lineEnd, style.finalLineEnd);
+  common::WriteLines(BakNameFor(file), lines, style.lineEnd, style.finalLineEnd);
 }
 
 } // namespace orva

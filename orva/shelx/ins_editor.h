@@ -1,6 +1,8 @@
 // The instruction editor's lines: a file as it is on disk, edited row by row and written back
 // with its ".bak" copy. The model is not touched; it sees the changes at the next open.
 #pragma once
+#include "common/text_file.h"
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -30,14 +32,26 @@ extern const std::array<EditorKeyword, 7> EditorKeywords;
 void ApplyEditorRow(std::vector<std::string> &lines, int r, const std::string &text);
 // A new row r holding `text`; rows r .. end move down one row.
 void InsertEditorRow(std::vector<std::string> &lines, int r, const std::string &text);
+// A keyword button's line into row r, as InsertEditorRow; a TEMP line replaces the file's TEMP
+// line instead. Returns the row of the line, -1 when nothing changed.
+int InsertEditorKeyword(std::vector<std::string> &lines, int r, const std::string &text);
 // Rows after r move up one row; the last row is lost. The only row is emptied instead.
 void DeleteEditorRow(std::vector<std::string> &lines, int r);
 // Rows r - 1 and r, or r and r + 1, trade places; false when there is no such row.
 bool MoveEditorRowUp(std::vector<std::string> &lines, int r);
 bool MoveEditorRowDown(std::vector<std::string> &lines, int r);
 
-// Writes the lines to `file` and to its ".bak" companion, each through a temporary file
-// renamed into place, so a failed write leaves the old file whole. Throws FileError.
-void SaveEditorLines(const std::filesystem::path &file, const std::vector<std::string> &lines);
+// The line ends of a file and whether its last line has one (CR LF and a final one for a file
+// that does not exist yet).
+struct EditorStyle {
+  common::LineEnd lineEnd = common::LineEnd::CrLf;
+  bool finalLineEnd = true;
+};
+EditorStyle EditorStyleOf(const std::filesystem::path &file);
+
+// Writes the lines to `file` and to its ".bak" companion in `style`, each through a temporary
+// file renamed into place, so a failed write leaves the old file whole. Throws FileError.
+void SaveEditorLines(const std::filesystem::path &file, const std::vector<std::string> &lines,
+                     const EditorStyle &style = {});
 
 } // namespace orva

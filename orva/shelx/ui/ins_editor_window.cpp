@@ -145,6 +145,7 @@ void TForm6::Load(std::vector<std::string> lines, const std::filesystem::path &f
     SpinEdit1->setValue(0);
   }
   Edit2->setText(QString::fromStdString(fileName.string()));
+  style_ = EditorStyleOf(fileName); // written back with the file's own line ends
   SpinEdit1->setValue(InitialEditorRow(Model->Lines()));
   SpinEdit1Change(); // shows the row even when the value did not change
 }
@@ -197,7 +198,8 @@ void TForm6::Button10Click() {
 }
 
 void TForm6::InsertKeyword(int k) {
-  InsertEditorRow(Model->Lines(), SpinEdit1->value(), EditorKeywords[static_cast<size_t>(k)].line);
+  InsertEditorKeyword(Model->Lines(), SpinEdit1->value(),
+                      EditorKeywords[static_cast<size_t>(k)].line);
   Model->Reset();
   SyncRange();
 }
@@ -250,7 +252,7 @@ void TForm6::SpinButton1DownClick() {
 
 void TForm6::Exit2Click() {
   common::Guarded(main_.dialogs, [&] {
-    SaveEditorLines(std::filesystem::path(Edit2->text().toStdString()), Model->Lines());
+    SaveEditorLines(std::filesystem::path(Edit2->text().toStdString()), Model->Lines(), style_);
   });
 }
 

@@ -1,6 +1,7 @@
 // The instruction editor "Edit and Save *.ins file": the open file line by line, edited and
 // written back with its ".bak" copy.
 #pragma once
+#include "orva/shelx/ins_editor.h"
 #include <QAbstractTableModel>
 #include <QMainWindow>
 #include <array>
@@ -85,6 +86,7 @@ private:
   void SelectGridRow(int row);
   void Leave();
   TForm1 &main_;
+  EditorStyle style_; // line ends of the file read
 };
 
 } // namespace orva

@@ -198,11 +198,10 @@ void TForm5::AddCommand() {
   int n = 0;
   if (!common::TryParseInt(Edit3->text().toStdString(), n) || n <= 0)
     return;
-  std::string line = JobCommandLine(n);
-  if (line.empty())
+  if (JobCommandLine(n).empty())
     return;
-  bool added = common::Guarded(
-      main_.dialogs, [&] { InsertHeaderLines(main_.ws.Doc, main_.ws.Limits.CmdMax, {line}); });
+  bool added = common::Guarded(main_.dialogs,
+                               [&] { AddJobCommand(main_.ws.Doc, main_.ws.Limits.CmdMax, n); });
   if (!added)
     return;
   Refollow(); // the selection stays on its line, which may have moved down

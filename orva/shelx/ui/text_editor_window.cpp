@@ -47,8 +47,11 @@ TForm11::TForm11(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(mai
 void TForm11::LoadFile(const std::filesystem::path &file) {
   Edit1->setText(QString::fromStdString(file.string()));
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec))
+  if (!std::filesystem::exists(file, ec)) {
+    lineEnd_ = common::LineEnd::CrLf; // a new file
+    finalLineEnd_ = true;
     return;
+  }
   EditorText text = LoadEditorText(file);
   Memo1->setPlainText(common::ToQ(JoinMemoLines(text.file.lines)));
   lineEnd_ = text.lineEnd;

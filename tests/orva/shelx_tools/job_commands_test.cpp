@@ -26,7 +26,7 @@ InsDocument Header() {
 }
 
 TEST(JobCommands, TheSevenLines) {
-  const char *want[] = {"", "ACTA", "BOND", "ANIS", "SPEC 0.2", "TEMP 296", "BOND $H", "CONF", ""};
+  const char *want[] = {"", "ACTA", "BOND", "ANIS", "SPEC 0.2", "TEMP 23", "BOND $H", "CONF", ""};
   for (int n = 0; n <= 8; ++n)
     EXPECT_EQ(JobCommandLine(n), want[n]) << n;
 }
@@ -74,6 +74,36 @@ TEST(JobCommands, ApplyStoresTheLineTrimmedAndKeepsTheTitlFirst) {
   EXPECT_EQ(d.HeaderLines[0], "TITL x");
   EXPECT_TRUE(ReplaceJobLine(d, 0, "titl new"));
   EXPECT_FALSE(ReplaceJobLine(d, 11, "BOND"));
+}
+
+TEST(JobCommands, TempIsInDegreesCelsiusAndReplacesTheTempLine) {
+  InsDocument d = Header();
+  int ls = d.Rows.LsRow;
+  EXPECT_EQ(AddJobCommand(d, 100, 5), ls);
+  EXPECT_EQ(d.HeaderLines[ls], "TEMP 23");
+  d.HeaderLines[ls] = "TEMP -173";
+  int count = d.HeaderCount;
+  EXPECT_EQ(AddJobCommand(d, 100, 5), ls) << "the TEMP line already there";
+  EXPECT_EQ(d.HeaderCount, count);
+  EXPECT_EQ(d.HeaderLines[ls], "TEMP 23");
+  EXPECT_TRUE(IsTempLine("temp 100"));
+  EXPECT_FALSE(IsTempLine(" TEMP 100")) << "a comment";
+  EXPECT_FALSE(IsTempLine("TEMPERATURE"));
+}
+
+TEST(JobCommands, ApplyKeepsTheLeadingBlanksOfCommentsAndContinuations) {
+  InsDocument d = Header();
+  d.HeaderLines[6] = "DFIX 1.5 C1 C2 =";
+  d.HeaderLines.insert(d.HeaderLines.begin() + 7, "     C3 C4");
+  d.HeaderLines.insert(d.HeaderLines.begin() + 8, " a comment");
+  d.HeaderCount += 2;
+  DeriveHeaderRows(d);
+  EXPECT_TRUE(ReplaceJobLine(d, 7, "C3 C5"));
+  EXPECT_EQ(d.HeaderLines[7], "     C3 C5") << "still a continuation line";
+  EXPECT_TRUE(ReplaceJobLine(d, 8, "  another comment  "));
+  EXPECT_EQ(d.HeaderLines[8], "  another comment");
+  EXPECT_TRUE(ReplaceJobLine(d, 9, "  BOND $H"));
+  EXPECT_EQ(d.HeaderLines[9], "BOND $H") << "an instruction is stored trimmed";
 }
 
 } // namespace

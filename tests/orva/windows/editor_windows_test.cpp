@@ -2,6 +2,7 @@
 #include "common/text_file.h"
 #include "orva/app/ui/windows.h"
 #include "orva/shelx/hfix_rules.h"
+#include "orva/shelx/ins_editor.h"
 #include "orva/shelx/ui/hfix_rules_window.h"
 #include "orva/shelx/ui/ins_editor_window.h"
 #include "orva/shelx/ui/text_editor_window.h"
@@ -110,16 +111,16 @@ TEST(InstructionEditor, EditingCommandsActOnTheRowShownAsSelected) {
   EXPECT_EQ(p.Row(8), "ACTA");
   EXPECT_EQ(f.Edit1->text(), "typed");
   f.Button9Click();
-  EXPECT_EQ(p.Row(8), "TEMP 296");
+  EXPECT_EQ(p.Row(8), "TEMP 23");
   EXPECT_EQ(p.Row(9), "ACTA");
 
   // Moves carry the selection with the line.
   f.SpinButton1DownClick();
   EXPECT_EQ(f.SpinEdit1->value(), 9);
-  EXPECT_EQ(p.Row(9), "TEMP 296");
-  EXPECT_EQ(f.Edit1->text(), "TEMP 296");
+  EXPECT_EQ(p.Row(9), "TEMP 23");
+  EXPECT_EQ(f.Edit1->text(), "TEMP 23");
   f.SpinButton1UpClick();
-  EXPECT_EQ(p.Row(8), "TEMP 296");
+  EXPECT_EQ(p.Row(8), "TEMP 23");
   EXPECT_EQ(f.SpinEdit1->value(), 8);
 
   f.Button4Click();
@@ -164,6 +165,31 @@ TEST(InstructionEditor, SaveInsWritesTheNamedFileAndItsBakAndLeavesTheModel) {
   EXPECT_EQ(f.Lines(), expected);
 }
 
+TEST(InstructionEditor, SaveInsKeepsTheLineEndsOfTheFileRead) {
+  struct Case {
+    const char *bytes;
+  } cases[] = {{"TITL a\nCELL 1 2 3 4 90 90 90\nL.S. 4\nEND\n"},
+               {"TITL a\r\nL.S. 4\r\nEND"},
+               {"TITL a\nL.S. 4\n     continued\nEND"}};
+  for (const auto &c : cases) {
+    Program p;
+    auto file = p.Current("x.ins", c.bytes);
+    p.w->EditIns1Click();
+    p.Editor().Exit2Click();
+    EXPECT_EQ(testsupport::ReadAll(file), c.bytes);
+    EXPECT_EQ(testsupport::ReadAll(p.dir / "x.bak"), c.bytes);
+  }
+}
+
+TEST(InstructionEditor, TempButtonReplacesTheTempLine) {
+  Program p;
+  p.Current("x.ins", "TITL a\nTEMP -173\nL.S. 4\nEND\n");
+  p.w->EditIns1Click();
+  TForm6 &f = p.Editor();
+  f.Button9Click();
+  EXPECT_EQ(f.Lines(), (Lines{"TITL a", "TEMP 23", "L.S. 4", "END"}));
+}
+
 TEST(InstructionEditor, LeavingWarnsHidesAndRedrawsTwice) {
   Program p;
   p.Current("x.ins", p.fixture);
@@ -201,6 +227,17 @@ TEST(InstructionEditor, NotOpenedWithoutAFile) {
   ASSERT_EQ(p.dialogs.messages.size(), 1u);
   EXPECT_EQ(p.dialogs.messages[0].rfind("Cannot open file", 0), 0u) << p.dialogs.messages[0];
   EXPECT_EQ(p.w->ws.Doc.FileBuffer, Lines{"TITL kept"});
+}
+
+TEST(TextEditor, ANewFileGetsCrLfAfterAnLfFile) {
+  Program p;
+  auto lf = p.dir.Write("notes.txt", "alpha\nbeta");
+  p.dialogs.openFiles = {lf, p.dir / "new.txt"};
+  p.w->Editor1Click();
+  TForm11 &f = *p.windows->Form11;
+  f.Open1Click();
+  f.SaveQuit1Click();
+  EXPECT_EQ(testsupport::ReadAll(p.dir / "new.txt"), "alpha\r\nbeta\r\n");
 }
 
 TEST(TextEditor, OpensEditsAndSavesInTheStyleRead) {
@@ -282,4 +319,28 @@ TEST(HfixRulesWindow, StepsThroughMAndNAndAdoptsOnlyOnAdopt) {
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(p.w->SpinEdit22->value(), 16);
   EXPECT_EQ(p.w->SpinEdit23->value(), 3);
+}
+
+TEST(RealFiles, EditorRoundTrip) {
+  namespace fs = std::filesystem;
+  fs::path folder =
+      testsupport::RealFilesDir("ORVA_FIXTURES", fs::path(SUITE_SHARED_DIR) / "fixtures" / "shelx");
+  if (folder.empty())
+    GTEST_SKIP() << "no folder of real SHELX files (ORVA_FIXTURES)";
+  int files = 0;
+  for (const auto &e : fs::directory_iterator(folder)) {
+    std::string ext = common::LowerAscii(e.path().extension().string());
+    if (ext != ".ins" && ext != ".res")
+      continue;
+    SCOPED_TRACE(e.path().filename().string());
+    ++files;
+    Program p;
+    std::string bytes = testsupport::ReadAll(e.path());
+    auto file = p.Current(e.path().filename().string(), bytes);
+    p.w->EditIns1Click();
+    p.Editor().Exit2Click();
+    EXPECT_EQ(testsupport::ReadAll(file), bytes) << "the same bytes, line ends included";
+    EXPECT_EQ(testsupport::ReadAll(BakNameFor(file)), bytes);
+  }
+  EXPECT_GT(files, 0);
 }
