@@ -10,7 +10,7 @@ int CifLoop::RowCount() const {
   if (tags.empty())
     return 0;
   const std::size_t w = tags.size();
-  return static_cast<int>((values.size() + w - 1) / w);
+  return static_cast<int>((ends_.size() + w - 1) / w);
 }
 
 // CIF tags are not case-sensitive.
@@ -36,13 +36,20 @@ int CifLoop::Column(std::string_view tag) const {
   return -1;
 }
 
-const std::string &CifLoop::Value(int row, int column) const {
-  static const std::string empty;
+void CifLoop::AddValue(std::string_view value) {
+  text_ += value;
+  ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
+std::string_view CifLoop::Value(int row, int column) const {
   if (row < 0 || column < 0 || column >= Width())
-    return empty;
+    return {};
   const std::size_t i =
       static_cast<std::size_t>(row) * tags.size() + static_cast<std::size_t>(column);
-  return i < values.size() ? values[i] : empty;
+  if (i >= ends_.size())
+    return {};
+  const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+  return std::string_view(text_).substr(begin, ends_[i] - begin);
 }
 
 const CifLoop *CifBlock::FindLoop(std::string_view tag) const {
@@ -114,7 +121,9 @@ public:
   }
   void StartLoop(std::size_t line) {
     EndLoop();
-    Block().loops.push_back(CifLoop{line, {}, {}});
+    CifLoop loop;
+    loop.line = line;
+    Block().loops.push_back(std::move(loop));
     state_ = State::Header;
   }
   void Tag(std::string_view tag) {
@@ -124,7 +133,7 @@ public:
     }
     EndLoop(); // single items are read from the lines, not here
   }
-  void Value(std::string value) {
+  void Value(std::string_view value) {
     if (state_ == State::Header) {
       if (Block().loops.back().tags.empty()) {
         state_ = State::None; // "loop_" without a header holds nothing
@@ -133,7 +142,7 @@ public:
       state_ = State::Values;
     }
     if (state_ == State::Values)
-      Block().loops.back().values.push_back(std::move(value));
+      Block().loops.back().AddValue(value);
   }
   // "save_", "global_", "stop_": a loop ends there.
   void Other() { EndLoop(); }
@@ -179,7 +188,7 @@ void ReadLineTokens(std::string_view line, std::size_t lineNo, Builder &b) {
       std::size_t j = i + 1;
       while (j < n && !(line[j] == c && (j + 1 == n || IsBlank(line[j + 1]))))
         ++j;
-      b.Value(std::string(line.substr(i + 1, j - i - 1)));
+      b.Value(line.substr(i + 1, j - i - 1));
       i = j + 1;
       continue;
     }
@@ -199,7 +208,7 @@ void ReadLineTokens(std::string_view line, std::size_t lineNo, Builder &b) {
              (word.size() == 5 && StartsWithNoCase(word, "stop_")))
       b.Other();
     else
-      b.Value(std::string(word));
+      b.Value(word);
   }
 }
 

@@ -3,6 +3,7 @@
 // breaks; quoted values with blanks and multi-line text fields are one value each.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,18 +13,24 @@ namespace crystaldata {
 struct CifLoop {
   std::size_t line = 0; // the line of "loop_"
   std::vector<std::string> tags;
-  // Row by row, `tags.size()` values to a row. Quotes are gone; a text field gives its
-  // first line that is not empty, trimmed.
-  std::vector<std::string> values;
 
   int Width() const { return static_cast<int>(tags.size()); }
+  // Values in file order, `tags.size()` to a row.
+  std::size_t ValueCount() const { return ends_.size(); }
+  void AddValue(std::string_view value);
   // A last row cut short by the end of the loop counts, its missing values empty.
   int RowCount() const;
   // The column of a tag (in any case, as CIF compares tags), -1 when the header lacks it.
   int Column(std::string_view tag) const;
   bool Has(std::string_view tag) const { return Column(tag) >= 0; }
-  // Empty for a column of -1 or beyond the values.
-  const std::string &Value(int row, int column) const;
+  // Quotes are gone; a text field gives its first line that is not empty, trimmed. Empty
+  // for a column of -1 or beyond the values; valid while the loop is.
+  std::string_view Value(int row, int column) const;
+
+private:
+  // All values end to end, with where each ends: one allocation per loop, not per value.
+  std::string text_;
+  std::vector<std::uint32_t> ends_;
 };
 
 // A multi-line text value: the lines of its opening and closing ";" and those between.

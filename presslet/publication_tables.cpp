@@ -9,19 +9,19 @@ namespace presslet {
 
 using crystaldata::kItemCount;
 
-static bool StartsWithAny(const std::string &label, std::initializer_list<const char *> prefixes) {
+static bool StartsWithAny(std::string_view label, std::initializer_list<const char *> prefixes) {
   for (const char *p : prefixes)
     if (label.compare(0, 2, p) == 0)
       return true;
   return false;
 }
 
-bool IsHydrogenInXyz(const std::string &label) {
+bool IsHydrogenInXyz(std::string_view label) {
   return !label.empty() && label[0] == 'H' &&
          !StartsWithAny(label, {"He", "Hg", "Hf", "Ho", "HE", "HG", "HF", "HO"});
 }
 
-bool IsHydrogenInGeometry(const std::string &label) {
+bool IsHydrogenInGeometry(std::string_view label) {
   return !label.empty() && label[0] == 'H' && !StartsWithAny(label, {"He", "Hg", "Hf", "Ho"});
 }
 
@@ -113,7 +113,7 @@ public:
   LineBuilder &Val(int column) { return Text(loop_.Value(row_, column)); }
   // The letter of the code in that column, unless it names the identity or nothing.
   LineBuilder &Sym(int column) {
-    const std::string &code = loop_.Value(row_, column);
+    const std::string_view code = loop_.Value(row_, column);
     if (!code.empty() && code != "1_555" && code != ".")
       line_ += codes_.Check(code);
     return *this;

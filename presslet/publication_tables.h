@@ -5,6 +5,7 @@
 #include "presslet/symmetry_letters.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace presslet {
@@ -35,8 +36,8 @@ enum class LoopKind { Atoms = 1, Aniso, Bonds, Angles, Torsions, Contacts };
 
 // A label counts as hydrogen when it starts with "H" and not with an element symbol that
 // starts with H. The coordinate tables also spare the upper-case symbols.
-bool IsHydrogenInXyz(const std::string &label);
-bool IsHydrogenInGeometry(const std::string &label);
+bool IsHydrogenInXyz(std::string_view label);
+bool IsHydrogenInGeometry(std::string_view label);
 
 // The CIF's lines, trimmed as the main window shows them, and its blocks and loops read
 // once from the lines as they stand in the file.

@@ -48,8 +48,10 @@ void SumsheetTable::ToggleSelectedRow() {
 std::vector<std::string> SumsheetTable::SavedLines() const {
   auto rowLine = [&](int row) {
     std::string line;
-    for (int c = 1; c < ColumnCount(); ++c)
-      line += "\t" + Cell(row, c);
+    for (int c = 1; c < ColumnCount(); ++c) {
+      line += '\t';
+      line += Cell(row, c);
+    }
     return line;
   };
   std::vector<std::string> lines{"Table 1.  Crystallographic Data", "", rowLine(0), ""};
