@@ -3,9 +3,12 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/shelx/free_variables.h"
+#include "orva/shelx/fvar_refresh.h"
 #include "orva/view/bonds.h"
 #include "orva/view/geometry.h"
+#include "orva/view/working_coordinates.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orva {
@@ -85,25 +88,35 @@ std::vector<std::string> PdbLines(const Workspace &ws) {
     lines.push_back(record(ws.AtomCount + j, " H", ws.CartX[Hydrogen][j], ws.CartY[Hydrogen][j],
                            ws.CartZ[Hydrogen][j]));
   auto serial = [](int v) { return Right(std::to_string(v), 5); };
+  // A CONECT record holds at most four partners; the rest follow on records of the same atom.
+  auto conect = [&](int atom, const std::vector<int> &partners) {
+    size_t k = 0;
+    do {
+      std::string line = "CONECT" + serial(atom);
+      for (size_t n = 0; n < 4 && k < partners.size(); ++n)
+        line += serial(partners[k++]);
+      lines.push_back(line);
+    } while (k < partners.size());
+  };
   for (int i = 1; i <= ws.AtomCount; ++i) {
-    std::string line = "CONECT" + serial(i);
+    std::vector<int> partners;
     for (const auto &b : ws.Bonds[NhBonds]) {
       if (b[0] == i)
-        line += serial(b[1]);
+        partners.push_back(b[1]);
       else if (b[1] == i)
-        line += serial(b[0]);
+        partners.push_back(b[0]);
     }
     for (const auto &b : ws.Bonds[HBonds]) // (H atom, non-H atom)
       if (b[1] == i)
-        line += serial(ws.AtomCount + b[0]);
-    lines.push_back(line);
+        partners.push_back(ws.AtomCount + b[0]);
+    conect(i, partners);
   }
   for (int j = 1; j <= ws.HCount; ++j) {
-    std::string line = "CONECT" + serial(ws.AtomCount + j);
+    std::vector<int> partners;
     for (const auto &b : ws.Bonds[HBonds])
       if (b[0] == j)
-        line += serial(b[1]);
-    lines.push_back(line);
+        partners.push_back(b[1]);
+    conect(ws.AtomCount + j, partners);
   }
   lines.push_back("END");
   return lines;
@@ -212,35 +225,133 @@ std::vector<std::string> GaussianInputLines(const GaussianJob &job) {
 std::vector<WorkingAtom> WorkingCoordinates(const Workspace &ws) {
   const ReferencePoints &rp = ws.RefPoints;
   std::vector<WorkingAtom> atoms;
-  auto add = [&](const std::string &label, int sfac, int kind, int i) {
-    double dx = ws.CartX[kind][i] - rp.X[2][9], dy = ws.CartY[kind][i] - rp.Y[2][9],
-           dz = ws.CartZ[kind][i] - rp.Z[2][9];
-    atoms.push_back({label, sfac, CartToFracComponent(rp, 1, dx, dy, dz),
-                     CartToFracComponent(rp, 2, dx, dy, dz),
-                     CartToFracComponent(rp, 3, dx, dy, dz)});
+  auto add = [&](int kind, int count, const std::vector<std::string> &labels,
+                 const std::vector<int> &elems, int asym) {
+    for (int i = 1; i <= count; ++i) {
+      const size_t s = static_cast<size_t>(i);
+      double dx = ws.CartX[kind][s] - rp.X[2][9], dy = ws.CartY[kind][s] - rp.Y[2][9],
+             dz = ws.CartZ[kind][s] - rp.Z[2][9];
+      WorkingAtom a{labels[s], elems[s], CartToFracComponent(rp, 1, dx, dy, dz),
+                    CartToFracComponent(rp, 2, dx, dy, dz), CartToFracComponent(rp, 3, dx, dy, dz)};
+      a.Kind = kind;
+      a.Index = i;
+      // Copies follow the asymmetric unit in whole blocks, one block per unit.
+      a.Source = asym > 0 && i > asym ? (i - 1) % asym + 1 : i;
+      atoms.push_back(std::move(a));
+    }
   };
-  for (int i = 1; i <= ws.AtomCount; ++i)
-    add(ws.AtomLabels[static_cast<size_t>(i)], ws.AtomElem[static_cast<size_t>(i)], NonH, i);
-  // Every H atom takes the SFAC number of H atom 1.
-  const int hSfac = ws.HCount > 0 ? ws.HElem[1] : 0;
-  for (int j = 1; j <= ws.HCount; ++j)
-    add(ws.HLabels[static_cast<size_t>(j)], hSfac, Hydrogen, j);
+  add(NonH, ws.AtomCount, ws.AtomLabels, ws.AtomElem, ws.AsymAtomCount);
+  add(Hydrogen, ws.HCount, ws.HLabels, ws.HElem, ws.AsymHCount);
   return atoms;
 }
 
 std::string WorkingCoordinateText(double v) {
-  return common::FormatGeneral(v).substr(0, 12);
+  return ListedCoordinateText(v);
+}
+
+namespace {
+
+// At most `cap` names, then how many more there are.
+std::string NameList(const std::vector<std::string> &names, size_t cap = 30) {
+  std::string s;
+  for (size_t i = 0; i < names.size() && i < cap; ++i)
+    s += (i ? ", " : "") + names[i];
+  if (names.size() > cap)
+    s += " and " + std::to_string(names.size() - cap) + " more";
+  return s;
+}
+
+} // namespace
+
+NewInsFile NewInstructionFile(const Workspace &ws) {
+  NewInsFile f;
+  std::vector<WorkingAtom> all = WorkingCoordinates(ws);
+  // A symmetry copy on the site of its own atom, or of another copy of that atom, is one atom
+  // twice (a special position); copies of different atoms and the asymmetric unit itself stay.
+  std::vector<std::string> merged;
+  std::array<std::vector<std::vector<int>>, 3> kept; // [kind][source] display indices kept
+  kept[NonH].resize(static_cast<size_t>(std::max(ws.AsymAtomCount, 0)) + 1);
+  kept[Hydrogen].resize(static_cast<size_t>(std::max(ws.AsymHCount, 0)) + 1);
+  for (WorkingAtom &a : all) {
+    const size_t k = static_cast<size_t>(a.Kind), src = static_cast<size_t>(a.Source);
+    const bool copy = a.Index != a.Source;
+    if (copy && src < kept[k].size()) {
+      bool same = false;
+      for (int other : kept[k][src])
+        same = same || AtomDistance(ws, a.Kind, a.Index, a.Kind, other) < 0.01;
+      if (same) {
+        merged.push_back(a.Label);
+        continue;
+      }
+    }
+    if (src < kept[k].size())
+      kept[k][src].push_back(a.Index);
+    f.Atoms.push_back(std::move(a));
+  }
+  if (!merged.empty())
+    f.Warnings.push_back(
+        "These symmetry copies lie within 0.01 A of their own atom or of another copy of it and "
+        "are written once: " +
+        NameList(merged));
+
+  // SHELXL reads atom names of at most four characters; the file cuts them to five.
+  std::vector<std::string> longNames, sameCuts;
+  std::vector<std::pair<std::string, std::string>> cuts; // (cut, label)
+  for (const WorkingAtom &a : f.Atoms) {
+    if (a.Label.size() > 4)
+      longNames.push_back(a.Label);
+    cuts.push_back({common::UpperAscii(a.Label.substr(0, 5)), a.Label});
+  }
+  std::stable_sort(cuts.begin(), cuts.end(),
+                   [](const auto &x, const auto &y) { return x.first < y.first; });
+  for (size_t i = 0; i < cuts.size();) {
+    size_t j = i;
+    while (j < cuts.size() && cuts[j].first == cuts[i].first)
+      ++j;
+    bool differ = false;
+    for (size_t k = i + 1; k < j; ++k)
+      differ = differ || cuts[k].second != cuts[i].second;
+    if (differ)
+      sameCuts.push_back("\"" + cuts[i].second.substr(0, 5) + "\"");
+    i = j;
+  }
+  if (!longNames.empty() || !sameCuts.empty()) {
+    std::string w;
+    if (!longNames.empty())
+      w = "Labels longer than four characters, which SHELXL does not take as atom names: " +
+          NameList(longNames) + ".";
+    if (!sameCuts.empty())
+      w += std::string(w.empty() ? "" : " ") +
+           "Labels that become equal when cut to five characters: " + NameList(sameCuts) + ".";
+    f.Warnings.push_back(w);
+  }
+  f.Lines = NewInsLines(ws, f.Atoms);
+  return f;
+}
+
+std::vector<std::array<std::string, 4>> WorkingGridRows(const std::vector<WorkingAtom> &atoms) {
+  std::vector<std::array<std::string, 4>> rows;
+  for (const auto &a : atoms)
+    rows.push_back({a.Label, WorkingCoordinateText(a.X), WorkingCoordinateText(a.Y),
+                    WorkingCoordinateText(a.Z)});
+  return rows;
 }
 
 std::vector<std::string> NewInsLines(const Workspace &ws, const std::vector<WorkingAtom> &atoms) {
   std::vector<std::string> lines;
+  bool refers = false;
   for (int r = 0; r < ws.Doc.HeaderCount; ++r) {
     const std::string &h = ws.Doc.HeaderLines[static_cast<size_t>(r)];
-    if (common::UpperAscii(h.substr(0, 4)) != "FVAR")
+    if (common::UpperAscii(h.substr(0, 4)) != "FVAR") {
       lines.push_back(h);
+      refers = refers || LineRefersToFreeVariable(h);
+    }
   }
+  // The atoms are written with fixed parameters, so only the instructions can need more than
+  // the scale factor; their free variables keep their numbers.
   const double scale = ws.FvarValues.size() > 1 ? ws.FvarValues[1] : 0.0;
-  for (auto &l : FvarLines({0.0, scale}, 1))
+  const int count = std::min(ws.FvarCount, static_cast<int>(ws.FvarValues.size()) - 1);
+  for (auto &l : refers &&count > 1 ? FvarLines(ws.FvarValues, count) : FvarLines({0.0, scale}, 1))
     lines.push_back(l);
   for (const auto &a : atoms) {
     std::string label = Padded(a.Label.substr(0, 5), 5);

@@ -47,14 +47,28 @@ struct WorkingAtom {
   std::string Label;
   int Sfac = 0;
   double X = 0, Y = 0, Z = 0;
+  int Kind = NonH;
+  int Index = 0;  // in the display list of its kind
+  int Source = 0; // the atom of the asymmetric unit it is, or is a copy of
 };
-// Every displayed atom, non-H first, its fractional coordinates from its view position
-// relative to the image of the cell origin (independent of the orientation).
+// Every displayed atom, non-H first, with its own SFAC number and its fractional coordinates
+// from its view position relative to the image of the cell origin (independent of the
+// orientation).
 std::vector<WorkingAtom> WorkingCoordinates(const Workspace &ws);
-// The grid text of a coordinate: the general number text cut to 12 characters.
+// The grid text of a coordinate: the text of "List of XYZs".
 std::string WorkingCoordinateText(double v);
-// The new instruction file: the header without FVAR lines, FVAR 1, the atoms isotropic with
-// fixed occupancy, the HKLF line and END.
+// The rows of the working-coordinates window: label and the three texts.
+std::vector<std::array<std::string, 4>> WorkingGridRows(const std::vector<WorkingAtom> &atoms);
+// The new instruction file: the header without FVAR lines, FVAR 1 (every free variable when
+// a header line refers to one), the atoms isotropic with fixed occupancy, the HKLF line, END.
 std::vector<std::string> NewInsLines(const Workspace &ws, const std::vector<WorkingAtom> &atoms);
+
+// "Save All Expanded Atoms As a New *.ins": the atoms written (a copy within 0.01 A of its own
+// atom or of another copy of it left out), the file's lines, and the warnings to show.
+struct NewInsFile {
+  std::vector<WorkingAtom> Atoms;
+  std::vector<std::string> Lines, Warnings;
+};
+NewInsFile NewInstructionFile(const Workspace &ws);
 
 } // namespace orva

@@ -4,6 +4,7 @@
 #include "common/text_file.h"
 #include "common/ui/guarded.h"
 #include "orva/app/ui/windows.h"
+#include "orva/editing/ui/working_coordinates_window.h"
 #include "orva/exchange/coordinate_exports.h"
 #include "orva/exchange/import_readers.h"
 #include "orva/exchange/texsan_export.h"
@@ -264,12 +265,15 @@ void TForm1::CreateNewIns1Click() {
   auto chosen = dialogs.SaveFile("Save", ws.Paths.WorkDir, "NewOne.ins", "");
   if (!chosen)
     return;
-  std::vector<WorkingAtom> atoms = WorkingCoordinates(ws);
-  WorkingCoordinateRows.clear();
-  for (const auto &a : atoms)
-    WorkingCoordinateRows.push_back({a.Label, WorkingCoordinateText(a.X),
-                                     WorkingCoordinateText(a.Y), WorkingCoordinateText(a.Z)});
-  common::Guarded(dialogs, [&] { common::WriteLines(*chosen, NewInsLines(ws, atoms)); });
+  NewInsFile file = NewInstructionFile(ws);
+  WorkingCoordinateRows = WorkingGridRows(file.Atoms);
+  if (windows && windows->Form29)
+    windows->Form29->Refill(WorkingCoordinateRows);
+  common::Guarded(dialogs, [&] {
+    common::WriteLines(*chosen, file.Lines);
+    for (const auto &w : file.Warnings)
+      dialogs.Message(w);
+  });
 }
 
 void TForm1::Savetexsaninsatomspks1Click() {

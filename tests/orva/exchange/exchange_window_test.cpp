@@ -1,6 +1,7 @@
 #include "common/dialogs.h"
 #include "common/text_file.h"
 #include "orva/app/ui/windows.h"
+#include "orva/editing/ui/working_coordinates_window.h"
 #include "orva/exchange/ui/gaussian_window.h"
 #include "orva/view/ui/main_window.h"
 #include "support/temp_dir.h"
@@ -108,6 +109,8 @@ TEST(ExchangeWindow, ExportsProposeNumberedNames) {
   EXPECT_EQ(lines[6].substr(0, 19), "C1    1    0.123450");
   EXPECT_EQ(p.w->WorkingCoordinateRows.size(), 5u);
   EXPECT_EQ(p.w->WorkingCoordinateRows[0][1], "0.12345");
+  // The working-coordinates window lists the atoms written.
+  EXPECT_EQ(p.windows->Form29->Rows(), p.w->WorkingCoordinateRows);
 }
 
 TEST(ExchangeWindow, GaussianJobFromTheTemplatesToTheFile) {

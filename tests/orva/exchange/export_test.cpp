@@ -5,6 +5,7 @@
 #include "orva/view/unit_cell.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -193,4 +194,132 @@ TEST(Exports, NewInstructionFileKeepsTheScaleFactorWhole) {
   auto lines = NewInsLines(ws, {});
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "FVAR      0.085665");
+}
+
+TEST(Exports, NewInstructionFileWritesTheFreeVariablesItsInstructionsUse) {
+  Shown s;
+  s.ws.Doc.HeaderLines[0] = "TITL tiny";
+  s.ws.Doc.HeaderLines[1] = "SUMP 1 0.003 1 2 1 3";
+  s.ws.Doc.HeaderLines[2] = "L.S. 4";
+  s.ws.Doc.HeaderLines[3] = "FVAR 0.5 0.3 0.7";
+  s.ws.Doc.HeaderCount = 4;
+  s.ws.FvarValues[1] = 0.5;
+  s.ws.FvarValues[2] = 0.3;
+  s.ws.FvarValues[3] = 0.7;
+  s.ws.FvarCount = 3;
+  s.ws.Doc.TailLine = "HKLF 4";
+  auto lines = NewInsLines(s.ws, WorkingCoordinates(s.ws));
+  ASSERT_GT(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "L.S. 4");
+  EXPECT_EQ(lines[3], "FVAR       0.50000   0.30000   0.70000");
+  // A DFIX on free variable 2 counts as well; a plain DFIX does not.
+  s.ws.Doc.HeaderLines[1] = "DFIX 21.5 0.01 C1 CL1";
+  EXPECT_EQ(NewInsLines(s.ws, WorkingCoordinates(s.ws))[3],
+            "FVAR       0.50000   0.30000   0.70000");
+  s.ws.Doc.HeaderLines[1] = "DFIX 1.5 0.01 C1 CL1";
+  EXPECT_EQ(NewInsLines(s.ws, WorkingCoordinates(s.ws))[3], "FVAR       0.50000");
+}
+
+TEST(Exports, NewInstructionFileGivesEveryHAtomItsOwnSfacNumber) {
+  Shown s;
+  // A second H atom that is deuterium (the SFAC number of Ho stands in for D).
+  s.ws.AsymHCount = s.ws.HCount = 2;
+  s.ws.HLabels[2] = "D2";
+  s.ws.HElem[2] = s.ws.AtomElem[4];
+  s.ws.FracX[Hydrogen][2] = 0.6;
+  s.ws.FracY[Hydrogen][2] = 0.1;
+  s.ws.FracZ[Hydrogen][2] = 0.2;
+  s.Lay();
+  auto atoms = WorkingCoordinates(s.ws);
+  ASSERT_EQ(atoms.size(), 6u);
+  EXPECT_EQ(atoms[4].Sfac, s.ws.HElem[1]);
+  EXPECT_EQ(atoms[5].Sfac, s.ws.AtomElem[4]);
+  EXPECT_NE(s.ws.HElem[1], s.ws.AtomElem[4]);
+}
+
+TEST(Exports, WorkingCoordinateTextIsTheListText) {
+  // Turning noise on a zero coordinate: no exponent to cut off.
+  EXPECT_EQ(WorkingCoordinateText(1.0235598226e-16), "0");
+  EXPECT_EQ(WorkingCoordinateText(-2.5e-12), "0");
+  EXPECT_EQ(WorkingCoordinateText(0.74999999999999911), "0.75");
+  EXPECT_EQ(WorkingCoordinateText(0.12345), "0.12345");
+}
+
+TEST(Exports, PdbConnectRecordsHoldAtMostFourPartners) {
+  Shown s;
+  // Two symmetry copies displayed beside the asymmetric unit; C1 bonded to five atoms and H1A.
+  s.ws.AtomCount = 6;
+  for (size_t i : {5u, 6u}) {
+    s.ws.AtomLabels[i] = "C1*" + std::to_string(i - 4);
+    s.ws.AtomElem[i] = s.ws.AtomElem[1];
+    s.ws.CartX[NonH][i] = static_cast<double>(i);
+  }
+  s.ws.Bonds[NhBonds] = {{1, 2}, {1, 3}, {4, 1}, {5, 1}, {1, 6}};
+  s.ws.Bonds[HBonds] = {{1, 1}};
+  auto pdb = PdbLines(s.ws);
+  std::vector<std::string> conect1;
+  for (const auto &l : pdb)
+    if (l.substr(0, 11) == "CONECT    1")
+      conect1.push_back(l);
+  ASSERT_EQ(conect1.size(), 2u);
+  EXPECT_EQ(conect1[0], "CONECT    1    2    3    4    5");
+  EXPECT_EQ(conect1[1], "CONECT    1    6    7");
+  EXPECT_NE(std::find(pdb.begin(), pdb.end(), "CONECT    7    1"), pdb.end());
+  EXPECT_NE(std::find(pdb.begin(), pdb.end(), "CONECT    5    1"), pdb.end());
+}
+
+TEST(Exports, NewInstructionFileWritesACopyOnItsOwnSiteOnce) {
+  Shown s;
+  // Two units of copies behind the four atoms of the asymmetric unit.
+  auto place = [&](int i, int source, int unit, double x, double y, double z) {
+    const size_t k = static_cast<size_t>(i);
+    s.ws.AtomLabels[k] = s.ws.AtomLabels[static_cast<size_t>(source)] + "*" + std::to_string(unit);
+    s.ws.AtomElem[k] = s.ws.AtomElem[static_cast<size_t>(source)];
+    s.ws.CartX[NonH][k] = x, s.ws.CartY[NonH][k] = y, s.ws.CartZ[NonH][k] = z;
+  };
+  auto at = [&](int i) {
+    return std::array<double, 3>{s.ws.CartX[NonH][i], s.ws.CartY[NonH][i], s.ws.CartZ[NonH][i]};
+  };
+  // Atoms 1 and 2 of the asymmetric unit (C1, CL1) share a site (EXYZ): both stay.
+  s.ws.CartX[NonH][2] = s.ws.CartX[NonH][1];
+  s.ws.CartY[NonH][2] = s.ws.CartY[NonH][1];
+  s.ws.CartZ[NonH][2] = s.ws.CartZ[NonH][1];
+  auto c1 = at(1), cl2 = at(3);
+  place(5, 1, 1, c1[0] + 0.005, c1[1], c1[2]);    // C1's copy on C1: written once
+  place(6, 2, 1, cl2[0], cl2[1] + 0.004, cl2[2]); // CL1's copy on Cl2's site: stays
+  place(7, 3, 1, 20, 20, 20);
+  place(8, 4, 1, 20, 20, 20.001); // copies of two atoms on one site: both stay
+  place(9, 1, 2, 30, 30, 30);
+  place(10, 2, 2, 31, 30, 30);
+  place(11, 3, 2, 20.006, 20, 20); // Cl2's second copy on its first: written once
+  place(12, 4, 2, 40, 40, 40);
+  s.ws.AtomCount = 12;
+  NewInsFile f = NewInstructionFile(s.ws);
+  std::vector<std::string> labels;
+  for (const auto &a : f.Atoms)
+    labels.push_back(a.Label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"C1", "CL1", "Cl2", "HO2", "CL1*1", "Cl2*1", "HO2*1",
+                                              "C1*2", "CL1*2", "HO2*2", "H1A"}));
+  ASSERT_FALSE(f.Warnings.empty());
+  EXPECT_NE(f.Warnings[0].find(": C1*1, Cl2*2"), std::string::npos) << f.Warnings[0];
+  size_t atomLines = 0;
+  for (const auto &l : f.Lines)
+    atomLines += l.size() == 66 && l.substr(43, 12) == "   11.000000";
+  EXPECT_EQ(atomLines, 11u);
+}
+
+TEST(Exports, NewInstructionFileWarnsOfLongAndEqualCutLabels) {
+  Shown s;
+  s.ws.AtomLabels[1] = "C12A*1";
+  s.ws.AtomLabels[2] = "C12A*2";
+  s.ws.AtomLabels[3] = "C12A";
+  NewInsFile f = NewInstructionFile(s.ws);
+  ASSERT_EQ(f.Warnings.size(), 1u);
+  const std::string &w = f.Warnings[0];
+  EXPECT_NE(w.find("C12A*1, C12A*2."), std::string::npos) << w;
+  EXPECT_NE(w.find("\"C12A*\""), std::string::npos) << w;
+  EXPECT_EQ(w.find("C12A,"), std::string::npos) << w;
+  // Four-character labels that stay apart give no warning.
+  Shown plain;
+  EXPECT_TRUE(NewInstructionFile(plain.ws).Warnings.empty());
 }
