@@ -90,6 +90,25 @@ std::string OmitLine(const std::string &h, const std::string &k, const std::stri
   return "OMIT " + h + " " + k + " " + l;
 }
 
+std::string OmitIndexProblem(const std::string &h, const std::string &k, const std::string &l) {
+  const std::pair<const char *, const std::string *> boxes[] = {{"h", &h}, {"k", &k}, {"l", &l}};
+  for (auto [name, text] : boxes) {
+    std::string t = common::TrimControl(*text);
+    if (!t.empty() && t[0] == '+')
+      t.erase(0, 1);
+    int value = 0;
+    if (!common::TryParseInt(t, value))
+      return std::string("The box ") + name + " holds \"" + common::TrimControl(*text) +
+             "\", which is not a whole number: no OMIT line was added.";
+  }
+  return "";
+}
+
+std::string SplitParentMissingMessage(const std::string &parent) {
+  return "No atom is labelled \"" + common::TrimControl(parent) +
+         "\": the split atoms were not added.";
+}
+
 std::vector<std::string> ReadSplitProposals(const std::vector<std::string> &lines, bool &found) {
   std::vector<std::string> rows;
   found = false;

@@ -35,6 +35,11 @@ ReflectionFields ReflectionRowFields(std::string_view row);
 
 // "OMIT h k l".
 std::string OmitLine(const std::string &h, const std::string &k, const std::string &l);
+// Why h, k, l cannot make an OMIT line (the first box that does not hold a whole number,
+// named), or empty when they can.
+std::string OmitIndexProblem(const std::string &h, const std::string &k, const std::string &l);
+// The message when no atom carries a split proposal's parent label.
+std::string SplitParentMissingMessage(const std::string &parent);
 
 // The proposals of " Principal mean square atomic displacements U": of every section line
 // longer than 50 characters, its text from column 30. `found` tells whether the listing holds

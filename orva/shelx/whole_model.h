@@ -12,9 +12,14 @@ namespace orva {
 // through the point 1/2, 1/2, 1/2. Nothing else changes.
 void InvertStructure(Workspace &ws);
 
-// What the inversion cannot carry by itself, as a message; empty when nothing. Named are the
-// chosen space groups that need their enantiomorph or an origin shift as well, and
-// coordinates tied to a free variable, which the next save writes from the variable.
+// Whether the operator set of the header's LATT and SYMM lines equals the same set with every
+// translation negated (modulo lattice and centring): then the inverted structure is described
+// by the same group and origin. True when a SYMM line cannot be read.
+bool InversionKeepsTheGroup(const InsDocument &doc);
+
+// What the inversion cannot carry by itself, as a message; empty when nothing: a group of
+// LATT/SYMM that needs its enantiomorph or an origin shift as well, and the atoms whose
+// coordinates are tied to a free variable, which the next save writes from the variable.
 std::string InvertCaveat(const Workspace &ws);
 
 // The peaks of `buffer` (an instruction or result file, trimmed lines) replace the peaks of

@@ -223,6 +223,10 @@ void TForm1::Button1Click() {
 // ---- listing feedback ----
 
 bool TForm1::AddOMIT(const std::string &h, const std::string &k, const std::string &l) {
+  if (std::string problem = OmitIndexProblem(h, k, l); !problem.empty()) {
+    dialogs.Message(problem);
+    return false;
+  }
   bool added = common::Guarded(
       dialogs, [&] { InsertHeaderLines(ws.Doc, ws.Limits.CmdMax, {OmitLine(h, k, l)}); });
   if (added)
@@ -273,6 +277,8 @@ bool TForm1::AddSplitAtoms(const std::string &parent, const std::string &nameA,
     if (added)
       ws = std::move(next);
   });
+  if (ok && !added)
+    dialogs.Message(SplitParentMissingMessage(parent));
   if (!ok || !added)
     return false;
   // The reset and re-centring place the new atoms with the others.

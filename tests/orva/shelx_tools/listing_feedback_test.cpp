@@ -101,14 +101,14 @@ TEST(ListingFeedback, SplitAtomsAppendedWholeOrNotAtAll) {
 
 // Every real listing: the disagreeable reflections are found whatever the layout, each row
 // from the first reflection on is one, and the proposals (if any) parse.
-TEST(ListingFeedback, RealListings) {
+TEST(RealFiles, ListingFeedback) {
   fs::path dir = testsupport::RealFilesDir("ORVA_LST_FIXTURES", SUITE_SHARED_DIR "/fixtures/lst");
   if (dir.empty())
     GTEST_SKIP() << "no folder of real listings (ORVA_LST_FIXTURES)";
   testsupport::TempDir tmp;
   int files = 0;
   for (const auto &e : fs::directory_iterator(dir)) {
-    if (!e.is_regular_file())
+    if (!e.is_regular_file() || common::LowerAscii(e.path().extension().string()) != ".lst")
       continue;
     fs::path copy = tmp / e.path().filename().string();
     fs::copy_file(e.path(), copy);

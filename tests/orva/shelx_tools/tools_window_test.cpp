@@ -153,6 +153,37 @@ TEST(ToolsWindow, PeaksJobCommandsRenamingAndWholeModelCommands) {
   EXPECT_EQ(m.ws.AsymAtomCount, 3);
 }
 
+TEST(ToolsWindow, OmitRefusesIndicesThatAreNotWholeAndSplitSaysWhenNoParentMatches) {
+  Session s;
+  TForm1 &m = s.main();
+  m.OMITHKLusinglst1Click();
+  TForm7 &f7 = *s.w->Form7;
+  f7.StringGrid1SelectCell(4, 0);
+  int count = m.ws.Doc.HeaderCount;
+  f7.Edit2->setText("x");
+  s.d.messages.clear();
+  f7.Button1Click();
+  EXPECT_EQ(m.ws.Doc.HeaderCount, count) << "no OMIT x line";
+  ASSERT_EQ(s.d.messages.size(), 1u);
+  EXPECT_NE(s.d.messages[0].find("The box k"), std::string::npos) << s.d.messages[0];
+  f7.Edit2->setText("1.5");
+  f7.Button1Click();
+  EXPECT_EQ(m.ws.Doc.HeaderCount, count);
+  f7.Edit2->setText("+2");
+  f7.Button1Click();
+  EXPECT_EQ(m.ws.Doc.HeaderCount, count + 1);
+
+  m.SplitAtomusinglst1Click();
+  TForm8 &f8 = *s.w->Form8;
+  f8.StringGrid1SelectCell(1, 1);
+  f8.Edit1->setText("C9");
+  s.d.messages.clear();
+  f8.Button1Click();
+  EXPECT_EQ(m.ws.AsymAtomCount, 3);
+  ASSERT_EQ(s.d.messages.size(), 1u);
+  EXPECT_NE(s.d.messages[0].find("No atom is labelled \"C9\""), std::string::npos);
+}
+
 TEST(ToolsWindow, ShownPeaksAndJobCommandWindowsFollowTheModel) {
   Session s;
   TForm1 &m = s.main();

@@ -39,14 +39,45 @@ TEST(WholeModel, InvertingTwiceRestoresTheCoordinatesAndDropsTheCopies) {
     }
 }
 
-TEST(WholeModel, InvertCaveats) {
+TEST(WholeModel, InvertCaveatsFollowTheHeaderOperators) {
+  struct Case {
+    const char *group;
+    std::vector<std::string> lines;
+    bool warned;
+  } cases[] = {
+      {"P21", {"LATT -1", "SYMM -X, 1/2+Y, -Z"}, false},
+      {"P21/c", {"LATT 1", "SYMM -X, 0.5+Y, 0.5-Z"}, false},
+      {"P41", {"LATT -1", "SYMM -X, -Y, 1/2+Z", "SYMM -Y, X, 1/4+Z", "SYMM Y, -X, 3/4+Z"}, true},
+      {"Fdd2",
+       {"LATT -4", "SYMM -X, -Y, Z", "SYMM 1/4+X, 1/4-Y, 1/4+Z", "SYMM 1/4-X, 1/4+Y, 1/4+Z"},
+       true},
+      {"I-42d",
+       {"LATT -2", "SYMM -X, -Y, Z", "SYMM Y, -X, -Z", "SYMM -Y, X, -Z", "SYMM 1/2-X, Y, 3/4-Z",
+        "SYMM 1/2+X, -Y, 3/4-Z", "SYMM 1/2-Y, -X, 3/4+Z", "SYMM 1/2+Y, X, 3/4+Z"},
+       true},
+      {"I41/a (centric, origin at -1)",
+       {"LATT 2", "SYMM -X, 1/2-Y, Z", "SYMM 3/4-Y, 1/4+X, 1/4+Z", "SYMM 3/4+Y, 3/4-X, 3/4+Z"},
+       false},
+  };
+  for (const auto &c : cases) {
+    Workspace ws = Model(2, 0, 0);
+    ws.Doc.HeaderLines = {"TITL x", "CELL 0.7 5 5 5 90 90 90"};
+    for (const auto &l : c.lines)
+      ws.Doc.HeaderLines.push_back(l);
+    ws.Doc.HeaderLines.push_back("L.S. 4");
+    ws.Doc.HeaderCount = static_cast<int>(ws.Doc.HeaderLines.size());
+    // The group chosen in the panel does not matter.
+    ws.SpaceGroup.Group = 76, ws.SpaceGroup.Name = "P41", ws.SpaceGroup.NameRed = false;
+    EXPECT_EQ(InvertCaveat(ws).find("enantiomorphic space group or an origin shift") !=
+                  std::string::npos,
+              c.warned)
+        << c.group;
+  }
   Workspace ws = Model(2, 0, 0);
-  EXPECT_EQ(InvertCaveat(ws), "");
-  ws.SpaceGroup.Group = 76, ws.SpaceGroup.Name = "P41", ws.SpaceGroup.NameRed = false;
-  EXPECT_NE(InvertCaveat(ws).find("In P41 the inverted structure"), std::string::npos);
-  ws.SpaceGroup.Group = 14;
+  ws.AtomLabels[2] = "O7";
   ws.ParamCodes[1][2][1] = 21;
-  EXPECT_NE(InvertCaveat(ws).find("1 coordinates are tied"), std::string::npos);
+  EXPECT_NE(InvertCaveat(ws).find("The coordinates of O7 are tied"), std::string::npos)
+      << InvertCaveat(ws);
 }
 
 TEST(WholeModel, OverlayPeaks) {
