@@ -359,9 +359,10 @@ std::vector<std::string> NewInsLines(const Workspace &ws, const std::vector<Work
     // A two-digit SFAC number would touch a five-character label.
     if (sfac[0] != ' ' && label.back() != ' ')
       sfac = " " + sfac;
-    // Written from the values: the grid's 12-character texts may have lost an exponent.
-    lines.push_back(label + sfac + common::FormatFixed(a.X, 12, 6) +
-                    common::FormatFixed(a.Y, 12, 6) + common::FormatFixed(a.Z, 12, 6) +
+    // Written from the values, not from the grid's cut texts, and with seven decimals in the
+    // same columns: a copy at x + 2/3 in a 37 A cell then lands within 1e-5 A of its site.
+    lines.push_back(label + sfac + common::FormatFixed(a.X, 12, 7) +
+                    common::FormatFixed(a.Y, 12, 7) + common::FormatFixed(a.Z, 12, 7) +
                     common::FormatFixed(11.0, 12, 6) + common::FormatFixed(0.05, 11, 6));
   }
   lines.push_back(ws.Doc.TailLine);

@@ -106,7 +106,7 @@ TEST(ExchangeWindow, ExportsProposeNumberedNames) {
   ASSERT_EQ(lines.size(), 5u + 1u + 5u + 2u);
   EXPECT_EQ(lines[0].substr(0, 4), "TITL");
   EXPECT_EQ(lines[5].substr(0, 4), "FVAR");
-  EXPECT_EQ(lines[6].substr(0, 19), "C1    1    0.123450");
+  EXPECT_EQ(lines[6].substr(0, 19), "C1    1   0.1234500");
   EXPECT_EQ(p.w->WorkingCoordinateRows.size(), 5u);
   EXPECT_EQ(p.w->WorkingCoordinateRows[0][1], "0.12345");
   // The working-coordinates window lists the atoms written.

@@ -175,9 +175,9 @@ TEST(Exports, NewInstructionFileOfDisplayedAtoms) {
   EXPECT_EQ(lines[0], "TITL tiny");
   EXPECT_EQ(lines[1], "L.S. 4");
   EXPECT_EQ(lines[2], "FVAR       0.50000");
-  EXPECT_EQ(lines[3], "C12A* 1    0.123450    0.200000    0.300000   11.000000   0.050000");
+  EXPECT_EQ(lines[3], "C12A* 1   0.1234500   0.2000000   0.3000000   11.000000   0.050000");
   EXPECT_EQ(lines[4].substr(0, 8), "CL1AB 10");
-  EXPECT_EQ(lines[6].substr(7, 12), "    0.000001");
+  EXPECT_EQ(lines[6].substr(7, 12), "   0.0000010");
   EXPECT_EQ(lines[7].substr(0, 7), "H1A   " + std::to_string(s.ws.HElem[1]));
   EXPECT_EQ(lines[8], "HKLF 4");
   EXPECT_EQ(lines[9], "END");

@@ -2,16 +2,26 @@
 // after a save and reopen; every coordinate file against its own atom count.
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/exchange/coordinate_exports.h"
 #include "orva/exchange/import_readers.h"
+#include "orva/model/settings_files.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
+#include "orva/shelx/space_groups.h"
+#include "orva/view/expansion.h"
+#include "orva/view/packing.h"
+#include "orva/view/unit_cell.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <gemmi/cif.hpp>
 #include <gemmi/numb.hpp>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <sstream>
 
 using namespace orva;
 namespace fs = std::filesystem;
@@ -208,4 +218,336 @@ TEST(ExchangeRealFiles, EveryCoordinateFileImportsItsAtoms) {
     }
     EXPECT_GT(ws.AsymAtomCount + ws.AsymHCount, 0);
   }
+}
+
+namespace {
+
+// A symmetry operation as fractions: rotation rows and a translation reduced to [0, 1).
+struct Op {
+  std::array<int, 9> r{};
+  std::array<double, 3> t{};
+};
+
+double Reduced(double v) {
+  v -= std::floor(v);
+  return v > 1 - 1e-6 ? 0 : v;
+}
+
+bool SameOp(const Op &a, const Op &b) {
+  if (a.r != b.r)
+    return false;
+  for (int k = 0; k < 3; ++k)
+    if (std::fabs(Reduced(a.t[k] - b.t[k])) > 1e-4 &&
+        std::fabs(Reduced(a.t[k] - b.t[k]) - 1) > 1e-4)
+      return false;
+  return true;
+}
+
+// One SYMM line: "-X, 0.5+Y, 0.5-Z", "+Y-X,-X,+Z", "X+1/2,...".
+std::optional<Op> ParseSymm(const std::string &text) {
+  Op op;
+  std::vector<std::string> parts(1);
+  for (char ch : text)
+    if (ch == ',')
+      parts.emplace_back();
+    else if (ch != ' ')
+      parts.back() += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (parts.size() != 3)
+    return std::nullopt;
+  for (int row = 0; row < 3; ++row) {
+    const std::string &p = parts[static_cast<size_t>(row)];
+    size_t i = 0;
+    while (i < p.size()) {
+      double sign = 1;
+      while (i < p.size() && (p[i] == '+' || p[i] == '-'))
+        sign *= p[i++] == '-' ? -1 : 1;
+      double number = 1;
+      bool hasNumber = false;
+      size_t start = i;
+      while (i < p.size() && (std::isdigit(static_cast<unsigned char>(p[i])) || p[i] == '.'))
+        ++i;
+      if (i > start) {
+        hasNumber = true;
+        number = common::ParseDouble(p.substr(start, i - start));
+        if (i < p.size() && p[i] == '/') {
+          size_t d = ++i;
+          while (i < p.size() && std::isdigit(static_cast<unsigned char>(p[i])))
+            ++i;
+          number /= common::ParseDouble(p.substr(d, i - d));
+        }
+        if (i < p.size() && p[i] == '*')
+          ++i;
+      }
+      if (i < p.size() && (p[i] == 'X' || p[i] == 'Y' || p[i] == 'Z')) {
+        op.r[static_cast<size_t>(row * 3 + (p[i] - 'X'))] += static_cast<int>(sign * number);
+        ++i;
+      } else if (hasNumber) {
+        op.t[static_cast<size_t>(row)] += sign * number;
+      } else {
+        return std::nullopt;
+      }
+    }
+  }
+  return op;
+}
+
+// Every operation the file's LATT and SYMM lines give.
+std::vector<Op> FileOperations(const Workspace &ws) {
+  std::vector<Op> base{Op{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {}}};
+  int latt = 1;
+  for (int m = 0; m < ws.Doc.HeaderCount; ++m) {
+    const std::string &h = ws.Doc.HeaderLines[static_cast<size_t>(m)];
+    const std::string key = common::UpperAscii(h.substr(0, 4));
+    if (key == "SYMM") {
+      if (auto op = ParseSymm(h.substr(4)))
+        base.push_back(*op);
+    } else if (key == "LATT") {
+      common::TryParseInt(common::TrimControl(h.substr(4)), latt);
+    }
+  }
+  std::vector<std::array<double, 3>> centring{{0, 0, 0}};
+  switch (std::abs(latt)) {
+  case 2:
+    centring.push_back({0.5, 0.5, 0.5});
+    break;
+  case 3:
+    centring.push_back({2. / 3, 1. / 3, 1. / 3}), centring.push_back({1. / 3, 2. / 3, 2. / 3});
+    break;
+  case 4:
+    centring.push_back({0, 0.5, 0.5}), centring.push_back({0.5, 0, 0.5}),
+        centring.push_back({0.5, 0.5, 0});
+    break;
+  case 5:
+    centring.push_back({0, 0.5, 0.5});
+    break;
+  case 6:
+    centring.push_back({0.5, 0, 0.5});
+    break;
+  case 7:
+    centring.push_back({0.5, 0.5, 0});
+    break;
+  default:
+    break;
+  }
+  std::vector<Op> all;
+  for (int inv : latt > 0 ? std::vector<int>{1, -1} : std::vector<int>{1})
+    for (const Op &b : base)
+      for (const auto &c : centring) {
+        Op o = b;
+        for (auto &v : o.r)
+          v *= inv;
+        for (int k = 0; k < 3; ++k)
+          o.t[static_cast<size_t>(k)] =
+              Reduced(inv * b.t[static_cast<size_t>(k)] + c[static_cast<size_t>(k)]);
+        all.push_back(o);
+      }
+  return all;
+}
+
+std::vector<Op> EntryOperations(const SpaceGroupEntry &e) {
+  std::vector<Op> out;
+  for (const auto &s : e.Operators) {
+    Op o;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j)
+        o.r[static_cast<size_t>(i * 3 + j)] = s.R[i][j];
+      o.t[static_cast<size_t>(i)] = Reduced(s.T[i] * e.TranslationUnit);
+    }
+    out.push_back(o);
+  }
+  return out;
+}
+
+bool SameSet(const std::vector<Op> &a, const std::vector<Op> &b) {
+  auto within = [](const std::vector<Op> &x, const std::vector<Op> &y) {
+    for (const Op &o : x)
+      if (std::none_of(y.begin(), y.end(), [&](const Op &p) { return SameOp(o, p); }))
+        return false;
+    return true;
+  };
+  return within(a, b) && within(b, a);
+}
+
+// The group and setting of the space-group panel whose operators are the file's.
+std::optional<std::pair<int, int>> MatchingEntry(const Workspace &ws) {
+  const std::vector<Op> file = FileOperations(ws);
+  for (int g = 1; g <= 65; ++g)
+    for (int s = 1; s <= BuiltInSettingCount(g); ++s)
+      if (auto e = BuiltInEntry(g, s); e && SameSet(EntryOperations(*e), file))
+        return std::pair{g, s};
+  for (int g = 66; g <= 230; ++g)
+    for (int s = 1;; ++s) {
+      SpcgLookup l = LookUpSpcgFile(ws.Paths.StartupDir / "spcg.inf", g, s);
+      if (l.Status != SpcgStatus::Found)
+        break;
+      if (l.Entry.Operators.size() == file.size() && SameSet(EntryOperations(l.Entry), file))
+        return std::pair{g, s};
+    }
+  return std::nullopt;
+}
+
+// The free variables an instruction line refers to (SUMP, DFIX/DANG/CHIV targets, PART, AFIX,
+// HFIX), read on their own terms.
+std::vector<int> ReferredFreeVariables(const std::string &line) {
+  std::vector<std::string> items;
+  {
+    std::string s = line.substr(0, line.find('!'));
+    std::istringstream in(s);
+    for (std::string w; in >> w;)
+      items.push_back(w);
+  }
+  std::vector<int> out;
+  if (items.empty() || line[0] == ' ')
+    return out;
+  const std::string key = common::UpperAscii(items[0].substr(0, 4));
+  auto coded = [&](size_t k) {
+    double v = 0;
+    if (k < items.size() && common::TryParseDouble(items[k], v) && std::fabs(v) >= 15)
+      out.push_back(static_cast<int>(std::fabs(v) / 10));
+  };
+  if (key == "SUMP") {
+    for (size_t k = 4; k < items.size(); k += 2) {
+      int m = 0;
+      if (common::TryParseInt(items[k], m))
+        out.push_back(m);
+    }
+  } else if (key == "DFIX" || key == "DANG" || key == "CHIV") {
+    coded(1);
+  } else if (key == "PART" || key == "HFIX") {
+    coded(2);
+  } else if (key == "AFIX") {
+    coded(3), coded(4);
+  }
+  return out;
+}
+
+void WriteLimits(const fs::path &prog, const ArrayLimits &l) {
+  const int values[7] = {l.ExpMax, l.AtmMax, l.ElemMax, l.SymMax, l.ConMax, l.CmdMax, l.FrgMax};
+  std::vector<std::string> lines;
+  for (int v : values)
+    lines.push_back("limit" + std::string(70, ' ') + std::to_string(v));
+  common::WriteLines(prog / "array_max.inf", lines);
+}
+
+} // namespace
+
+// Every instruction and result file, in the space group of its LATT and SYMM lines, with the
+// connected units shown and then packed: the new instruction file opens again, defines every
+// free variable its instructions use, holds only displayed positions, and no atom twice.
+TEST(RealFiles, NewInsOfDisplayedAtoms) {
+  const fs::path dir =
+      testsupport::RealFilesDir("ORVA_FIXTURES", fs::path(SUITE_SHARED_DIR) / "fixtures" / "shelx");
+  if (dir.empty())
+    GTEST_SKIP() << "no folder of real SHELX files (set ORVA_FIXTURES)";
+  int written = 0;
+  for (const auto &entry : fs::directory_iterator(dir)) {
+    const std::string ext = common::LowerAscii(entry.path().extension().string());
+    if (ext != ".ins" && ext != ".res")
+      continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    testsupport::TempDir prog, work;
+    fs::path file = work / entry.path().filename().string();
+    fs::copy_file(entry.path(), file);
+    testsupport::CopyProgramData(prog.path());
+    Workspace start;
+    start.Paths.StartupDir = prog.path();
+    LoadSettingsAndSize(start, [](const std::string &) {});
+    auto lines = common::ReadLines(file);
+    while (!lines.empty() && common::TrimControl(lines.front()).empty())
+      lines.erase(lines.begin());
+    ReaderEvents events;
+    const Workspace opened = ReadInstructionLines(start, file, lines, events);
+    auto group = MatchingEntry(opened);
+    ASSERT_TRUE(group) << "no entry of the space-group panel has the file's operators";
+
+    for (bool packing : {false, true}) {
+      SCOPED_TRACE(packing ? "packing" : "connected units");
+      Workspace ws = opened;
+      ws.SpaceGroup.Group = group->first;
+      ws.SpaceGroup.Setting = group->second;
+      SpinEdit12Change(ws, [](const std::string &m) { ADD_FAILURE() << m; });
+      ws.View.PaintWidth = ws.View.PaintHeight = ws.View.PaintScale = 400;
+      UnitCellClick(ws);
+      DetectMaxMin(ws);
+      std::vector<std::string> full;
+      if (packing) {
+        PackingResult packed =
+            PackingSearch(ws, ParsePackingRange(ws.PackingRange), ws.Limits.SymMax);
+        if (packed.full)
+          continue;
+        StoreUnits(ws, packed.units);
+      } else {
+        StoreUnits(ws, ExpansionSearch(ws, 11, std::min(MaxConnectedUnits, ws.Limits.SymMax)));
+      }
+      ResetDisplayCounts(ws);
+      ws.AppliedUnitCount = ws.ExpansionCount;
+      AppendEnabledCopies(ws, [&](const std::string &m) { full.push_back(m); });
+      if (!full.empty())
+        continue; // the atoms do not stay within the limits
+      if (packing)
+        PackFraming(ws);
+      NewInsFile made = NewInstructionFile(ws);
+      const fs::path newIns = work / "NewOne.ins";
+      common::WriteLines(newIns, made.Lines);
+      ++written;
+
+      testsupport::TempDir prog2;
+      testsupport::CopyProgramData(prog2.path());
+      ArrayLimits raised = ArrayLimits::Defaults();
+      raised.AtmMax = std::max(raised.AtmMax, ws.AtomCount + ws.HCount + 10);
+      raised.ExpMax = std::max(raised.ExpMax, ws.AtomCount + ws.HCount + 10);
+      raised.CmdMax = std::max(raised.CmdMax, ws.Doc.HeaderCount + 10);
+      WriteLimits(prog2.path(), raised);
+      Workspace again;
+      again.Paths.StartupDir = prog2.path();
+      LoadSettingsAndSize(again, [](const std::string &) {});
+      ReaderEvents events2;
+      Workspace back;
+      try {
+        back = ReadInstructionLines(again, newIns, common::ReadLines(newIns), events2);
+      } catch (const std::exception &e) {
+        ADD_FAILURE() << "NewOne.ins does not open: " << e.what();
+        continue;
+      }
+      for (int m = 0; m < back.Doc.HeaderCount; ++m)
+        for (int fv : ReferredFreeVariables(back.Doc.HeaderLines[static_cast<size_t>(m)]))
+          EXPECT_LE(fv, back.FvarCount) << back.Doc.HeaderLines[static_cast<size_t>(m)];
+
+      // Positions in angstrom from fractions, through the cell.
+      auto cart = [&](double x, double y, double z) {
+        const auto &m = ws.Cell.OrthoMatrix;
+        return std::array<double, 3>{x * m[1][1] + y * m[2][1] + z * m[3][1],
+                                     x * m[1][2] + y * m[2][2] + z * m[3][2],
+                                     x * m[1][3] + y * m[2][3] + z * m[3][3]};
+      };
+      auto dist = [](const std::array<double, 3> &a, const std::array<double, 3> &b) {
+        return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+      };
+      std::map<std::string, std::vector<std::array<double, 3>>> shown; // by written label
+      for (const auto &a : WorkingCoordinates(ws))
+        shown[common::UpperAscii(a.Label.substr(0, 5))].push_back(cart(a.X, a.Y, a.Z));
+      auto check = [&](const std::string &label, int kind, int i) {
+        auto p = cart(back.FracX[kind][i], back.FracY[kind][i], back.FracZ[kind][i]);
+        double best = 1e9;
+        for (const auto &q : shown[common::UpperAscii(label)])
+          best = std::min(best, dist(p, q));
+        EXPECT_LT(best, 1e-5) << label;
+      };
+      ASSERT_EQ(static_cast<size_t>(back.AsymAtomCount + back.AsymHCount), made.Atoms.size());
+      for (int i = 1; i <= back.AsymAtomCount; ++i)
+        check(back.AtomLabels[static_cast<size_t>(i)], NonH, i);
+      for (int j = 1; j <= back.AsymHCount; ++j)
+        check(back.HLabels[static_cast<size_t>(j)], Hydrogen, j);
+      // No two written copies of one source atom on one site.
+      std::map<std::pair<int, int>, std::vector<std::array<double, 3>>> bySource;
+      for (const auto &a : made.Atoms) {
+        auto p = cart(a.X, a.Y, a.Z);
+        auto &sites = bySource[{a.Kind, a.Source}];
+        for (const auto &q : sites)
+          EXPECT_GE(dist(p, q), 0.01) << a.Label << " shares a site with another copy";
+        sites.push_back(p);
+      }
+    }
+  }
+  EXPECT_GT(written, 0);
 }
