@@ -1,5 +1,6 @@
 #include "orva/shelx/free_variables.h"
 
+#include "common/errors.h"
 #include "common/number_text.h"
 
 #include <charconv>
@@ -17,6 +18,10 @@ DecodedParam DecodeParam(double c, const std::vector<double> &fv, int fvarCount)
     d.Code = c > 0 ? 10 : -10;
     d.Value = c > 0 ? c - 10 : c + 10;
   } else {
+    // The free-variable number must be an int; past that no file of SHELXL's holds it.
+    if (!(a / 10 < 2147483648.0))
+      throw common::ConversionError("'" + common::FormatGeneral(c) +
+                                    "' is too large for a parameter code");
     d.Code = c;
     int m = static_cast<int>(a / 10);
     double f = a - 10.0 * m; // exact, unlike frac(a / 10) * 10

@@ -15,7 +15,8 @@ struct DecodedParam {
 };
 
 // `fvarValues` is 1-based with `fvarCount` values. A code whose free variable is not defined
-// takes the value 0 and reports the number in MissingFvar.
+// takes the value 0 and reports the number in MissingFvar. A code whose free-variable number
+// does not fit an int throws ConversionError.
 DecodedParam DecodeParam(double coded, const std::vector<double> &fvarValues, int fvarCount);
 // The number written for a parameter with code `code` and value `value`.
 double EncodeParam(double code, double value);

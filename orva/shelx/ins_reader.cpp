@@ -154,7 +154,7 @@ private:
   void ReadAtomList(size_t from, size_t to, bool withFvar);
   void ReadPeaks();
   void PromoteHeaviestPeak();
-  double Decode(int set, int atom, int param, double coded);
+  double Decode(int set, int atom, int param, size_t row, std::string_view item);
   bool AtomItems(size_t m, std::vector<std::string_view> &items, bool &aniso) const;
   void CheckCapacity(size_t row, int count, const char *kind) const;
 
@@ -167,8 +167,17 @@ void Reader::CheckCapacity(size_t row, int count, const char *kind) const {
                           std::to_string(ws.Limits.AtmMax) + ")!!");
 }
 
-double Reader::Decode(int set, int atom, int param, double coded) {
-  DecodedParam d = DecodeParam(coded, ws.FvarValues, ws.FvarCount);
+double Reader::Decode(int set, int atom, int param, size_t row, std::string_view item) {
+  const double coded = Number(row, item);
+  DecodedParam d;
+  try {
+    d = DecodeParam(coded, ws.FvarValues, ws.FvarCount);
+  } catch (const common::ConversionError &) {
+    const auto &label = set == 1 ? ws.AtomLabels[static_cast<size_t>(atom)]
+                                 : ws.HLabels[static_cast<size_t>(atom)];
+    Fail(row, label + ", item " + std::to_string(param + 2) + ": '" + std::string(item) +
+                  "' is too large for a parameter code");
+  }
   if (d.MissingFvar)
     missingFvars.insert(d.MissingFvar);
   ws.ParamCodes[static_cast<size_t>(set)][static_cast<size_t>(atom)][static_cast<size_t>(param)] =
@@ -473,7 +482,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
         *targets[p - 1] = 0;
       for (int p = 1; p <= params; ++p)
         *targets[p - 1] =
-            Decode(1, static_cast<int>(i), p, Number(m, it[static_cast<size_t>(p + 1)]));
+            Decode(1, static_cast<int>(i), p, m, it[static_cast<size_t>(p + 1)]);
       ws.AtomAniso[i] = aniso ? 1 : 0;
       (aniso ? ws.AnisoCount : ws.IsoCount)++;
       ws.AtomPart[i] = part;
@@ -494,7 +503,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.ParamCodes[2][h] = {};
       for (int p = 1; p <= 5; ++p)
         *targets[p - 1] =
-            Decode(2, static_cast<int>(h), p, Number(m, it[static_cast<size_t>(p + 1)]));
+            Decode(2, static_cast<int>(h), p, m, it[static_cast<size_t>(p + 1)]);
       ws.HPart[h] = part;
       ws.HAfixGroup[h] = openGroup;
       ws.DeleteMarks[2][h] = 0;

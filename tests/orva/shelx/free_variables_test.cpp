@@ -1,3 +1,4 @@
+#include "common/errors.h"
 #include "orva/shelx/free_variables.h"
 
 #include "common/errors.h"
@@ -33,6 +34,14 @@ TEST(FreeVariables, ACodeBeyondTheFreeVariablesReadsNothingPastTheTable) {
   EXPECT_EQ(d.MissingFvar, 4);
   EXPECT_EQ(d.Code, 41.0);
   EXPECT_EQ(d.Value, 0);
+}
+
+TEST(FreeVariables, ACodePastTheIntegerFreeVariableNumbersIsRefused) {
+  std::vector<double> fv = {0, 1.0};
+  for (double c : {2.15e10, -2.15e10, 3e10, 1e300}) {
+    EXPECT_THROW(DecodeParam(c, fv, 1), common::ConversionError) << c;
+  }
+  EXPECT_EQ(DecodeParam(2.1e10, fv, 1).MissingFvar, 2100000000) << "still an integer";
 }
 
 TEST(FreeVariables, FvarLinesOfSevenAndNoExponent) {
