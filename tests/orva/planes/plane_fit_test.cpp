@@ -1,4 +1,5 @@
 // Least-squares planes: the fit, distances in angstrom, dihedral angles, planes and the report.
+#include "common/number_text.h"
 #include "orva/editing/plane_fit.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ void Pick(Workspace &ws, const std::vector<std::array<int, 2>> &picks) {
 }
 
 double Num(const std::string &s) {
-  return s.empty() ? NAN : std::stod(s);
+  return s.empty() ? NAN : common::ParseDouble(s);
 }
 
 } // namespace
