@@ -1,15 +1,10 @@
 #include "common/text_file.h"
 
 #include "common/errors.h"
+#include "common/file_ops.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace common {
 namespace fs = std::filesystem;
@@ -24,85 +19,68 @@ TextFile SplitLines(std::string_view bytes) {
       out.lines.push_back(std::move(current));
       current.clear();
       pending = false;
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+        ++i;
     } else {
       current.push_back(c);
       pending = true;
     }
   }
   out.finalLineEnd = !pending;
-  if (pending) out.lines.push_back(std::move(current));
+  if (pending)
+    out.lines.push_back(std::move(current));
   return out;
 }
 
-TextFile ReadTextFile(const fs::path& path) {
+TextFile ReadTextFile(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError("Cannot open file \"" + ShownPath(path) + "\". No such file or directory");
+  if (!in)
+    throw FileError("Cannot open file \"" + ShownPath(path) + "\". No such file or directory");
   std::ostringstream ss;
   ss << in.rdbuf();
-  if (in.bad()) throw FileError("Cannot read file \"" + ShownPath(path) + "\"");
+  if (in.bad())
+    throw FileError("Cannot read file \"" + ShownPath(path) + "\"");
   return SplitLines(ss.str());
 }
 
-std::vector<std::string> ReadLines(const fs::path& path) { return ReadTextFile(path).lines; }
-
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-  fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  static std::mt19937_64 rng{std::random_device{}()};
-  fs::path tmp = dir / (path.filename().string() + ".tmp" + std::to_string(rng() % 1000000));
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw FileError("Cannot create file \"" + ShownPath(path) + "\". " + std::strerror(errno));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      throw FileError("Cannot write file \"" + ShownPath(path) + "\"");
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    throw FileError("Cannot write file \"" + ShownPath(path) + "\". " + ec.message());
-  }
+std::vector<std::string> ReadLines(const fs::path &path) {
+  return ReadTextFile(path).lines;
 }
 
-void WriteLines(const fs::path& path, const std::vector<std::string>& lines, LineEnd end,
+void WriteBytes(const fs::path &path, std::string_view bytes) {
+  PendingFile pending(path, bytes);
+  pending.Commit();
+  RemoveStaleTemporaries(path);
+}
+
+void WriteLines(const fs::path &path, const std::vector<std::string> &lines, LineEnd end,
                 bool finalLineEnd) {
-  const char* eol = end == LineEnd::CrLf ? "\r\n" : "\n";
+  const char *eol = end == LineEnd::CrLf ? "\r\n" : "\n";
   std::string bytes;
   size_t total = 0;
-  for (const auto& l : lines) total += l.size() + 2;
+  for (const auto &l : lines)
+    total += l.size() + 2;
   bytes.reserve(total);
   for (size_t i = 0; i < lines.size(); ++i) {
     bytes += lines[i];
-    if (i + 1 < lines.size() || finalLineEnd) bytes += eol;
+    if (i + 1 < lines.size() || finalLineEnd)
+      bytes += eol;
   }
   WriteBytes(path, bytes);
 }
 
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-  // link + unlink never replaces an existing target, unlike rename.
-  if (::link(from.c_str(), to.c_str()) != 0) {
-    if (errno == EEXIST) return false;
-    // File systems without hard links: check, then rename.
-    std::error_code ec;
-    if (fs::exists(to, ec)) return false;
-    fs::rename(from, to, ec);
-    if (ec) throw FileError("Cannot rename \"" + ShownPath(from) + "\": " + ec.message());
-    return true;
-  }
-  if (::unlink(from.c_str()) != 0)
-    throw FileError("Cannot rename \"" + ShownPath(from) + "\": " + std::strerror(errno));
+bool RenameNoReplace(const fs::path &from, const fs::path &to) {
+  if (!LinkNoReplace(from, to))
+    return false;
+  if (int e = CurrentFileOps().Remove(from); e != 0)
+    throw FileError("Cannot remove file \"" + ShownPath(from) + "\". " + ErrorText(e));
   return true;
 }
 
-void CopyFileReplacing(const fs::path& from, const fs::path& to) {
+void CopyFileReplacing(const fs::path &from, const fs::path &to) {
   std::ifstream in(from, std::ios::binary);
-  if (!in) throw FileError("Cannot open file \"" + ShownPath(from) + "\". No such file or directory");
+  if (!in)
+    throw FileError("Cannot open file \"" + ShownPath(from) + "\". No such file or directory");
   std::ostringstream ss;
   ss << in.rdbuf();
   WriteBytes(to, ss.str());
@@ -110,29 +88,34 @@ void CopyFileReplacing(const fs::path& from, const fs::path& to) {
 
 std::string TrimControl(std::string_view text) {
   size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) < 33) ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) < 33) --e;
+  while (b < e && static_cast<unsigned char>(text[b]) < 33)
+    ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) < 33)
+    --e;
   return std::string(text.substr(b, e - b));
 }
 
 std::string UpperAscii(std::string_view text) {
   std::string s(text);
-  for (auto& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (auto &c : s)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
   return s;
 }
 
 std::string LowerAscii(std::string_view text) {
   std::string s(text);
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (auto &c : s)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
   return s;
 }
 
-std::string ShownPath(const fs::path& path) {
+std::string ShownPath(const fs::path &path) {
   std::string s = path.string();
-  for (auto& c : s)
-    if (c == '\\') c = '/';
+  for (auto &c : s)
+    if (c == '\\')
+      c = '/';
   return s;
 }
 

@@ -15,28 +15,29 @@ struct TextFile {
 };
 
 // Reads a file whose lines end in LF, CR LF or CR. Throws FileError when it cannot be read.
-TextFile ReadTextFile(const std::filesystem::path& path);
-std::vector<std::string> ReadLines(const std::filesystem::path& path);
+TextFile ReadTextFile(const std::filesystem::path &path);
+std::vector<std::string> ReadLines(const std::filesystem::path &path);
 // Splits bytes into lines the same way.
 TextFile SplitLines(std::string_view bytes);
 
-// Writes the lines through a temporary file in the same folder, renamed into place,
-// so a failed write never leaves a half-written file. Throws FileError.
-void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+// Writes the lines through a temporary file in the same folder, synced and renamed into
+// place, so a failed write never leaves a half-written file; stale temporary files of
+// earlier saves in that folder go. Throws FileError naming the cause.
+void WriteLines(const std::filesystem::path &path, const std::vector<std::string> &lines,
                 LineEnd end = LineEnd::CrLf, bool finalLineEnd = true);
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+void WriteBytes(const std::filesystem::path &path, std::string_view bytes);
 
 // Renames `from` to `to` only when `to` does not exist; returns false when it exists.
 // Throws FileError when the rename itself fails.
-bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+bool RenameNoReplace(const std::filesystem::path &from, const std::filesystem::path &to);
 // Copies a file, replacing the target, through a temporary file. Throws FileError.
-void CopyFileReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+void CopyFileReplacing(const std::filesystem::path &from, const std::filesystem::path &to);
 
 // Removes leading and trailing characters below code 33.
 std::string TrimControl(std::string_view text);
 std::string UpperAscii(std::string_view text);
 std::string LowerAscii(std::string_view text);
 // A path as shown inside a quoted message: "\" becomes "/".
-std::string ShownPath(const std::filesystem::path& path);
+std::string ShownPath(const std::filesystem::path &path);
 
 } // namespace common

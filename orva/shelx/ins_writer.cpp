@@ -1,6 +1,7 @@
 #include "orva/shelx/ins_writer.h"
 
 #include "common/errors.h"
+#include "common/file_ops.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/shelx/free_variables.h"
@@ -313,27 +314,58 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
     held = saved;
     title = stampedTitle;
   }
-  fs::path renamed = insOrRes ? fs::path(current) : target;
-  bool moved = false;
-  if (Exists(renamed)) {
-    if (!common::RenameNoReplace(renamed, backup))
+  // The new file is whole on the disk before any name changes. The backup is a second name
+  // of the old file, so until the rename replaces it in one step the old file stays under
+  // its name; a result file goes to its backup only once the .ins stands.
+  std::string bytes;
+  for (const auto &l : lines)
+    bytes += l + "\r\n";
+  common::PendingFile pending(target, bytes);
+  const fs::path previous = insOrRes ? fs::path(current) : target;
+  const bool isRes = insOrRes && ext3 == "RES";
+  bool linked = false;
+  if (!isRes && Exists(previous)) {
+    if (!common::LinkNoReplace(previous, backup))
       NoFreeNumber(base);
-    moved = true;
-    result.Backup = backup;
+    linked = true;
   }
   try {
-    common::WriteLines(target, lines);
-  } catch (...) {
-    if (moved && !Exists(renamed))
-      common::RenameNoReplace(backup, renamed);
+    pending.Commit();
+  } catch (const common::AppError &) {
+    if (linked)
+      common::RemoveQuietly(backup); // a refused save leaves no new backup
     throw;
+  }
+  if (linked)
+    result.Backup = backup;
+  if (isRes && Exists(previous)) {
+    try {
+      if (common::RenameNoReplace(previous, backup))
+        result.Backup = backup;
+      else
+        result.Warnings.push_back(
+            common::ShownPath(target) + " has been saved, but " + common::ShownPath(previous) +
+            " stays as it is: " + common::ShownPath(backup) + " exists already.");
+    } catch (const common::AppError &e) {
+      result.Warnings.push_back(common::ShownPath(target) + " has been saved, but " +
+                                common::ShownPath(previous) + " could not be moved to " +
+                                common::ShownPath(backup) + ": " + e.what());
+    }
   }
   ws.Doc.HeaderLines[0] = title;
   ws.Paths.CurrentFileName = target;
   // The lines as written: what reading the file back gives.
   ws.Doc.FileBuffer = std::move(lines);
   std::string t = target.string();
-  common::WriteLines(t.substr(0, t.size() - 4) + ".bak", ws.Doc.FileBuffer);
+  const fs::path bak = t.substr(0, t.size() - 4) + ".bak";
+  try {
+    common::PendingFile copy(bak, bytes);
+    copy.Commit();
+  } catch (const common::AppError &e) {
+    result.Warnings.push_back(common::ShownPath(target) + " has been saved, but its copy " +
+                              common::ShownPath(bak) + " could not be written: " + e.what());
+  }
+  common::RemoveStaleTemporaries(target);
   for (int i = 1; i <= ws.AsymAtomCount; ++i)
     if (ws.AtomLabels[static_cast<size_t>(i)].size() > 4)
       result.LongLabels.push_back(ws.AtomLabels[static_cast<size_t>(i)]);

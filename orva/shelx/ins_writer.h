@@ -19,6 +19,8 @@ struct SaveResult {
   std::filesystem::path Written;       // the .ins now current
   std::filesystem::path Backup;        // what the previous file became (empty when there was none)
   std::vector<std::string> LongLabels; // labels over SHELXL's four characters
+  // What failed after the .ins was saved (the .bak copy, moving the .res to its backup).
+  std::vector<std::string> Warnings;
 };
 
 // "Save *.ins": renames the file under the target name to the next free numbered backup

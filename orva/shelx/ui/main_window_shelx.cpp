@@ -61,7 +61,7 @@ void TForm1::Save1Click() {
   }
   if (ws.Paths.CurrentFileName.empty() || ws.Doc.HeaderCount < 1)
     return;
-  std::vector<std::string> longLabels;
+  std::vector<std::string> longLabels, warnings;
   bool saved = common::Guarded(dialogs, [&] {
     bool wasRes = common::UpperAscii(ws.Paths.CurrentFileName.extension().string()) == ".RES";
     SaveResult r = SaveInstructionFile(ws, CurrentDateText());
@@ -69,9 +69,12 @@ void TForm1::Save1Click() {
       setWindowTitle(QString("Orva2025d X-ray/DFT/etc: ") +
                      QString::fromLocal8Bit(r.Written.string().c_str()));
     longLabels = r.LongLabels;
+    warnings = r.Warnings;
   });
   if (!saved)
     return;
+  for (const auto &w : warnings)
+    dialogs.Message(w);
   DuplicationCheckClick();
   if (!longLabels.empty())
     dialogs.Message(LongLabelWarning(longLabels));

@@ -1,0 +1,226 @@
+#include "common/file_ops.h"
+
+#include "common/errors.h"
+#include "common/text_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace common {
+namespace fs = std::filesystem;
+
+int FileOps::Create(const fs::path &path, int &fd) {
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return fd < 0 ? errno : 0;
+}
+
+int FileOps::Write(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return errno;
+    }
+    if (n == 0)
+      return EIO;
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+int FileOps::Sync(int fd) {
+  return ::fsync(fd) != 0 ? errno : 0;
+}
+
+int FileOps::Close(int fd) {
+  return ::close(fd) != 0 ? errno : 0;
+}
+
+int FileOps::Link(const fs::path &from, const fs::path &to) {
+  return ::link(from.c_str(), to.c_str()) != 0 ? errno : 0;
+}
+
+int FileOps::Rename(const fs::path &from, const fs::path &to) {
+  return ::rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
+}
+
+int FileOps::Remove(const fs::path &path) {
+  return ::unlink(path.c_str()) != 0 ? errno : 0;
+}
+
+int FileOps::SyncFolder(const fs::path &folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return errno;
+  int e = ::fsync(fd) != 0 ? errno : 0;
+  ::close(fd);
+  return e;
+}
+
+namespace {
+
+FileOps &SystemOps() {
+  static FileOps ops;
+  return ops;
+}
+FileOps *current = nullptr;
+bool syncOnSave = true;
+
+fs::path FolderOf(const fs::path &p) {
+  return p.has_parent_path() ? p.parent_path() : fs::path(".");
+}
+
+std::string Quoted(const fs::path &p) {
+  return "\"" + ShownPath(p) + "\"";
+}
+
+[[noreturn]] void Fail(const std::string &what, int error) {
+  throw FileError(what + ". " + ErrorText(error));
+}
+
+} // namespace
+
+FileOps &CurrentFileOps() {
+  return current ? *current : SystemOps();
+}
+
+ScopedFileOps::ScopedFileOps(FileOps &ops) : saved_(current) {
+  current = &ops;
+}
+ScopedFileOps::~ScopedFileOps() {
+  current = saved_;
+}
+
+void SetSyncOnSave(bool on) {
+  syncOnSave = on;
+}
+bool SyncOnSave() {
+  return syncOnSave;
+}
+
+std::string ErrorText(int error) {
+  return std::strerror(error);
+}
+
+bool IsTemporaryName(const std::string &name) {
+  const size_t n = name.size();
+  if (n < 11 || name.compare(n - 10, 4, ".tmp") != 0)
+    return false;
+  for (size_t i = n - 6; i < n; ++i)
+    if (name[i] < '0' || name[i] > '9')
+      return false;
+  return true;
+}
+
+PendingFile::PendingFile(const fs::path &target, std::string_view bytes) : target_(target) {
+  FileOps &ops = CurrentFileOps();
+  static std::mt19937 rng{std::random_device{}()};
+  int fd = -1, e = EEXIST;
+  for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
+    temporary_ = FolderOf(target) /
+                 (target.filename().string() + fmt::format(".tmp{:06d}", rng() % 1000000));
+    e = ops.Create(temporary_, fd);
+  }
+  if (e != 0) {
+    temporary_.clear();
+    Fail("Cannot create file " + Quoted(target), e);
+  }
+  e = ops.Write(fd, bytes);
+  if (e == 0 && SyncOnSave())
+    e = ops.Sync(fd);
+  if (e != 0) {
+    ops.Close(fd);
+    RemoveQuietly(temporary_);
+    Fail("Cannot write file " + Quoted(target), e);
+  }
+  // A failed close can mean the data never reached the disk.
+  e = ops.Close(fd);
+  if (e != 0) {
+    RemoveQuietly(temporary_);
+    Fail("Cannot write file " + Quoted(target), e);
+  }
+}
+
+PendingFile::~PendingFile() {
+  if (!committed_ && !temporary_.empty())
+    RemoveQuietly(temporary_);
+}
+
+void PendingFile::Commit() {
+  FileOps &ops = CurrentFileOps();
+  int e = ops.Rename(temporary_, target_);
+  if (e != 0)
+    Fail("Cannot rename " + Quoted(temporary_) + " to " + Quoted(target_), e);
+  committed_ = true;
+  // The new file stands now; a folder that cannot be synced does not undo that.
+  if (SyncOnSave())
+    ops.SyncFolder(FolderOf(target_));
+}
+
+bool LinkNoReplace(const fs::path &from, const fs::path &to) {
+  FileOps &ops = CurrentFileOps();
+  int e = ops.Link(from, to);
+  if (e == 0)
+    return true;
+  if (e == EEXIST)
+    return false;
+  if (e != EPERM && e != ENOTSUP && e != EOPNOTSUPP && e != EMLINK && e != ENOSYS)
+    Fail("Cannot create file " + Quoted(to) + " as a copy of " + Quoted(from), e);
+  // File systems without hard links: a copy under the new name, created only when free.
+  std::ifstream in(from, std::ios::binary);
+  if (!in)
+    Fail("Cannot open file " + Quoted(from), errno ? errno : ENOENT);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  int fd = -1;
+  e = ops.Create(to, fd);
+  if (e == EEXIST)
+    return false;
+  if (e != 0)
+    Fail("Cannot create file " + Quoted(to), e);
+  std::string bytes = ss.str();
+  e = ops.Write(fd, bytes);
+  if (e == 0 && SyncOnSave())
+    e = ops.Sync(fd);
+  int c = ops.Close(fd);
+  if (e == 0)
+    e = c;
+  if (e != 0) {
+    RemoveQuietly(to);
+    Fail("Cannot write file " + Quoted(to), e);
+  }
+  return true;
+}
+
+void RemoveQuietly(const fs::path &path) {
+  CurrentFileOps().Remove(path);
+}
+
+void RemoveStaleTemporaries(const fs::path &target) {
+  std::error_code ec;
+  auto newest = fs::last_write_time(target, ec);
+  if (ec)
+    return;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path &p = it->path();
+    if (!IsTemporaryName(p.filename().string()) || !it->is_regular_file(ec))
+      continue;
+    auto t = fs::last_write_time(p, ec);
+    if (!ec && t <= newest)
+      stale.push_back(p);
+    ec.clear();
+  }
+  for (const auto &p : stale)
+    RemoveQuietly(p);
+}
+
+} // namespace common

@@ -1,0 +1,172 @@
+// Saves that fail or stop at any file operation: the user's file always stands under its
+// name, whole, the cause is named, and nothing is left behind.
+#include "common/errors.h"
+#include "common/file_ops.h"
+#include "common/text_file.h"
+#include "orva/shelx/ins_reader.h"
+#include "orva/shelx/ins_writer.h"
+#include "support/faulty_file_ops.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace orva {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::FaultyFileOps;
+using testsupport::ProgramStopped;
+using testsupport::ReadAll;
+
+constexpr const char *Date = "2025/01/02 03:04:05";
+
+struct Folder {
+  testsupport::TempDir dir;
+  Workspace ws;
+  std::string original;
+  explicit Folder(const std::string &as) {
+    testsupport::CopyProgramData(dir / "program");
+    Workspace start;
+    start.Paths.StartupDir = dir / "program";
+    start.Limits = ArrayLimits::Defaults();
+    start.Set_Array_MaxClick();
+    fs::path p = dir / as;
+    fs::copy_file(testsupport::FixturePath("orva/shelx/traps.ins"), p);
+    original = ReadAll(p);
+    dir.Write("x.000", "an older backup");
+    ReaderEvents ev;
+    ws = ReadInstructionFile(start, p, ev);
+  }
+  int Temporaries() const {
+    int n = 0;
+    for (auto &e : fs::directory_iterator(dir.path()))
+      n += common::IsTemporaryName(e.path().filename().string());
+    return n;
+  }
+};
+
+// What a save that runs to its end writes.
+std::string CleanSave(const std::string &as) {
+  Folder f(as);
+  SaveInstructionFile(f.ws, Date);
+  return ReadAll(f.dir / "x.ins");
+}
+
+int CallsOfACleanSave(const std::string &as) {
+  Folder f(as);
+  FaultyFileOps ops;
+  common::ScopedFileOps scope(ops);
+  SaveInstructionFile(f.ws, Date);
+  return ops.calls;
+}
+
+TEST(SafeSave, EveryStopLeavesTheUserFileWholeUnderItsName) {
+  for (const std::string as : {"x.ins", "x.res"}) {
+    const std::string saved = CleanSave(as);
+    const int calls = CallsOfACleanSave(as);
+    ASSERT_GE(calls, 7) << as;
+    for (int stop = 1; stop <= calls; ++stop) {
+      SCOPED_TRACE(as + ", stopped before call " + std::to_string(stop));
+      Folder f(as);
+      {
+        FaultyFileOps ops;
+        ops.stopAt = stop;
+        common::ScopedFileOps scope(ops);
+        EXPECT_THROW(SaveInstructionFile(f.ws, Date), ProgramStopped);
+      }
+      EXPECT_EQ(ReadAll(f.dir / "x.000"), "an older backup");
+      const bool insNew = fs::exists(f.dir / "x.ins") && ReadAll(f.dir / "x.ins") == saved;
+      if (as == "x.ins") {
+        ASSERT_TRUE(fs::exists(f.dir / "x.ins"));
+        EXPECT_TRUE(insNew || ReadAll(f.dir / "x.ins") == f.original);
+      } else {
+        // The result file goes to its backup only once the new .ins stands.
+        const bool resKept = fs::exists(f.dir / "x.res") && ReadAll(f.dir / "x.res") == f.original;
+        EXPECT_TRUE(resKept || insNew);
+      }
+      if (fs::exists(f.dir / "x.001")) {
+        EXPECT_EQ(ReadAll(f.dir / "x.001"), f.original);
+      }
+      // The next save into the folder removes what the stopped one left.
+      f.ws.Paths.CurrentFileName = f.dir / (fs::exists(f.dir / "x.ins") ? "x.ins" : as);
+      SaveInstructionFile(f.ws, Date);
+      EXPECT_EQ(f.Temporaries(), 0);
+    }
+  }
+}
+
+TEST(SafeSave, AFailedCallIsReportedWithItsCauseAndLeavesNothingNew) {
+  const std::string saved = CleanSave("x.ins");
+  FaultyFileOps probe;
+  {
+    Folder f("x.ins");
+    common::ScopedFileOps scope(probe);
+    SaveInstructionFile(f.ws, Date);
+  }
+  // The .ins stands after its rename; later calls belong to the .bak copy and the cleanup.
+  int standsAfter = 0;
+  for (int i = 0; i < static_cast<int>(probe.log.size()) && !standsAfter; ++i)
+    if (probe.log[static_cast<size_t>(i)] == "rename")
+      standsAfter = i + 1;
+  ASSERT_GT(standsAfter, 0);
+  for (int fail = 1; fail <= probe.calls; ++fail) {
+    const std::string op = probe.log[static_cast<size_t>(fail - 1)];
+    SCOPED_TRACE("call " + std::to_string(fail) + " (" + op + ") fails");
+    Folder f("x.ins");
+    const std::string title = f.ws.Doc.HeaderLines[0];
+    FaultyFileOps ops;
+    ops.failAt = fail;
+    ops.error = op == "write" ? ENOSPC : EIO;
+    const std::string cause = common::ErrorText(ops.error);
+    common::ScopedFileOps scope(ops);
+    if (fail <= standsAfter) {
+      try {
+        SaveInstructionFile(f.ws, Date);
+        ADD_FAILURE() << "reported as saved";
+      } catch (const common::FileError &e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find(cause), std::string::npos) << msg;
+        EXPECT_NE(msg.find("x.ins"), std::string::npos) << msg;
+      }
+      EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
+      EXPECT_FALSE(fs::exists(f.dir / "x.001")) << "a refused save leaves no new backup";
+      EXPECT_FALSE(fs::exists(f.dir / "x.bak"));
+      EXPECT_EQ(f.ws.Doc.HeaderLines[0], title);
+    } else {
+      SaveResult r = SaveInstructionFile(f.ws, Date);
+      EXPECT_EQ(ReadAll(f.dir / "x.ins"), saved);
+      EXPECT_EQ(ReadAll(f.dir / "x.001"), f.original);
+      EXPECT_EQ(f.ws.Doc.FileBuffer, common::ReadLines(f.dir / "x.ins")) << "the model follows";
+      if (op == "syncfolder" || op == "remove") {
+        EXPECT_TRUE(r.Warnings.empty());
+      } else {
+        ASSERT_EQ(r.Warnings.size(), 1u);
+        const std::string &w = r.Warnings[0];
+        EXPECT_NE(w.find("x.bak"), std::string::npos) << w;
+        EXPECT_NE(w.find(cause), std::string::npos) << w;
+        EXPECT_NE(w.find("has been saved"), std::string::npos) << w;
+      }
+    }
+    EXPECT_EQ(f.Temporaries(), 0);
+  }
+}
+
+TEST(SafeSave, StaleTemporariesOfOurNamingGoOthersStay) {
+  testsupport::TempDir dir;
+  dir.Write("a.hkl.tmp123456", "left by a stopped save");
+  dir.Write("a.hkl.tmp12345", "not our naming");
+  dir.Write("notes.tmp", "the user's");
+  common::WriteLines(dir / "b.txt", {"x"});
+  EXPECT_FALSE(fs::exists(dir / "a.hkl.tmp123456"));
+  EXPECT_TRUE(fs::exists(dir / "a.hkl.tmp12345"));
+  EXPECT_TRUE(fs::exists(dir / "notes.tmp"));
+  // One newer than the file just saved may belong to a save still running.
+  dir.Write("c.txt.tmp000001", "newer");
+  fs::last_write_time(dir / "c.txt.tmp000001",
+                      fs::last_write_time(dir / "b.txt") + std::chrono::hours(1));
+  common::WriteLines(dir / "b.txt", {"y"});
+  EXPECT_TRUE(fs::exists(dir / "c.txt.tmp000001"));
+}
+
+} // namespace
+} // namespace orva
