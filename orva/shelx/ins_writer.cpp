@@ -8,9 +8,11 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <fmt/format.h>
 #include <iterator>
+#include <optional>
 
 namespace orva {
 namespace {
@@ -35,15 +37,22 @@ int SecondItemInt(std::string_view line) {
   return v;
 }
 
-// A number in its field, always with a blank before it so fields never fuse.
-std::string Field(double v, int width) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
-  size_t n = static_cast<size_t>(r.ptr - buf);
-  size_t w = static_cast<size_t>(width);
-  std::string s(n < w ? w - n : 1, ' '); // at least one blank, so fields never fuse
-  s.append(buf, n);
-  return s;
+// A number in its field, always with a blank before it so fields never fuse: six decimals,
+// fewer when the number is too wide for them; nothing when even one decimal does not fit.
+std::optional<std::string> Field(double v, int width) {
+  if (!std::isfinite(v))
+    return std::nullopt;
+  const size_t w = static_cast<size_t>(width);
+  for (int decimals = 6; decimals >= 1; --decimals) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+      continue;
+    size_t n = static_cast<size_t>(r.ptr - buf);
+    if (n < w)
+      return std::string(w - n, ' ') + std::string(buf, n);
+  }
+  return std::nullopt;
 }
 
 std::string LabelField(const std::string &label, int sfac) {
@@ -136,10 +145,22 @@ private:
     }
   }
 
-  double Written(int set, int atom, int p, double value) const {
-    return EncodeParam(
+  // The number written for parameter p, in its field; a save it does not fit is refused.
+  std::string Put(int set, int atom, int p, double value, int width) const {
+    double w = EncodeParam(
         ws.ParamCodes[static_cast<size_t>(set)][static_cast<size_t>(atom)][static_cast<size_t>(p)],
         value);
+    if (auto f = Field(w, width))
+      return *f;
+    static const char *nonH[] = {"",    "x",   "y",   "z",   "sof", "U11",
+                                 "U22", "U33", "U23", "U13", "U12"};
+    static const char *hydrogen[] = {"", "x", "y", "z", "sof", "Uiso"};
+    size_t k = static_cast<size_t>(atom);
+    bool iso = set == 1 && ws.AtomAniso[k] != 1;
+    std::string item = set == 2 || (iso && p == 5) ? hydrogen[p] : nonH[p];
+    throw common::CommandStopped((set == 1 ? ws.AtomLabels[k] : ws.HLabels[k]) + ": " + item +
+                                 " = " + common::FormatGeneral(w) + " does not fit in its " +
+                                 std::to_string(width) + " columns.  Nothing has been saved!");
   }
 
   void NonH(int i) {
@@ -152,16 +173,16 @@ private:
                           ws.AtomU13[k],  ws.AtomU12[k]};
     std::string line = LabelField(ws.AtomLabels[k], ws.AtomElem[k]);
     for (int p = 1; p <= 4; ++p)
-      line += Field(Written(1, i, p, v[p - 1]), 12);
+      line += Put(1, i, p, v[p - 1], 12);
     if (ws.AtomAniso[k] == 1) {
-      line += Field(Written(1, i, 5, v[4]), 11) + Field(Written(1, i, 6, v[5]), 11) + " = ";
+      line += Put(1, i, 5, v[4], 11) + Put(1, i, 6, v[5], 11) + " = ";
       out.push_back(line);
       std::string second = "     ";
       for (int p = 7; p <= 10; ++p)
-        second += Field(Written(1, i, p, v[p - 1]), 11);
+        second += Put(1, i, p, v[p - 1], 11);
       out.push_back(second);
     } else {
-      out.push_back(line + Field(Written(1, i, 5, v[4]), 11));
+      out.push_back(line + Put(1, i, 5, v[4], 11));
     }
   }
 
@@ -185,8 +206,8 @@ private:
     const double v[5] = {ws.FracX[2][k], ws.FracY[2][k], ws.FracZ[2][k], ws.HOcc[k], ws.HUiso[k]};
     std::string line = LabelField(ws.HLabels[k], ws.HElem[k]);
     for (int p = 1; p <= 4; ++p)
-      line += Field(Written(2, h, p, v[p - 1]), 12);
-    out.push_back(line + Field(Written(2, h, 5, v[4]), 11));
+      line += Put(2, h, p, v[p - 1], 12);
+    out.push_back(line + Put(2, h, 5, v[4], 11));
   }
 };
 

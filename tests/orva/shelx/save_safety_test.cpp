@@ -8,6 +8,7 @@
 #include "support/faulty_file_ops.h"
 #include "support/temp_dir.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace orva {
@@ -148,6 +149,51 @@ TEST(SafeSave, AFailedCallIsReportedWithItsCauseAndLeavesNothingNew) {
       }
     }
     EXPECT_EQ(f.Temporaries(), 0);
+  }
+}
+
+TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
+  struct Case {
+    const char *name;
+    int set, param;
+    double value;
+    std::string want; // part of the message, or the field written
+  } cases[] = {
+      {"x of an imported atom", 1, 1, 1e57, "C1: x = 1E57 does not fit in its 12 columns"},
+      {"Uiso far too large", 1, 5, -3e12, "C1: Uiso = -3000000000000 does not fit in its 11 columns"},
+      {"not a number", 1, 2, std::nan(""), "C1: y = "},
+      {"H occupancy", 2, 4, 1e40, "H1: sof = 1E40 does not fit in its 12 columns"},
+      {"wide but fits with fewer decimals", 1, 1, 12345.678901, " 12345.67890"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f("x.ins");
+    auto &codes = f.ws.ParamCodes[static_cast<size_t>(c.set)][1];
+    codes[static_cast<size_t>(c.param)] = 0;
+    double *slot = c.set == 1 ? (c.param == 1   ? &f.ws.FracX[1][1]
+                                 : c.param == 2 ? &f.ws.FracY[1][1]
+                                                : &f.ws.AtomU11[1])
+                              : &f.ws.HOcc[1];
+    *slot = c.value;
+    f.ws.AtomAniso[1] = 0;
+    f.ws.AtomLabels[1] = "C1";
+    f.ws.HLabels[1] = "H1";
+    f.ws.HAfixGroup[1] = 0;
+    f.ws.ParamCodes[2][1][4] = 0;
+    if (c.want[0] == ' ') {
+      SaveInstructionFile(f.ws, Date);
+      std::string text = ReadAll(f.dir / "x.ins");
+      EXPECT_NE(text.find(c.want), std::string::npos);
+      continue;
+    }
+    try {
+      SaveInstructionFile(f.ws, Date);
+      ADD_FAILURE() << "saved";
+    } catch (const common::CommandStopped &e) {
+      EXPECT_NE(std::string(e.what()).find(c.want), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
+    EXPECT_FALSE(fs::exists(f.dir / "x.001"));
   }
 }
 
