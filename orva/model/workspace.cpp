@@ -17,10 +17,13 @@ template <class T> void Size(PerKind<T> &t, int n) {
 
 void Workspace::Set_Array_MaxClick() {
   const ArrayLimits &L = Limits;
-  Size(AtomLabels, L.ExpMax + 1);
-  Size(HLabels, L.ExpMax + 1);
-  Size(AtomElem, L.ExpMax + 1);
-  Size(HElem, L.ExpMax + 1);
+  // The display tables hold the asymmetric unit first, so they are never smaller than it,
+  // whatever array_max.inf says.
+  const int displayMax = std::max(L.ExpMax, L.AtmMax);
+  Size(AtomLabels, displayMax + 1);
+  Size(HLabels, displayMax + 1);
+  Size(AtomElem, displayMax + 1);
+  Size(HElem, displayMax + 1);
   Size(SfacSymbols, L.ElemMax + 1);
   Size(UnitCounts, L.ElemMax + 1);
   Size(ElemWeights, L.ElemMax + 1);
@@ -36,16 +39,16 @@ void Workspace::Set_Array_MaxClick() {
     Size(*v, L.AtmMax + 1);
   Size(AfixCodes, L.AtmMax + 1);
   Size(DeleteMarks, L.AtmMax + 1);
-  Size(CartX, L.ExpMax + 1);
-  Size(CartY, L.ExpMax + 1);
-  Size(CartZ, L.ExpMax + 1);
+  Size(CartX, displayMax + 1);
+  Size(CartY, displayMax + 1);
+  Size(CartZ, displayMax + 1);
   Size(PeakHeights, L.AtmMax + 1);
   Size(ExpansionUnits, L.SymMax + 1);
   ExpansionCount = std::min(ExpansionCount, L.SymMax);
   Size(PickList, L.AtmMax + 1);
   Size(SavedPickList, L.AtmMax + 1);
-  Size(SelFlags, L.ExpMax + 1);
-  Size(PickList2, L.ExpMax + 1);
+  Size(SelFlags, displayMax + 1);
+  Size(PickList2, displayMax + 1);
   Size(Doc.HeaderLines, L.CmdMax + 1);
   Size(FvarValues, L.AtmMax + 1);
   for (auto &v : ParamCodes)
@@ -56,9 +59,9 @@ void Workspace::Set_Array_MaxClick() {
   AsymAtomCount = std::min(AsymAtomCount, L.AtmMax);
   AsymHCount = std::min(AsymHCount, L.AtmMax);
   AsymPeakCount = std::min(AsymPeakCount, L.AtmMax);
-  AtomCount = std::min(AtomCount, L.ExpMax);
-  HCount = std::min(HCount, L.ExpMax);
-  PeakCount = std::min(PeakCount, L.ExpMax);
+  AtomCount = std::min(AtomCount, displayMax);
+  HCount = std::min(HCount, displayMax);
+  PeakCount = std::min(PeakCount, displayMax);
   FvarCount = std::min(FvarCount, L.AtmMax);
   Doc.HeaderCount = std::min(Doc.HeaderCount, L.CmdMax);
 }

@@ -138,6 +138,21 @@ private:
     }
   }
   bool Usable(size_t m) const { return !rows.comment[m] && !rows.continuation[m]; }
+  // Row m with its continuation rows joined into one line, without the "=" marks: a header
+  // line taken from elsewhere must not carry on into the line that follows it there.
+  std::string JoinedRow(size_t m) const {
+    std::string joined = rows.text[m];
+    while (m + 1 < rows.size() && rows.continuation[m + 1]) {
+      std::string_view s = Uncommented(joined);
+      s = s.substr(0, s.find_last_of('='));
+      while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+      joined = std::string(s) + " " + std::string(Uncommented(rows.text[++m]));
+      while (!joined.empty() && static_cast<unsigned char>(joined.back()) <= ' ')
+        joined.pop_back();
+    }
+    return joined;
+  }
   size_t FindFirst(size_t from, const char *key) const {
     for (size_t m = from; m < rows.size(); ++m)
       if (Usable(m) && Key4(rows.text[m]) == key)
@@ -173,8 +188,8 @@ double Reader::Decode(int set, int atom, int param, size_t row, std::string_view
   try {
     d = DecodeParam(coded, ws.FvarValues, ws.FvarCount);
   } catch (const common::ConversionError &) {
-    const auto &label = set == 1 ? ws.AtomLabels[static_cast<size_t>(atom)]
-                                 : ws.HLabels[static_cast<size_t>(atom)];
+    const auto &label =
+        set == 1 ? ws.AtomLabels[static_cast<size_t>(atom)] : ws.HLabels[static_cast<size_t>(atom)];
     Fail(row, label + ", item " + std::to_string(param + 2) + ": '" + std::string(item) +
                   "' is too large for a parameter code");
   }
@@ -481,8 +496,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       for (int p = 1; p <= 10; ++p)
         *targets[p - 1] = 0;
       for (int p = 1; p <= params; ++p)
-        *targets[p - 1] =
-            Decode(1, static_cast<int>(i), p, m, it[static_cast<size_t>(p + 1)]);
+        *targets[p - 1] = Decode(1, static_cast<int>(i), p, m, it[static_cast<size_t>(p + 1)]);
       ws.AtomAniso[i] = aniso ? 1 : 0;
       (aniso ? ws.AnisoCount : ws.IsoCount)++;
       ws.AtomPart[i] = part;
@@ -502,8 +516,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
                             &ws.HUiso[h]};
       ws.ParamCodes[2][h] = {};
       for (int p = 1; p <= 5; ++p)
-        *targets[p - 1] =
-            Decode(2, static_cast<int>(h), p, m, it[static_cast<size_t>(p + 1)]);
+        *targets[p - 1] = Decode(2, static_cast<int>(h), p, m, it[static_cast<size_t>(p + 1)]);
       ws.HPart[h] = part;
       ws.HAfixGroup[h] = openGroup;
       ws.DeleteMarks[2][h] = 0;
@@ -658,7 +671,7 @@ void Reader::Run(std::vector<std::string> raw) {
   if (!doc.NoFvarLine)
     for (size_t m = hklf + 1; m < rows.size(); ++m)
       if (Usable(m) && Key4(rows.text[m]) == "WGHT" && doc.Rows.WghtRow > 0)
-        doc.HeaderLines[static_cast<size_t>(doc.Rows.WghtRow)] = rows.text[m];
+        doc.HeaderLines[static_cast<size_t>(doc.Rows.WghtRow)] = JoinedRow(m);
   ReadCell();
   // Per-atom tables of the kept lines, sized like the atom tables.
   size_t n = static_cast<size_t>(ws.Limits.AtmMax) + 1;

@@ -1,0 +1,75 @@
+// Files that push the reader past its tables or its continuation rules.
+#include "orva/shelx/ins_reader.h"
+#include "orva/shelx/ins_writer.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace orva {
+namespace {
+
+namespace fs = std::filesystem;
+
+Workspace Start(const testsupport::TempDir &dir, ArrayLimits limits) {
+  testsupport::CopyProgramData(dir / "program");
+  Workspace start;
+  start.Paths.StartupDir = dir / "program";
+  start.Limits = limits;
+  start.Set_Array_MaxClick();
+  return start;
+}
+
+const std::string Head = "TITL t\nCELL 0.7 10 10 10 90 90 90\nZERR 1 0 0 0 0 0 0\nSFAC C H\n"
+                         "UNIT 1 1\nL.S. 4\nWGHT 0.1\nFVAR 1.0\n";
+
+TEST(HostileInput, AnExpMaxBelowAtmMaxNeverOverrunsTheLabelTables) {
+  ArrayLimits limits = ArrayLimits::Defaults();
+  limits.ExpMax = 2;
+  limits.AtmMax = 10;
+  testsupport::TempDir dir;
+  std::vector<fs::path> files = {dir.Write(
+      "x.ins", Head + "C1 1 0.1 0.2 0.3 11 0.05\nC2 1 0.2 0.2 0.3 11 0.05\n"
+                      "C3 1 0.3 0.2 0.3 11 0.05\nH3 2 0.3 0.3 0.3 11 -1.2\n"
+                      "H4 2 0.3 0.4 0.3 11 -1.2\nH5 2 0.3 0.5 0.3 11 -1.2\nHKLF 4\nEND\n")};
+  fs::path real = testsupport::RealFilesDir("ORVA_FIXTURES",
+                                            fs::path(SUITE_SHARED_DIR) / "fixtures" / "shelx") /
+                  "sx-p21c.res";
+  if (fs::exists(real)) {
+    fs::copy_file(real, dir / "sx-p21c.res");
+    files.push_back(dir / "sx-p21c.res");
+    limits.ExpMax = 50; // below its 104 non-H atoms
+    limits.AtmMax = 1000;
+  }
+  for (const auto &file : files) {
+    SCOPED_TRACE(file.filename().string());
+    ReaderEvents ev;
+    Workspace ws = ReadInstructionFile(Start(dir, limits), file, ev);
+    ASSERT_GT(ws.AsymAtomCount, file.extension() == ".ins" ? 2 : 50);
+    EXPECT_GT(ws.AtomLabels.size(), static_cast<size_t>(ws.AsymAtomCount));
+    EXPECT_GT(ws.HLabels.size(), static_cast<size_t>(ws.AsymHCount));
+    EXPECT_GT(ws.AtomElem.size(), static_cast<size_t>(ws.AsymAtomCount));
+    EXPECT_GT(ws.HElem.size(), static_cast<size_t>(ws.AsymHCount));
+    EXPECT_GT(ws.CartX[1].size(), static_cast<size_t>(ws.AsymAtomCount));
+  }
+}
+
+TEST(HostileInput, AContinuedWghtAfterEndComesIntoTheHeaderWhole) {
+  testsupport::TempDir dir;
+  Workspace start = Start(dir, ArrayLimits::Defaults());
+  fs::path res = dir.Write("x.res", Head + "C1 1 0.1 0.2 0.3 11 0.05\nH1 2 0.1 0.3 0.3 11 -1.2\n"
+                                           "HKLF 4\nEND\nWGHT    0.0512    0.2310 =\n"
+                                           "   0.0 0.0 0.3333 ! as SHELXL suggests\n");
+  ReaderEvents ev;
+  Workspace ws = ReadInstructionFile(start, res, ev);
+  EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.WghtRow)],
+            "WGHT    0.0512    0.2310 0.0 0.0 0.3333");
+  SaveResult r = SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  ReaderEvents again;
+  Workspace back = ReadInstructionFile(start, r.Written, again);
+  EXPECT_EQ(back.Doc.NoFvarLine, false);
+  EXPECT_EQ(back.AsymAtomCount, 1);
+  EXPECT_EQ(back.AsymHCount, 1) << "the H atom stays an H atom";
+}
+
+} // namespace
+} // namespace orva
