@@ -3,6 +3,7 @@
 
 #include "common/text_file.h"
 #include "common/ui/guarded.h"
+#include "common/ui/qt_dialogs.h"
 #include "orva/shelx/fvar_refresh.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
@@ -66,8 +67,7 @@ void TForm1::Save1Click() {
     bool wasRes = common::UpperAscii(ws.Paths.CurrentFileName.extension().string()) == ".RES";
     SaveResult r = SaveInstructionFile(ws, CurrentDateText());
     if (wasRes)
-      setWindowTitle(QString("Orva2025d X-ray/DFT/etc: ") +
-                     QString::fromLocal8Bit(r.Written.string().c_str()));
+      setWindowTitle(QString("Orva2025d X-ray/DFT/etc: ") + common::NameToQ(r.Written.string()));
     longLabels = r.LongLabels;
     warnings = r.Warnings;
   });
