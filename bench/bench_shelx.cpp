@@ -1,4 +1,5 @@
 // Reading and saving a large instruction file (about a thousand atoms).
+#include "common/file_ops.h"
 #include "common/text_file.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
@@ -52,7 +53,9 @@ void BM_ReadInstructionFile(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadInstructionFile)->Unit(benchmark::kMillisecond);
 
+// Argument 0: without flushing to the disk, so the figure is the writer's own; 1: as saved.
 void BM_WriteInstructionFile(benchmark::State &state) {
+  common::SetSyncOnSave(state.range(0) != 0);
   if (!fs::exists(Large)) {
     state.SkipWithError("cr-wf5140.ins is not in the fixture folder");
     return;
@@ -76,8 +79,9 @@ void BM_WriteInstructionFile(benchmark::State &state) {
     state.ResumeTiming();
   }
   fs::remove_all(dir);
+  common::SetSyncOnSave(true);
 }
-BENCHMARK(BM_WriteInstructionFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteInstructionFile)->ArgName("sync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
