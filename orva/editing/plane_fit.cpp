@@ -1,15 +1,19 @@
 #include "orva/editing/plane_fit.h"
 
 #include "common/number_text.h"
+#include "orva/view/expansion.h"
 #include "orva/view/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orva {
 
-const char *const kPlaneZeroDivision =
-    "Zero Division Error! Check the validity of the Initial Parameters defined! It is also "
-    "probable that the partial differential equations you defined have some serious problems!!";
+const char *const kPlaneDegenerate =
+    "A plane needs at least three atoms that do not lie on one line!";
+const char *const kPlaneNoAbd =
+    "This plane is parallel to the z axis: it has no form a*x + b*y + z + d = 0, so a, b and d "
+    "are left empty. Its distances and dihedral angles are shown.";
 const char *const kPlaneHAtomsTail =
     " H atom(s) selected! Remind H atoms are often not adopted in such plane calculations! "
     "Particularly, the use of H atoms located by X-ray diffraction does not make sense!";
@@ -17,6 +21,8 @@ const char *const kPlaneHAtomsTail =
 namespace {
 
 constexpr double kDegPerRad = 57.29577951308232;
+using Vec = std::array<long double, 3>;
+using Mat = std::array<Vec, 3>;
 
 void EnsureCell(std::vector<std::vector<std::string>> &g, size_t row, size_t col) {
   if (g.size() <= row)
@@ -31,96 +37,164 @@ void SetColumns(std::vector<std::vector<std::string>> &g, size_t cols) {
     r.resize(cols);
 }
 
+long double Dot(const Vec &a, const Vec &b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Eigenvalues (ascending) and unit eigenvectors (columns of v) of a symmetric 3 x 3 matrix, by
+// cyclic Jacobi rotations.
+void SymmetricEigen(Mat m, Vec &values, Mat &v) {
+  v = Mat{Vec{1, 0, 0}, Vec{0, 1, 0}, Vec{0, 0, 1}};
+  for (int sweep = 0; sweep < 60; ++sweep) {
+    const long double off = m[0][1] * m[0][1] + m[0][2] * m[0][2] + m[1][2] * m[1][2];
+    const long double scale = m[0][0] * m[0][0] + m[1][1] * m[1][1] + m[2][2] * m[2][2];
+    if (off == 0 || off <= 1e-36L * scale)
+      break;
+    for (int p = 0; p < 2; ++p)
+      for (int q = p + 1; q < 3; ++q) {
+        if (m[p][q] == 0)
+          continue;
+        const long double theta = (m[q][q] - m[p][p]) / (2 * m[p][q]);
+        const long double t =
+            (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+        const long double c = 1 / std::sqrt(t * t + 1), s = t * c;
+        for (int k = 0; k < 3; ++k) { // m := J^T m J
+          const long double mkp = m[k][p], mkq = m[k][q];
+          m[k][p] = c * mkp - s * mkq;
+          m[k][q] = s * mkp + c * mkq;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const long double mpk = m[p][k], mqk = m[q][k];
+          m[p][k] = c * mpk - s * mqk;
+          m[q][k] = s * mpk + c * mqk;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const long double vkp = v[k][p], vkq = v[k][q];
+          v[k][p] = c * vkp - s * vkq;
+          v[k][q] = s * vkp + c * vkq;
+        }
+      }
+  }
+  int order[3] = {0, 1, 2};
+  std::sort(order, order + 3, [&](int i, int j) { return m[i][i] < m[j][j]; });
+  Mat sorted{};
+  for (int j = 0; j < 3; ++j) {
+    values[j] = m[order[j]][order[j]];
+    for (int k = 0; k < 3; ++k)
+      sorted[k][j] = v[k][order[j]];
+  }
+  v = sorted;
+}
+
+// a, b, d of the plane with normal n through the point at offset q along n from c.
+bool AbdOf(const Vec &n, const Vec &c, long double q, Vec &abd) {
+  const long double len = std::sqrt(Dot(n, n));
+  if (!(std::fabs(n[2]) >= 1e-3L * len))
+    return false;
+  abd = {n[0] / n[2], n[1] / n[2], -(Dot(n, c) + q) / n[2]};
+  return true;
+}
+
 } // namespace
 
-PlaneFit FitPlane(const std::vector<PlanePoint> &pts, int cycles) {
+PlaneFit FitPlane(const std::vector<PlanePoint> &pts) {
   PlaneFit f;
-  for (int pass = 0;; ++pass) {
-    const bool final = pass >= cycles;
-    long double N[3][7] = {};
-    long double U = 0;
-    for (const auto &p : pts) {
-      long double zc = -(f.a * p.x + f.b * p.y + f.d);
-      long double r = zc - p.z;
-      U += r * r;
-      long double g[3] = {-p.x, -p.y, -1};
-      for (int j = 0; j < 3; ++j) {
-        for (int k = 0; k < 3; ++k)
-          N[j][k] += g[j] * g[k];
-        N[j][3] -= g[j] * r;
-      }
-    }
-    for (int j = 0; j < 3; ++j)
-      N[j][4 + j] = 1;
-    const int last = final ? 6 : 3;
-    for (int c = 0; c < 3; ++c) {
-      if (!final) {
-        int p = c;
-        for (int r = c + 1; r < 3; ++r)
-          if (std::fabs(N[r][c]) > std::fabs(N[p][c]))
-            p = r;
-        if (p != c)
-          for (int col = c; col <= 3; ++col)
-            std::swap(N[c][col], N[p][col]);
-      }
-      long double pivot = N[c][c];
-      if (pivot == 0) {
-        f.zeroPivot = true;
-        return f;
-      }
-      for (int col = c + 1; col <= last; ++col)
-        N[c][col] /= pivot;
-      for (int r = 0; r < 3; ++r) {
-        if (r == c)
-          continue;
-        long double m = N[r][c];
-        for (int col = c + 1; col <= last; ++col)
-          N[r][col] -= m * N[c][col];
-      }
-    }
-    if (final) {
-      f.U = U;
-      const size_t n = pts.size();
-      if (n > 3) {
-        f.hasEsd = true;
-        for (int j = 0; j < 3; ++j)
-          f.esd[j] = std::sqrt(std::fabs(U / (n - 3) * N[j][4 + j]));
-      }
-      long double sz2 = 0, sdiff = 0;
-      for (const auto &p : pts) {
-        long double zc = -(f.a * p.x + f.b * p.y + f.d);
-        sz2 += p.z * p.z;
-        sdiff += std::fabs(p.z * p.z - zc * zc);
-      }
-      f.rms = n ? std::sqrt(U / n) : 0;
-      if (sz2 != 0)
-        f.r2 = 100 * sdiff / sz2;
-      return f;
-    }
-    f.Uprev = U;
-    f.a += N[0][3];
-    f.b += N[1][3];
-    f.d += N[2][3];
-    f.cyclesDone = pass + 1;
+  const size_t n = pts.size();
+  if (n < 3) {
+    f.degenerate = true;
+    return f;
   }
+  Vec c{};
+  for (const auto &p : pts) {
+    c[0] += p.x;
+    c[1] += p.y;
+    c[2] += p.z;
+  }
+  for (auto &v : c)
+    v /= static_cast<long double>(n);
+  Mat scatter{};
+  for (const auto &p : pts) {
+    const Vec r{p.x - c[0], p.y - c[1], p.z - c[2]};
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k)
+        scatter[j][k] += r[j] * r[k];
+  }
+  Vec lambda;
+  Mat vectors;
+  SymmetricEigen(scatter, lambda, vectors);
+  // All atoms on one line (or one point): the middle eigenvalue vanishes too.
+  if (!(lambda[1] > 1e-12L * std::max<long double>(lambda[2], 1e-300L)) || lambda[2] <= 0) {
+    f.degenerate = true;
+    return f;
+  }
+  Vec e[3];
+  for (int j = 0; j < 3; ++j)
+    e[j] = {vectors[0][j], vectors[1][j], vectors[2][j]};
+  if (e[0][2] < 0)
+    for (auto &v : e[0])
+      v = -v;
+  f.n = e[0];
+  f.c = c;
+  for (const auto &p : pts) {
+    const long double dist = f.n[0] * (p.x - c[0]) + f.n[1] * (p.y - c[1]) + f.n[2] * (p.z - c[2]);
+    f.U += dist * dist;
+  }
+  f.rms = std::sqrt(f.U / static_cast<long double>(n));
+  Vec abd;
+  f.hasAbd = AbdOf(f.n, c, 0, abd);
+  if (f.hasAbd) {
+    f.a = abd[0];
+    f.b = abd[1];
+    f.d = abd[2];
+  }
+  if (n > 3) {
+    // The normal tilts towards e1 and e2 with variances s^2 / lambda_k, the plane moves along
+    // the normal with s^2 / n; a, b, d follow to first order.
+    f.distanceEsd = std::sqrt(f.U / static_cast<long double>(n - 3));
+    f.hasEsd = f.hasAbd;
+    if (f.hasAbd) {
+      const long double s2 = f.distanceEsd * f.distanceEsd;
+      const long double var[3] = {s2 / lambda[1], s2 / lambda[2], s2 / static_cast<long double>(n)};
+      const long double h = 1e-7L;
+      for (int k = 0; k < 3; ++k) {
+        Vec nk = f.n;
+        long double q = 0;
+        if (k < 2)
+          for (int j = 0; j < 3; ++j)
+            nk[j] += h * e[k + 1][j];
+        else
+          q = h;
+        Vec moved;
+        if (!AbdOf(nk, c, q, moved))
+          continue;
+        for (int j = 0; j < 3; ++j) {
+          const long double g = (moved[j] - abd[j]) / h;
+          f.esd[j] += g * g * var[k];
+        }
+      }
+      for (auto &v : f.esd)
+        v = std::sqrt(v);
+    }
+  }
+  return f;
 }
 
 long double PlaneDistance(const PlaneFit &p, const PlanePoint &q, bool signedDistance) {
-  long double v = (p.a * q.x + p.b * q.y + q.z + p.d) / std::sqrt(p.a * p.a + p.b * p.b + 1);
+  long double v = p.n[0] * (q.x - p.c[0]) + p.n[1] * (q.y - p.c[1]) + p.n[2] * (q.z - p.c[2]);
   return signedDistance ? v : std::fabs(v);
 }
 
 double DihedralAngle(const PlaneFit &p, const PlaneFit &q) {
-  long double dot = p.a * q.a + p.b * q.b + 1;
-  long double n1 = std::sqrt(p.a * p.a + p.b * p.b + 1), n2 = std::sqrt(q.a * q.a + q.b * q.b + 1);
-  long double c = std::fabs(dot) / (n1 * n2);
+  const long double n1 = std::sqrt(Dot(p.n, p.n)), n2 = std::sqrt(Dot(q.n, q.n));
+  long double c = std::fabs(Dot(p.n, q.n)) / (n1 * n2);
   if (c > 1)
     c = 1;
   return static_cast<double>(std::acos(c)) * kDegPerRad;
 }
 
 std::string Cut8(long double v) {
-  return common::FormatGeneral(static_cast<double>(std::trunc(v * 1e8L) / 1e8L));
+  // + 0 turns a cut -0 into 0.
+  return common::FormatGeneral(static_cast<double>(std::trunc(v * 1e8L) / 1e8L + 0.0L));
 }
 
 PlaneSheet::PlaneSheet() {
@@ -132,8 +206,36 @@ PlaneSheet::PlaneSheet() {
 }
 
 PlanePoint AtomPoint(const Workspace &ws, int kind, int index) {
-  return {FracToCart(ws, kind, 1, index), FracToCart(ws, kind, 2, index),
-          FracToCart(ws, kind, 3, index)};
+  const int asym = kind == NonH       ? ws.AsymAtomCount
+                   : kind == Hydrogen ? ws.AsymHCount
+                                      : ws.AsymPeakCount;
+  double f[3] = {0, 0, 0};
+  if (index <= asym || asym <= 0) {
+    f[0] = ws.FracX[kind][index];
+    f[1] = ws.FracY[kind][index];
+    f[2] = ws.FracZ[kind][index];
+  } else {
+    // Copies follow the asymmetric unit unit by unit, as the expansion appends them; a copy's
+    // own slots in the fractional table are not kept.
+    int copy = (index - asym - 1) / asym, source = (index - asym - 1) % asym + 1;
+    const int units = std::min(ws.AppliedUnitCount, ws.ExpansionCount);
+    for (int u = 1; u <= units && u < static_cast<int>(ws.ExpansionUnits.size()); ++u) {
+      const ExpansionUnit &unit = ws.ExpansionUnits[static_cast<size_t>(u)];
+      if (!UnitOperatorValid(ws.Symmetry, unit))
+        continue;
+      if (copy-- == 0) {
+        ApplyUnit(ws.Symmetry, unit, ws.FracX[kind][source], ws.FracY[kind][source],
+                  ws.FracZ[kind][source], f);
+        break;
+      }
+    }
+  }
+  const auto &m = ws.Cell.OrthoMatrix;
+  PlanePoint p;
+  p.x = m[1][1] * f[0] + m[2][1] * f[1] + m[3][1] * f[2];
+  p.y = m[1][2] * f[0] + m[2][2] * f[1] + m[3][2] * f[2];
+  p.z = m[1][3] * f[0] + m[2][3] * f[1] + m[3][3] * f[2];
+  return p;
 }
 
 void FillPlaneAtomList(PlaneSheet &s, const Workspace &ws) {
@@ -162,7 +264,7 @@ void FillPlaneAtomList(PlaneSheet &s, const Workspace &ws) {
     add(Hydrogen, i, ws.HLabels[i]);
 }
 
-PlaneRun DefinePlane(PlaneSheet &s, const Workspace &ws, int cycles) {
+PlaneRun DefinePlane(PlaneSheet &s, const Workspace &ws) {
   PlaneRun run;
   const int T = s.TotalPlane, P = s.PlaneNum;
   SetColumns(s.Grid1, T + 4);
@@ -179,17 +281,14 @@ PlaneRun DefinePlane(PlaneSheet &s, const Workspace &ws, int cycles) {
   }
   if (h > 0)
     run.messages.push_back(std::to_string(h) + kPlaneHAtomsTail);
-  PlaneFit f = FitPlane(pts, cycles);
+  PlaneFit f = FitPlane(pts);
   run.fit = f;
   EnsureCell(s.Grid2, 9, T);
-  if (f.zeroPivot) {
-    run.messages.push_back(kPlaneZeroDivision);
-    if (f.cyclesDone > 0) { // the last cycle's parameters stay shown
-      s.Grid2[1][P] = Cut8(f.a);
-      s.Grid2[2][P] = Cut8(f.b);
-      s.Grid2[3][P] = Cut8(f.d);
-    }
+  if (f.degenerate) {
+    run.messages.push_back(kPlaneDegenerate);
   } else {
+    if (!f.hasAbd)
+      run.messages.push_back(kPlaneNoAbd);
     s.Planes.resize(T + 1);
     s.Planes[P] = f;
     SetColumns(s.Grid2, T + 1);
@@ -202,13 +301,18 @@ PlaneRun DefinePlane(PlaneSheet &s, const Workspace &ws, int cycles) {
       s.Grid2[0][k] = "Plane " + std::to_string(k);
       s.Grid1[0][3 + k] = "Shift(A)@Plane_" + std::to_string(k);
     }
-    std::string col[9] = {Cut8(f.a), Cut8(f.b), Cut8(f.d)};
+    // The R^2 factor measured the regression of z; an orthogonal fit has none.
+    std::string col[9];
+    if (f.hasAbd) {
+      col[0] = Cut8(f.a);
+      col[1] = Cut8(f.b);
+      col[2] = Cut8(f.d);
+    }
     if (f.hasEsd)
       for (int j = 0; j < 3; ++j)
         col[3 + j] = Cut8(f.esd[j]);
     col[6] = Cut8(f.U);
     col[7] = Cut8(f.rms);
-    col[8] = f.r2 ? Cut8(*f.r2) : "";
     for (int r = 1; r <= 9; ++r)
       s.Grid2[r][P] = col[r - 1];
     for (size_t r = 1; r < s.Grid1.size(); ++r) {

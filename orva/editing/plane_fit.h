@@ -14,29 +14,31 @@ struct PlanePoint {
   long double x = 0, y = 0, z = 0;
 };
 
+// The orthogonal least-squares plane: the unit normal n (n_z >= 0) through the centroid c is
+// the eigenvector of the smallest eigenvalue of the atoms' scatter matrix about c.
 struct PlaneFit {
-  long double a = 1, b = 1, d = 1;
+  std::array<long double, 3> n{0, 0, 1}, c{};
+  bool hasAbd = false; // a*x + b*y + z + d = 0 exists only when n_z is not tiny
+  long double a = 0, b = 0, d = 0;
   std::array<long double, 3> esd{};
-  bool hasEsd = false;   // only with more than three atoms
-  long double U = 0;     // sum of squared residuals with the final parameters
-  long double Uprev = 0; // of the last refinement cycle
-  long double rms = 0;
-  std::optional<long double> r2; // R^2 factor in %, absent when all z are 0
-  bool zeroPivot = false;
-  int cyclesDone = 0; // refinement cycles whose result was taken
+  bool hasEsd = false;         // only with more than three atoms
+  long double U = 0;           // sum of squared perpendicular distances
+  long double rms = 0;         // sqrt(U / n)
+  long double distanceEsd = 0; // sqrt(U / (n - 3)), the esd of every distance
+  bool degenerate = false;     // fewer than three atoms, or all on one line
 };
 
-// Refines a, b, d from 1, 1, 1 by `cycles` Gauss-Jordan cycles, then a final pass for U and
-// the inverse normal matrix.
-PlaneFit FitPlane(const std::vector<PlanePoint> &points, int cycles);
-// Distance of a point from the plane; unsigned unless `signedDistance`.
+// Fits the plane through the points (angstrom).
+PlaneFit FitPlane(const std::vector<PlanePoint> &points);
+// Perpendicular distance of a point from the plane; unsigned unless `signedDistance`.
 long double PlaneDistance(const PlaneFit &p, const PlanePoint &q, bool signedDistance);
-// Angle in degrees between the normals (a1, b1, 1) and (a2, b2, 1).
+// Angle in degrees between the two normals.
 double DihedralAngle(const PlaneFit &p, const PlaneFit &q);
 // Cut toward zero to 8 decimals, then the general number text.
 std::string Cut8(long double v);
 
-extern const char *const kPlaneZeroDivision;
+extern const char *const kPlaneDegenerate;
+extern const char *const kPlaneNoAbd;
 extern const char *const kPlaneHAtomsTail; // after the count of hydrogen atoms
 
 // The plane window's grids (rows of cells) and the planes computed so far.
@@ -48,7 +50,8 @@ struct PlaneSheet {
   PlaneSheet();
 };
 
-// Cartesian angstrom position of a displayed atom: the fit and the distances work in angstrom.
+// Cartesian angstrom position of a displayed atom, a symmetry copy where it is drawn: the fit
+// and the distances work in angstrom.
 PlanePoint AtomPoint(const Workspace &ws, int kind, int index);
 
 // The atom list: a heading row, the displayed non-hydrogen atoms, then the hydrogen atoms.
@@ -59,7 +62,7 @@ struct PlaneRun {
   PlaneFit fit;
 };
 // Fits the plane PlaneNum through the picked atoms and fills the grids.
-PlaneRun DefinePlane(PlaneSheet &sheet, const Workspace &ws, int cycles);
+PlaneRun DefinePlane(PlaneSheet &sheet, const Workspace &ws);
 void AddPlane(PlaneSheet &sheet);
 void DecreasePlane(PlaneSheet &sheet);
 // The report file's lines: the three grids, each after an empty line and its title.

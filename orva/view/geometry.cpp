@@ -2,6 +2,9 @@
 
 #include "common/number_text.h"
 
+#include <cmath>
+#include <limits>
+
 namespace orva {
 
 double FracToCart(const Workspace &ws, int kind, int j, int i) {
@@ -65,6 +68,22 @@ double ScreenPickDistance(const Workspace &ws, int kind, int i, double mouseX, d
   double mx = (mouseX - v.PaintWidth / 2.0) * v.ViewScale / v.PaintScale;
   double my = (v.PaintHeight / 2.0 - mouseY) * v.ViewScale / v.PaintScale;
   double dx = mx - ws.CartX[kind][i], dy = my - ws.CartY[kind][i];
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+double TurnedPickDistance(const Workspace &ws, int kind, int i, double mouseX, double mouseY,
+                          double turn, int depthSlab) {
+  const ViewState &v = ws.View;
+  if (v.PaintScale == 0)
+    return 0;
+  const double c = std::cos(turn), s = std::sin(turn);
+  const double x0 = ws.CartX[kind][i], z0 = ws.CartZ[kind][i];
+  const double x = c * x0 - s * z0, z = c * z0 + s * x0;
+  if (depthSlab > 0 && !(v.ViewScale > std::fabs(z) * 2 * 10 / depthSlab))
+    return std::numeric_limits<double>::infinity();
+  double mx = (mouseX - v.PaintWidth / 2.0) * v.ViewScale / v.PaintScale;
+  double my = (v.PaintHeight / 2.0 - mouseY) * v.ViewScale / v.PaintScale;
+  double dx = mx - x, dy = my - ws.CartY[kind][i];
   return std::sqrt(dx * dx + dy * dy);
 }
 

@@ -53,6 +53,10 @@ double VectorAngle(const Workspace &ws, int p1, int p2, int p3, int p4);
 double ArcCosDeg(double t);
 // In-plane distance (angstrom) from a mouse point (pixels) to a displayed atom.
 double ScreenPickDistance(const Workspace &ws, int kind, int i, double mouseX, double mouseY);
+// The same for the model turned about the view's y axis by -turn (radians), as the right
+// stereo image draws it; an atom that the turn puts outside the depth slab is never near.
+double TurnedPickDistance(const Workspace &ws, int kind, int i, double mouseX, double mouseY,
+                          double turn, int depthSlab);
 // Fractional component k (1..3) of a displacement in the current view frame; 0 otherwise
 // and for a flat cell.
 double CartToFracComponent(const ReferencePoints &rp, int k, double dX, double dY, double dZ);

@@ -3,6 +3,8 @@
 
 #include "orva/app/ui/windows.h"
 #include "orva/editing/ui/atom_editor_window.h"
+#include "orva/editing/ui/plane_window.h"
+#include "orva/view/ui/distances_angles_window.h"
 
 #include "common/number_text.h"
 #include "common/ui/guarded.h"
@@ -244,6 +246,14 @@ void TForm1::ModeCommandClick(ModeCommand command) {
     SpinEdit24->setVisible(in.SpinEdit24);
     if (fx.uncheckAbc)
       CheckBox37->setChecked(false);
+    if (fx.hideForm16 && windows) {
+      if (windows->Form16)
+        windows->Form16->hide();
+      if (windows->Form24)
+        windows->Form24->hide();
+    }
+    if (fx.fillPlaneGrid && windows && windows->Form37)
+      windows->Form37->FillAtomList();
     if (ws.Mouse.Mode == MouseMode::Renumber || ws.Mouse.Mode == MouseMode::Name)
       SpinEdit20Change();
     SyncModeWidgets();
@@ -266,9 +276,10 @@ void TForm1::Rotate1Click() {
   SyncModeWidgets();
 }
 
-void TForm1::PaintBox1DblClick(MouseButton button, PickModifiers mods, double x, double y) {
+void TForm1::PaintBox1DblClick(MouseButton button, PickModifiers mods, double x, double y,
+                               double turn) {
   // The second press of a double click is an ordinary press before the mode is toggled.
-  PaintBox1MouseDown(button, mods, x, y);
+  PaintBox1MouseDown(button, mods, x, y, turn);
   if (ws.Mouse.Rotate)
     LeaveRotate(ws);
   else
@@ -310,10 +321,14 @@ ApplyControls TForm1::ModeApplyControls() const {
   return c;
 }
 
-void TForm1::PaintBox1MouseDown(MouseButton button, PickModifiers mods, double x, double y) {
+void TForm1::PaintBox1MouseDown(MouseButton button, PickModifiers mods, double x, double y,
+                                double turn) {
   common::Guarded(dialogs, [&] {
     const PickControls controls = ModePickControls();
-    const auto distance = [&](int k, int i) { return ScreenPickDistance(ws, k, i, x, y); };
+    const auto distance = [&](int k, int i) {
+      return turn == 0 ? ScreenPickDistance(ws, k, i, x, y)
+                       : TurnedPickDistance(ws, k, i, x, y, turn, controls.depthSlab);
+    };
     const PressResult r = MouseDown(ws, button, mods, x, y, controls, distance);
     if (!r.message.empty())
       dialogs.Message(r.message);
@@ -334,6 +349,13 @@ void TForm1::PaintBox1MouseDown(MouseButton button, PickModifiers mods, double x
         windows->Form24->hide();
       if (r.showForm24 && ws.PickCount > 0)
         windows->Form24->ShowAtom(ws.PickList[1][0], ws.PickList[1][1]);
+    }
+    // The Dist/Ang mode shows the neighbour table of the picked atom, and hides it on a miss.
+    if (windows && windows->Form16) {
+      if (r.hideForm16)
+        windows->Form16->hide();
+      if (r.showForm16 && ws.PickCount > 0)
+        ShowDistAngTable(anchor);
     }
   });
 }

@@ -77,6 +77,7 @@ TForm37::TForm37(TForm1 &main, QWidget *parent)
   cycles = new QSpinBox(central);
   cycles->setRange(1, 100);
   cycles->setValue(7);
+  cycles->setEnabled(false); // the plane is an eigenvector: there is nothing to refine
   controls->addWidget(cycles, 2, 1);
   trial = ReadOnly(central);
   trial->hide();
@@ -122,6 +123,14 @@ void TForm37::Render() {
   PlaneNum->setValue(Sheet.PlaneNum);
 }
 
+void TForm37::Clear() {
+  Sheet = PlaneSheet();
+  for (QLineEdit *e : {UPValue, UValue, RValue, RMS, trial})
+    if (e)
+      e->clear();
+  Render();
+}
+
 void TForm37::FillAtomList() {
   FillPlaneAtomList(Sheet, main_.ws);
   Render();
@@ -130,13 +139,13 @@ void TForm37::FillAtomList() {
 void TForm37::DefinePlaneClick() {
   common::Guarded(main_.dialogs, [&] {
     Sheet.PlaneNum = PlaneNum->value();
-    PlaneRun run = orva::DefinePlane(Sheet, main_.ws, cycles->value());
-    trial->setText(QString::number(run.fit.cyclesDone));
-    if (!run.fit.zeroPivot) {
-      UPValue->setText(common::ToQ(Cut8(run.fit.Uprev)));
+    PlaneRun run = orva::DefinePlane(Sheet, main_.ws);
+    // The previous U and the R^2 factor belong to a refinement of z; the plane has neither.
+    UPValue->clear();
+    RValue->clear();
+    if (!run.fit.degenerate) {
       UValue->setText(common::ToQ(Cut8(run.fit.U)));
       RMS->setText(common::ToQ(Cut8(run.fit.rms)));
-      RValue->setText(run.fit.r2 ? common::ToQ(Cut8(*run.fit.r2)) : QString());
     }
     Render();
     for (const auto &m : run.messages)

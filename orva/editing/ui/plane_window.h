@@ -29,6 +29,8 @@ public:
 
   // The atom list from the displayed atoms (the plane mode and the view command fill it).
   void FillAtomList();
+  // Back to the state at start: one empty plane, no atoms.
+  void Clear();
   // Shows the sheet in the three grids.
   void Render();
 

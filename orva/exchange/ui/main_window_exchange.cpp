@@ -134,6 +134,7 @@ void TForm1::RunImport(int format) {
     DetectMaxMin();
     DetectConnection();
     DrawMolecule();
+    ClearPlaneWindow();
     NotifyModelChanged();
   }
   common::Pause(20);

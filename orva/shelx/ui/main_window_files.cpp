@@ -108,6 +108,7 @@ bool TForm1::ReadAcceptedFile(const fs::path &path, std::vector<std::string> buf
   DetectMaxMin();
   DetectConnection();
   DrawMolecule();
+  ClearPlaneWindow();
   NotifyModelChanged();
   return true;
 }

@@ -19,6 +19,7 @@ TForm1::TForm1(common::Dialogs& d, std::filesystem::path startupDir, QWidget* pa
   BuildCifUi();
   BuildExchangeUi();
   BuildExpandUi();
+  BuildPlanesUi();
   BuildPicturesUi();
   BuildInfoUi();
   BuildEditWindowsUi();

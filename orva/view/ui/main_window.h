@@ -197,10 +197,14 @@ public:
   // A command of the mode menu: the handlers Name1Click .. AngleVec1vsVec2Click.
   void ModeCommandClick(ModeCommand command);
   // Mouse events of the drawing surface (x, y in its pixels).
-  void PaintBox1MouseDown(MouseButton button, PickModifiers mods, double x, double y);
+  // `turn` (radians about the view's y axis) is the stereo angle of the right stereo image: a
+  // press there is measured against the model as that image draws it.
+  void PaintBox1MouseDown(MouseButton button, PickModifiers mods, double x, double y,
+                          double turn = 0);
   void PaintBox1MouseMove(double x, double y);
   void PaintBox1MouseUp();
-  void PaintBox1DblClick(MouseButton button, PickModifiers mods, double x, double y);
+  void PaintBox1DblClick(MouseButton button, PickModifiers mods, double x, double y,
+                         double turn = 0);
   // The values the picking and Apply take from the mode inputs.
   PickControls ModePickControls() const;
   ApplyControls ModeApplyControls() const;
@@ -292,7 +296,11 @@ private:
   void BuildPicturesUi();
   void PlaceStereoImages();
   // A click on a stereo image, as the same point of PaintBox1 (x, y in the image's pixels).
-  QPointF StereoToMainPoint(double x, double y) const;
+  // A point of a stereo image in the main drawing's pixels (each image has its own frame).
+  QPointF StereoToMainPoint(const QWidget *image, double x, double y) const;
+  // The turn of the model that a stereo image draws: 0 for the left, the stereo angle for the
+  // right.
+  double StereoTurnOf(const QWidget *image) const;
 
   // ---- atom table, fixing codes, one-atom editor, global edition, shifts
   //      (orva/editing/ui/main_window_edit_windows.cpp) ----
@@ -429,6 +437,18 @@ public slots:
   void ShowtheFileBuffer1Click();
 private:
   void BuildExpandUi();
+  void BuildPlanesUi();
+
+  // ---- plane window and the Dist/Ang table (orva/editing/ui/main_window_planes.cpp) ----
+public:
+  QAction *ShowPlaneCalcWindow1 = nullptr;
+  void ShowPlaneCalcWindow1Click();
+  // An open or import starts the plane window afresh: its planes belong to the old structure.
+  void ClearPlaneWindow();
+  // The neighbour table of the picked atom, shown at a screen point.
+  void ShowDistAngTable(const QPoint &anchor);
+
+private:
   void UncheckExpansionModeBoxes();
   void AppendShownCopies(bool report);
   void SetUnitSpinner(int maximum, int value, bool setValue);

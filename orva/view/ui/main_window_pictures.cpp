@@ -12,6 +12,8 @@
 #include "orva/view/ui/ellipse_params_window.h"
 #include "orva/view/ui/graphics_settings_window.h"
 #include "orva/view/ui/main_window.h"
+
+#include "orva/view/geometry.h"
 #include "orva/view/ui/paint_box.h"
 
 #include <QAction>
@@ -86,18 +88,20 @@ void TForm1::BuildPicturesUi() {
     PaintBox *image = *box = new PaintBox(PaintBox1);
     image->hide();
     image->lower();
-    image->onMouseDown = [this](QMouseEvent *e) {
-      QPointF p = StereoToMainPoint(e->position().x(), e->position().y());
-      PaintBox1MouseDown(ButtonOf(e->button()), ModsOf(e->modifiers()), p.x(), p.y());
+    image->onMouseDown = [this, image](QMouseEvent *e) {
+      QPointF p = StereoToMainPoint(image, e->position().x(), e->position().y());
+      PaintBox1MouseDown(ButtonOf(e->button()), ModsOf(e->modifiers()), p.x(), p.y(),
+                         StereoTurnOf(image));
     };
-    image->onMouseMove = [this](QMouseEvent *e) {
-      QPointF p = StereoToMainPoint(e->position().x(), e->position().y());
+    image->onMouseMove = [this, image](QMouseEvent *e) {
+      QPointF p = StereoToMainPoint(image, e->position().x(), e->position().y());
       PaintBox1MouseMove(p.x(), p.y());
     };
     image->onMouseUp = [this](QMouseEvent *) { PaintBox1MouseUp(); };
-    image->installEventFilter(new DoubleClickFilter(image, [this](QMouseEvent *e) {
-      QPointF p = StereoToMainPoint(e->position().x(), e->position().y());
-      PaintBox1DblClick(ButtonOf(e->button()), ModsOf(e->modifiers()), p.x(), p.y());
+    image->installEventFilter(new DoubleClickFilter(image, [this, image](QMouseEvent *e) {
+      QPointF p = StereoToMainPoint(image, e->position().x(), e->position().y());
+      PaintBox1DblClick(ButtonOf(e->button()), ModsOf(e->modifiers()), p.x(), p.y(),
+                        StereoTurnOf(image));
     }));
   }
 
@@ -199,12 +203,16 @@ void TForm1::SizeStereoImages() {
     PlaceStereoImages();
 }
 
-QPointF TForm1::StereoToMainPoint(double x, double y) const {
-  // Both images are drawn with the left one's projection (width = scale = separation).
-  const double w = std::max(1, PaintBox3->width()), h = PaintBox3->height();
+QPointF TForm1::StereoToMainPoint(const QWidget *image, double x, double y) const {
+  // An image is drawn with its own width as paint width and scale, about its own centre.
+  const double w = std::max(1, image->width()), h = image->height();
   const double scale = ws.View.PaintScale;
   return {PaintBox1->width() / 2.0 + (x - w / 2) * scale / w,
           PaintBox1->height() / 2.0 + (y - h / 2) * scale / w};
+}
+
+double TForm1::StereoTurnOf(const QWidget *image) const {
+  return image == PaintBox4 ? ws.Graphics.Sizes[9] / DegPerRad : 0.0;
 }
 
 void TForm1::GraphicsSettingsLoaded() {

@@ -6,6 +6,7 @@
 #include "orva/editing/mouse_modes.h"
 #include "orva/model/settings_files.h"
 #include "orva/view/bonds.h"
+#include "orva/view/geometry.h"
 #include "orva/view/ui/element_definitions_window.h"
 #include "orva/view/ui/ellipse_params_window.h"
 #include "orva/view/ui/graphics_settings_window.h"
@@ -160,6 +161,45 @@ TEST(StereoView, AClickOnAnImagePicksTheAtomDrawnThere) {
   ASSERT_GE(ws.PickCount, 1);
   EXPECT_EQ(ws.PickList[1][0], NonH);
   EXPECT_EQ(ws.PickList[1][1], 2);
+}
+
+TEST(StereoView, AClickOnTheRightImagePicksTheAtomDrawnThere) {
+  Opened o;
+  Workspace &ws = o.w->ws;
+  // Atoms at several depths: the stereo turn moves each one sideways by its own amount.
+  viewtest::AddAtom(ws, "C4", 1, 0.10, 0.30, 0.45);
+  viewtest::AddAtom(ws, "C5", 1, 0.35, 0.30, 0.75);
+  viewtest::AddAtom(ws, "C6", 1, 0.45, 0.10, 0.30);
+  o.w->InitGraphics();
+  o.w->UnitCellClick();
+  o.w->DetectMaxMin();
+  o.w->DetectConnection();
+  o.w->Stereo1->trigger();
+  o.w->ModeCommandClick(ModeCommand::Name1);
+  ASSERT_FALSE(ws.Mouse.Rotate);
+  PaintBox *right = o.w->PaintBox4;
+  const int w4 = right->width(), h4 = right->height();
+  const double vs = ws.View.ViewScale, turn = ws.Graphics.Sizes[9] / DegPerRad;
+  ASSERT_GT(turn, 0);
+  for (int i = 1; i <= ws.AtomCount; ++i) {
+    SCOPED_TRACE(ws.AtomLabels[i]);
+    ws.PickCount = 0;
+    for (int k = 1; k <= 3; ++k)
+      std::fill(ws.SelFlags[k].begin(), ws.SelFlags[k].end(), 0);
+    // Where the right image draws the atom: the model turned about y, its own projection.
+    const double xt = std::cos(turn) * ws.CartX[NonH][i] - std::sin(turn) * ws.CartZ[NonH][i];
+    const double x = w4 / 2 + std::nearbyint(w4 * xt / vs);
+    const double y = h4 / 2 - std::nearbyint(w4 * ws.CartY[NonH][i] / vs);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(right, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(right, &release);
+    ASSERT_EQ(ws.PickCount, 1);
+    EXPECT_EQ(ws.PickList[1][0], NonH);
+    EXPECT_EQ(ws.PickList[1][1], i);
+  }
 }
 
 TEST(DisplacementView, EllipseMenuDrawsTheCaptionAndTheSizeWindowHoldsTheFactor) {
