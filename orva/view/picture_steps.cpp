@@ -50,6 +50,8 @@ void PictureSteps::Project(int kind) {
 }
 
 int PictureSteps::Scaled(double w) const {
+  if (v_.scaleNum == v_.scaleDen)
+    return static_cast<int>(std::nearbyint(w)); // the unscaled pictures, once per pen
   return static_cast<int>(std::nearbyint(w * v_.scaleNum / v_.scaleDen));
 }
 
@@ -101,6 +103,27 @@ bool PictureSteps::BondEnds(int k1, int i1, int k2, int i2) const {
   return i1 >= 1 && i1 <= count_[k1] && i2 >= 1 && i2 <= count_[k2] && In(k1, i1) && In(k2, i2);
 }
 
+void PictureSteps::DrawWhole() {
+  Clear();
+  if (!Loaded())
+    return;
+  if (v_.selectionCount)
+    SelectionCount();
+  Sizes();
+  Labels();
+  PeakBonds();
+  HydrogenBonds();
+  CellBox();
+  AtomBonds();
+  Peaks();
+  Atoms();
+  DistanceOverlay();
+  VectorOverlay();
+  BondDistanceOverlay();
+  AlignOverlay();
+  HydrogenLabels();
+}
+
 void PictureSteps::Clear() {
   c_.state.penColor = Color(2);
   Brush(Color(1));
@@ -115,15 +138,10 @@ void PictureSteps::SelectionCount() {
 }
 
 void PictureSteps::Sizes() {
-  labelFont_ = ball_ = mark_ = 0;
-  const double root = std::sqrt(ws_.View.ViewScale);
-  if (root > 0) {
-    const double ballSize = Size(2);
-    labelFont_ =
-        ClampFont(std::nearbyint(o_.LabelSize / 5.0 * 36 / root * v_.scaleNum / v_.scaleDen));
-    ball_ = ClampSize8(std::nearbyint(ballSize / root * v_.scaleNum / v_.scaleDen));
-    mark_ = ClampSize8(std::nearbyint((ballSize / root + 2) * v_.scaleNum / v_.scaleDen));
-  }
+  const RenderSizes s = ComputeSizes(ws_, o_, v_.scaleNum, v_.scaleDen);
+  labelFont_ = s.labelFont;
+  ball_ = s.ball;
+  mark_ = s.mark;
   c_.state.fontSize = labelFont_;
 }
 
@@ -378,7 +396,8 @@ void PictureSteps::AlignOverlay() {
 
 void PictureSteps::HydrogenLabels() {
   const ViewSwitches &sw = ws_.Switches;
-  if (!(sw.ShowLab && sw.ShowHs && !sw.HideHLb && Count(Hydrogen) > 0))
+  if (v_.hydrogenLabelsInsteadOfSpots ||
+      !(sw.ShowLab && sw.ShowHs && !sw.HideHLb && Count(Hydrogen) > 0))
     return;
   c_.state.fontColor = Color(6);
   NoBrush();

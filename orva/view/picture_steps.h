@@ -1,5 +1,7 @@
-// The drawing steps that the stereo, displacement and restraint-pick pictures share with the
-// normal picture, with the scaling of sizes and pen widths that the stereo images need.
+// The one set of drawing steps behind every picture: the normal picture and each stereo image
+// draw them all (DrawWhole); the displacement and restraint-pick pictures draw some of them
+// in their own order. Where a picture is placed is the ViewState it is drawn with (PaintWidth,
+// PaintHeight, PaintScale); how large it draws is the StepVariant.
 #pragma once
 #include "common/canvas.h"
 #include "orva/model/workspace.h"
@@ -10,7 +12,7 @@
 
 namespace orva {
 
-// How a picture's shared steps differ from the normal picture's.
+// How a picture's steps differ from the normal picture's (the defaults).
 struct StepVariant {
   // Sizes and pen widths are multiplied by scaleNum / scaleDen, the product taken first
   // (2 x image width / S0 in the stereo images, 1 elsewhere).
@@ -18,6 +20,7 @@ struct StepVariant {
   // The hydrogen atoms get their labels where the normal picture spots and rings them.
   bool hydrogenLabelsInsteadOfSpots = false;
   int bondDistanceColor = PureBlue;
+  bool selectionCount = true; // "NSelect=" in the corner
 };
 
 class PictureSteps {
@@ -28,9 +31,13 @@ public:
   // False before the first structure: the pictures then show the background only.
   bool Loaded() const { return ws_.View.ViewScale > 0; }
 
+  // Every step in the normal picture's order, after clearing; the background only before the
+  // first structure.
+  void DrawWhole();
+
   void Clear();
   void SelectionCount();
-  // Font size := the label font size; BallRadius and MarkRadius.
+  // Font size := the label font size; BallRadius and MarkRadius (ComputeSizes).
   void Sizes();
   void Labels();
   void PeakBonds();
@@ -46,6 +53,7 @@ public:
   void VectorOverlay();
   void BondDistanceOverlay();
   void AlignOverlay();
+  // Last, over everything; left out where the label step drew them.
   void HydrogenLabels();
 
   // For pictures that draw their own atoms.

@@ -14,11 +14,13 @@ struct RenderOptions {
 
 enum class Picture { Normal, Stereo, Ellipse, Sadi };
 
-// The pixel sizes of a picture: label font, BallRadius, MarkRadius.
+// The pixel sizes of a picture: label font, BallRadius, MarkRadius, each multiplied by
+// scaleNum / scaleDen (the stereo images' scale) before it is rounded.
 struct RenderSizes {
   int labelFont = 0, ball = 0, mark = 0;
 };
-RenderSizes ComputeSizes(const Workspace &ws, const RenderOptions &o);
+RenderSizes ComputeSizes(const Workspace &ws, const RenderOptions &o, int scaleNum = 1,
+                         int scaleDen = 1);
 
 // True when a point of view depth z is inside the depth slab (strictly).
 inline bool InsideSlab(const ViewState &v, int depthSlab, double z) {

@@ -6,31 +6,6 @@
 
 namespace orva {
 
-namespace {
-
-// One image: the normal picture without the selection count, scaled, with the hydrogen
-// labels drawn in the spot step and the bond-distance overlay in the distance colour.
-void DrawImage(Workspace &ws, common::Canvas &c, const RenderOptions &o, const StepVariant &v) {
-  PictureSteps p(ws, c, o, v);
-  p.Clear();
-  if (!p.Loaded())
-    return;
-  p.Sizes();
-  p.Labels();
-  p.PeakBonds();
-  p.HydrogenBonds();
-  p.CellBox();
-  p.AtomBonds();
-  p.Peaks();
-  p.Atoms();
-  p.DistanceOverlay();
-  p.VectorOverlay();
-  p.BondDistanceOverlay();
-  p.AlignOverlay();
-}
-
-} // namespace
-
 void DrawStereoPicture(Workspace &ws, common::Canvas &left, common::Canvas &right,
                        const RenderOptions &o, const StereoSurfaces &s) {
   ViewState &v = ws.View;
@@ -39,13 +14,16 @@ void DrawStereoPicture(Workspace &ws, common::Canvas &left, common::Canvas &righ
   v.PaintWidth = s.imageWidth;
   v.PaintScale = s.imageWidth;
 
+  // Each image is the normal picture without the selection count, scaled, with the hydrogen
+  // labels drawn in the spot step and the bond-distance overlay in the distance colour.
   StepVariant variant;
   variant.scaleNum = 2 * s.imageWidth;
   variant.scaleDen = s0 > 0 ? s0 : 1; // no frame yet: the images show the background only
   variant.hydrogenLabelsInsteadOfSpots = true;
   variant.bondDistanceColor = ws.Graphics.Colors[11];
+  variant.selectionCount = false;
 
-  DrawImage(ws, left, o, variant);
+  PictureSteps(ws, left, o, variant).DrawWhole();
 
   const double angle = ws.Graphics.Sizes[9] / DegPerRad;
   // The right image is drawn from the turned model; the saved positions put it back exactly.
@@ -53,7 +31,7 @@ void DrawStereoPicture(Workspace &ws, common::Canvas &left, common::Canvas &righ
   const ReferencePoints points = ws.RefPoints;
   v.RotAngle = angle;
   RotateAboutY(ws, -v.RotAngle);
-  DrawImage(ws, right, o, variant);
+  PictureSteps(ws, right, o, variant).DrawWhole();
   v.RotAngle = -angle;
   ws.CartX = x;
   ws.CartY = y;
