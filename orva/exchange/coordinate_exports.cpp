@@ -223,25 +223,16 @@ std::vector<std::string> GaussianInputLines(const GaussianJob &job) {
 }
 
 std::vector<WorkingAtom> WorkingCoordinates(const Workspace &ws) {
-  const ReferencePoints &rp = ws.RefPoints;
   std::vector<WorkingAtom> atoms;
-  auto add = [&](int kind, int count, const std::vector<std::string> &labels,
-                 const std::vector<int> &elems, int asym) {
-    for (int i = 1; i <= count; ++i) {
-      const size_t s = static_cast<size_t>(i);
-      double dx = ws.CartX[kind][s] - rp.X[2][9], dy = ws.CartY[kind][s] - rp.Y[2][9],
-             dz = ws.CartZ[kind][s] - rp.Z[2][9];
-      WorkingAtom a{labels[s], elems[s], CartToFracComponent(rp, 1, dx, dy, dz),
-                    CartToFracComponent(rp, 2, dx, dy, dz), CartToFracComponent(rp, 3, dx, dy, dz)};
-      a.Kind = kind;
-      a.Index = i;
-      // Copies follow the asymmetric unit in whole blocks, one block per unit.
-      a.Source = asym > 0 && i > asym ? (i - 1) % asym + 1 : i;
-      atoms.push_back(std::move(a));
-    }
-  };
-  add(NonH, ws.AtomCount, ws.AtomLabels, ws.AtomElem, ws.AsymAtomCount);
-  add(Hydrogen, ws.HCount, ws.HLabels, ws.HElem, ws.AsymHCount);
+  for (ListedCoordinate &c : ListedCoordinates(ws, {.sfac = true})) {
+    WorkingAtom a{std::move(c.label), c.sfac, c.x, c.y, c.z};
+    a.Kind = c.kind;
+    a.Index = c.index;
+    // Copies follow the asymmetric unit in whole blocks, one block per unit.
+    const int asym = c.kind == NonH ? ws.AsymAtomCount : ws.AsymHCount;
+    a.Source = asym > 0 && c.index > asym ? (c.index - 1) % asym + 1 : c.index;
+    atoms.push_back(std::move(a));
+  }
   return atoms;
 }
 

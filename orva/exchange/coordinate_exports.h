@@ -53,7 +53,7 @@ struct WorkingAtom {
 };
 // Every displayed atom, non-H first, with its own SFAC number and its fractional coordinates
 // from its view position relative to the image of the cell origin (independent of the
-// orientation).
+// orientation): the rows of "List of XYZs" (ListedCoordinates) with their SFAC numbers.
 std::vector<WorkingAtom> WorkingCoordinates(const Workspace &ws);
 // The grid text of a coordinate: the text of "List of XYZs".
 std::string WorkingCoordinateText(double v);

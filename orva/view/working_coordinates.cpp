@@ -7,25 +7,31 @@
 
 namespace orva {
 
-std::vector<ListedCoordinate> ListedCoordinates(const Workspace &ws) {
+std::vector<ListedCoordinate> ListedCoordinates(const Workspace &ws, ListingOptions opt) {
   std::vector<ListedCoordinate> out;
   const ReferencePoints &rp = ws.RefPoints;
   // Point 9 of row 2 is the view image of the cell origin; it turns and moves with the atoms.
   const double ox = rp.X[2][9], oy = rp.Y[2][9], oz = rp.Z[2][9];
-  auto add = [&](int kind, int count, const std::vector<std::string> &labels) {
+  auto add = [&](int kind, int count, const std::vector<std::string> &labels,
+                 const std::vector<int> &elems) {
     for (int i = 1; i <= count; ++i) {
       const size_t s = static_cast<size_t>(i);
-      if (s >= ws.CartX[kind].size() || s >= labels.size())
+      if (s >= ws.CartX[kind].size() || s >= labels.size() || (opt.sfac && s >= elems.size()))
         break;
       const double dx = ws.CartX[kind][s] - ox, dy = ws.CartY[kind][s] - oy,
                    dz = ws.CartZ[kind][s] - oz;
-      out.push_back({labels[s], CartToFracComponent(rp, 1, dx, dy, dz),
-                     CartToFracComponent(rp, 2, dx, dy, dz),
-                     CartToFracComponent(rp, 3, dx, dy, dz)});
+      ListedCoordinate c{labels[s], CartToFracComponent(rp, 1, dx, dy, dz),
+                         CartToFracComponent(rp, 2, dx, dy, dz),
+                         CartToFracComponent(rp, 3, dx, dy, dz)};
+      c.kind = kind;
+      c.index = i;
+      if (opt.sfac)
+        c.sfac = elems[s];
+      out.push_back(std::move(c));
     }
   };
-  add(NonH, ws.AtomCount, ws.AtomLabels);
-  add(Hydrogen, ws.HCount, ws.HLabels);
+  add(NonH, ws.AtomCount, ws.AtomLabels, ws.AtomElem);
+  add(Hydrogen, ws.HCount, ws.HLabels, ws.HElem);
   return out;
 }
 

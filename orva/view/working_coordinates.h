@@ -9,13 +9,23 @@
 
 namespace orva {
 
+// One displayed atom's row: its label and fractional coordinates, where it stands in the
+// display list, and its SFAC number when asked for.
 struct ListedCoordinate {
   std::string label;
   double x = 0, y = 0, z = 0;
+  int kind = NonH, index = 0;
+  int sfac = 0;
 };
 
-// Non-hydrogen atoms 1..AtomCount in display order, then hydrogen atoms 1..HCount; no peaks.
-std::vector<ListedCoordinate> ListedCoordinates(const Workspace &ws);
+struct ListingOptions {
+  bool sfac = false; // read AtomElem / HElem into `sfac`
+};
+
+// The one builder of the coordinate rows of the displayed atoms ("List of XYZs" and the new
+// instruction file's working rows): non-hydrogen atoms 1..AtomCount in display order, then
+// hydrogen atoms 1..HCount; no peaks.
+std::vector<ListedCoordinate> ListedCoordinates(const Workspace &ws, ListingOptions opt = {});
 
 // The text of one value in at most 12 characters: rounding noise below 1e-10 is 0, never an
 // exponent (a cut exponent would read as another number), rounded at the last place shown.
