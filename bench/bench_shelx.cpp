@@ -54,6 +54,26 @@ void BM_ReadInstructionFile(benchmark::State &state) {
 BENCHMARK(BM_ReadInstructionFile)->Unit(benchmark::kMillisecond);
 
 // Argument 0: without flushing to the disk, so the figure is the writer's own; 1: as saved.
+// A nine-line file: what the read costs beside the model it builds, as in a fuzz run.
+void BM_ReadSmallInstructionFile(benchmark::State &state) {
+  const std::vector<std::string> lines = {"TITL small",
+                                          "CELL 0.71073 10 11 12 90 95 90",
+                                          "ZERR 4 0.001 0.001 0.001 0 0.01 0",
+                                          "SFAC C O",
+                                          "UNIT 8 4",
+                                          "L.S. 4",
+                                          "C1 1 0.1 0.2 0.3 11 0.02",
+                                          "HKLF 4",
+                                          "END"};
+  const orva::Workspace start = Start();
+  for (auto _ : state) {
+    orva::ReaderEvents ev;
+    orva::Workspace ws = orva::ReadInstructionLines(start, "small.ins", lines, ev);
+    benchmark::DoNotOptimize(ws.AsymAtomCount);
+  }
+}
+BENCHMARK(BM_ReadSmallInstructionFile)->Unit(benchmark::kMicrosecond);
+
 void BM_WriteInstructionFile(benchmark::State &state) {
   common::SetSyncOnSave(state.range(0) != 0);
   if (!fs::exists(Large)) {
