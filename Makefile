@@ -1,9 +1,11 @@
 # Builds and starts the programs; installs missing Debian packages first.
 BUILD := build
 RELEASE := build-release
+FUZZ := build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run presslet sumsheet axswap test bench clean
+.PHONY: all deps configure build run presslet sumsheet axswap test bench fuzz clean
 
 all: build
 
@@ -36,5 +38,13 @@ bench: deps
 	@cmake --build $(RELEASE) -j $(JOBS)
 	@for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 
+# The readers under libFuzzer with the address and undefined-behaviour sanitizers (clang),
+# each for FUZZ_SECONDS, side by side; corpora and artefacts stay in $(FUZZ).
+fuzz:
+	@cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+	  -DCMAKE_CXX_COMPILER=clang++ -DSUITE_BUILD_FUZZ=ON -DSUITE_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ) --target fuzz_all -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh $(FUZZ)
+
 clean:
-	rm -rf $(BUILD) $(RELEASE)
+	rm -rf $(BUILD) $(RELEASE) $(FUZZ)
