@@ -20,7 +20,9 @@ const orva::Workspace &StartModel() {
   static const orva::Workspace start = [] {
     orva::Workspace ws;
     ws.Paths.StartupDir = SUITE_DATA_DIR;
-    ws.Limits = orva::ArrayLimits::Defaults();
+    // Small limits, as array_max.inf may set them: a short input reaches every capacity
+    // check, and the limit-sized tables copied by each read stay small.
+    ws.Limits = {2000, 200, 30, 48, 6000, 500, 60};
     ws.Set_Array_MaxClick();
     return ws;
   }();
