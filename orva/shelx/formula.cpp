@@ -171,17 +171,30 @@ int GeneralPositionCount(const InsDocument &doc) {
   return (1 + symm) * centring * (latt > 0 ? 2 : 1);
 }
 
+double SiteOccupation(double occ) {
+  // SHELXL writes the occupation of a full atom on a special position with five decimals
+  // (1/48 as 10.02083); times the general positions that would miss a whole atom.
+  static const int denominators[] = {2, 3, 4, 6, 8, 12, 16, 24, 48};
+  for (int d : denominators)
+    if (std::fabs(occ - 1.0 / d) <= 5e-5)
+      return 1.0 / d;
+  return occ;
+}
+
 void CountCellContents(Workspace &ws) {
   const double n = GeneralPositionCount(ws.Doc);
   for (int e = 1; e <= ws.SfacCount; ++e) {
     double sum = 0;
     for (int i = 1; i <= ws.AsymAtomCount; ++i)
       if (ws.AtomElem[i] == e)
-        sum += ws.AtomOcc[i];
+        sum += SiteOccupation(ws.AtomOcc[i]);
     for (int i = 1; i <= ws.AsymHCount; ++i)
       if (ws.HElem[i] == e)
-        sum += ws.HOcc[i];
-    ws.UnitCounts[e] = sum * n;
+        sum += SiteOccupation(ws.HOcc[i]);
+    double count = sum * n;
+    if (std::fabs(count - std::round(count)) < 1e-9)
+      count = std::round(count); // sums of fractions come out whole, not 3.9999999999999996
+    ws.UnitCounts[e] = count;
   }
 }
 

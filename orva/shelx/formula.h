@@ -15,6 +15,10 @@ namespace orva {
 // (LATT 1 when the header has none).
 int GeneralPositionCount(const InsDocument &doc);
 
+// An occupation within 5e-5 of 1/2, 1/3, 1/4, 1/6, 1/8, 1/12, 1/16, 1/24 or 1/48 is that
+// fraction (a full atom on a special position, as SHELXL writes it); any other stays.
+double SiteOccupation(double occupation);
+
 // Sets UnitCounts[1..SfacCount] to the cell contents SHELXL expects: for each element the
 // sum of the site occupations of its atoms of the asymmetric unit times GeneralPositionCount.
 void CountCellContents(Workspace &ws);

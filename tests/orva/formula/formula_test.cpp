@@ -7,6 +7,7 @@
 #include "orva/model/settings_files.h"
 #include "support/temp_dir.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -60,6 +61,61 @@ TEST(Formula, CellContentsAreOccupationsTimesGeneralPositions) {
   EXPECT_DOUBLE_EQ(ws.UnitCounts[2], 3 * 4);   // H1..H3
   EXPECT_DOUBLE_EQ(ws.UnitCounts[3], 0);
   EXPECT_DOUBLE_EQ(ws.UnitCounts[4], 4);
+}
+
+TEST(Formula, AtomsOnSpecialPositionsCountWhole) {
+  // Fm-3m: 192 general positions. SHELXL writes 1/48 as 10.02083, which is 0.02083 here.
+  std::vector<std::string> header = {"TITL x in Fm-3m", "CELL 0.71073 5.64 5.64 5.64 90 90 90",
+                                     "ZERR 4 0 0 0 0 0 0", "LATT 4"};
+  for (int k = 0; k < 23; ++k)
+    header.push_back("SYMM X, Y, Z");
+  header.insert(header.end(), {"SFAC C H N O", "UNIT 4 4 4 4", "L.S. 4"});
+  struct Case {
+    double occ, count;
+  } cases[] = {
+      {0.02083, 4},
+      {0.04167, 8},
+      {0.0625, 12},
+      {0.08333, 16},
+      {0.125, 24},
+      {0.16667, 32},
+      {0.33333, 64},
+      {0.5, 96},
+      {0.50004, 96},
+      {1, 192},
+      {0.0209, 4.0128},
+      {0.3, 57.6},
+      {0.16672, 0.16672 * 192},
+      {-0.5, -96},
+  };
+  for (const Case &c : cases) {
+    Workspace ws = SmallStructure();
+    SetHeader(ws, header);
+    for (int i = 1; i <= ws.AsymAtomCount; ++i)
+      ws.AtomElem[i] = 3;
+    ws.AtomElem[1] = 1;
+    ws.AtomOcc[1] = c.occ;
+    CountCellContents(ws);
+    EXPECT_NEAR(ws.UnitCounts[1], c.count, 1e-9) << c.occ;
+    if (c.count == std::floor(c.count))
+      EXPECT_EQ(UnitNumberText(ws.UnitCounts[1]), std::to_string(static_cast<int>(c.count)));
+  }
+  // Two atoms of 1/48 and the formula window's Update: "UNIT  8 ...", never 7.999.
+  Workspace ws = SmallStructure();
+  SetHeader(ws, header);
+  for (int i = 1; i <= ws.AsymAtomCount; ++i)
+    ws.AtomOcc[i] = 0.02083;
+  for (int h = 1; h <= ws.AsymHCount; ++h)
+    ws.HOcc[h] = 0.02083;
+  CountCellContents(ws);
+  FormulaView v = Engine(ws, FormulaRequest::Refresh);
+  EXPECT_EQ(v.rows[1].unit, "24.000"); // C1..C6
+  EXPECT_EQ(v.rows[2].unit, "12.000");
+  std::vector<std::string> typed;
+  for (int e = 1; e <= 4; ++e)
+    typed.push_back(v.rows[e].unit);
+  Engine(ws, FormulaRequest::Update, "", typed);
+  EXPECT_EQ(Line(ws, ws.Doc.Rows.UnitRow), "UNIT  24 12 0 4");
 }
 
 TEST(Formula, RefreshShowsWeightDensityAndPercentages) {
