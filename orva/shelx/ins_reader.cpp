@@ -61,6 +61,7 @@ struct Rows {
   std::vector<std::string> text;  // trimmed
   std::vector<bool> comment;      // began with blanks and continues nothing
   std::vector<bool> continuation; // continues the line before it
+  std::vector<std::string> lead;  // the blanks the row began with in the file
   std::vector<int> lineNo;        // 1-based line of the file
   size_t size() const { return text.size(); }
   void erase(size_t i) {
@@ -69,12 +70,16 @@ struct Rows {
       comment.erase(comment.begin() + static_cast<long>(i));
     if (continuation.size() > i)
       continuation.erase(continuation.begin() + static_cast<long>(i));
+    if (lead.size() > i)
+      lead.erase(lead.begin() + static_cast<long>(i));
     lineNo.erase(lineNo.begin() + static_cast<long>(i));
   }
   void insert(size_t i, std::string t, int line) {
     text.insert(text.begin() + static_cast<long>(i), std::move(t));
     comment.insert(comment.begin() + static_cast<long>(i), false);
     continuation.insert(continuation.begin() + static_cast<long>(i), false);
+    if (lead.size() >= i)
+      lead.insert(lead.begin() + static_cast<long>(i), std::string());
     lineNo.insert(lineNo.begin() + static_cast<long>(i), line);
   }
 };
@@ -88,6 +93,13 @@ bool StartsContinuation(const std::string &trimmed) {
 void Classify(Rows &r, const std::vector<std::string> &raw) {
   r.comment.assign(r.size(), false);
   r.continuation.assign(r.size(), false);
+  r.lead.assign(r.size(), std::string());
+  for (size_t m = 0; m < r.size() && m < raw.size(); ++m) {
+    size_t k = 0;
+    while (k < raw[m].size() && static_cast<unsigned char>(raw[m][k]) <= ' ')
+      ++k;
+    r.lead[m] = raw[m].substr(0, k);
+  }
   for (size_t m = 1; m < r.size(); ++m) {
     r.continuation[m] = StartsContinuation(r.text[m - 1]) && !r.comment[m - 1];
     bool blankStart = !raw[m].empty() && (raw[m][0] == ' ' || raw[m][0] == '\t');
@@ -152,6 +164,10 @@ private:
         joined.pop_back();
     }
     return joined;
+  }
+  // A continuation row keeps the blanks it began with, so it is never longer than in the file.
+  std::string ContinuationAsRead(size_t m) const {
+    return (m < rows.lead.size() ? rows.lead[m] : std::string()) + rows.text[m];
   }
   size_t FindFirst(size_t from, const char *key) const {
     for (size_t m = from; m < rows.size(); ++m)
@@ -272,7 +288,7 @@ void Reader::FillHeader(size_t headerEnd) {
   for (size_t m = 0; m < headerEnd; ++m) {
     std::string line = rows.text[m];
     if (rows.continuation[m]) {
-      line = "     " + line;
+      line = ContinuationAsRead(m);
     } else if (rows.comment[m]) {
       line = " " + line; // stays a comment for SHELXL
     } else if (int *marker = MarkerOfLine(doc.Rows, line)) {
@@ -441,7 +457,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
   for (size_t m = from; m <= to && m < rows.size(); ++m) {
     const std::string &t = rows.text[m];
     if (rows.continuation[m]) {
-      pending.push_back("     " + t);
+      pending.push_back(ContinuationAsRead(m));
       continue;
     }
     if (rows.comment[m]) {
@@ -690,11 +706,11 @@ void Reader::Run(std::vector<std::string> raw) {
     ReadPeaks();
     PromoteHeaviestPeak();
   }
-  // The buffer: the rows as trimmed, continuation rows of the header indented.
-  doc.FileBuffer = std::move(rows.text);
+  // The buffer: the rows as trimmed, continuation rows of the header with their blanks.
   for (size_t m = 0; m < headerEnd; ++m)
     if (rows.continuation[m])
-      doc.FileBuffer[m] = "     " + doc.FileBuffer[m];
+      rows.text[m] = ContinuationAsRead(m);
+  doc.FileBuffer = std::move(rows.text);
   ws.AsymAtomCount = ws.AtomCount;
   ws.AsymHCount = ws.HCount;
   ws.AsymPeakCount = ws.PeakCount;

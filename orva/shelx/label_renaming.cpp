@@ -39,8 +39,16 @@ bool CarriesOn(std::string_view line) {
   return !s.empty() && s.back() == '=';
 }
 
+// Continuation rows keep the blanks they were read with.
 bool IsContinuationRow(std::string_view line) {
-  return line.substr(0, ContinuationIndent.size()) == ContinuationIndent;
+  return !line.empty() && IsBlank(line[0]);
+}
+
+std::string LeadingBlanks(std::string_view line) {
+  size_t k = 0;
+  while (k < line.size() && IsBlank(line[k]))
+    ++k;
+  return std::string(line.substr(0, k));
 }
 
 // The item with its label renamed by the first matching pair; nullopt-like empty when none.
@@ -147,7 +155,7 @@ RenameLinesResult RenameLabelsInLines(const std::vector<std::string> &lines, siz
     result.Replaced = result.Replaced || changed;
     if (!changed && !NamesNewLabel(items, from, pairs))
       continue;
-    rowsOut[r] = Rebuild(items, continuation ? ContinuationIndent : std::string());
+    rowsOut[r] = Rebuild(items, continuation ? LeadingBlanks(line) : std::string());
     ++result.RowsRebuilt;
   }
   return result;

@@ -38,6 +38,34 @@ std::vector<std::string> From(const std::vector<std::string> &lines, const std::
   return std::vector<std::string>(it, lines.end());
 }
 
+TEST(InstructionFile, NoWrittenLineGrowsPastEightyColumns) {
+  Folder f;
+  fs::path p = f.Copy("long_continuations.ins", "long.ins");
+  const std::vector<std::string> raw = common::ReadLines(p);
+  Workspace ws = f.Read(p);
+  std::vector<std::string> lines = InstructionFileLines(ws);
+  // Continuations keep their own blanks, so an 80-column line stays 80 columns.
+  for (const char *start : {"  C1 C2 C3", "   C4 C5 C6"}) {
+    auto read = std::find_if(raw.begin(), raw.end(),
+                             [&](const std::string &l) { return l.rfind(start, 0) == 0; });
+    ASSERT_NE(read, raw.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), *read), lines.end()) << start;
+  }
+  for (const auto &l : lines)
+    if (l.rfind("REM ", 0) != 0) // the file itself holds the remark over 80
+      EXPECT_LE(l.size(), 80u) << l;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), raw[9]), lines.end()) << "written as read";
+  // Saved, read back and saved again: the same lines.
+  SaveResult saved = SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  Workspace again = f.Read(saved.Written);
+  std::vector<std::string> rewritten = InstructionFileLines(again);
+  std::vector<std::string> written = common::ReadLines(saved.Written);
+  ASSERT_EQ(rewritten.size(), written.size());
+  for (size_t i = 1; i < written.size(); ++i)
+    EXPECT_EQ(rewritten[i], written[i]);
+  EXPECT_EQ(again.Doc.FileBuffer[8], raw[8]) << "the buffer holds the continuation as read";
+}
+
 TEST(InstructionFile, GroupsPartsAndKeptLinesSurviveTheRoundTrip) {
   Folder f;
   Workspace ws = f.Read(f.Copy("traps.ins", "traps.ins"));
@@ -99,9 +127,9 @@ TEST(InstructionFile, GroupsPartsAndKeptLinesSurviveTheRoundTrip) {
       "HKLF 4",
       "END"};
   EXPECT_EQ(From(lines, "RESI 1 RING"), want);
-  // Header: the commented DFIX keeps its blank, the SADI continuation its indent.
+  // Header: the commented DFIX keeps its blank, the SADI continuation its own two blanks.
   EXPECT_NE(std::find(lines.begin(), lines.end(), " DFIX 1.5 C1 C2"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "     C5 C6"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  C5 C6"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "CELL 0.71073 10.0 12.0 14.0 90 100 90"),
             lines.end());
   EXPECT_NE(
@@ -114,8 +142,8 @@ TEST(InstructionFile, GroupsPartsAndKeptLinesSurviveTheRoundTrip) {
     hfix.AtomAfixGroup[1] = -1;
     auto written = From(InstructionFileLines(hfix), "RESI 1 RING");
     std::vector<std::string> head(written.begin(), written.begin() + 6);
-    EXPECT_EQ(head, (std::vector<std::string>{want[0], want[1], want[2], want[3], "AFIX 0",
-                                              "AFIX 66"}));
+    EXPECT_EQ(head,
+              (std::vector<std::string>{want[0], want[1], want[2], want[3], "AFIX 0", "AFIX 66"}));
     EXPECT_EQ(written.size(), want.size() - 7);
   }
 

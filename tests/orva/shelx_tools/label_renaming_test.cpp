@@ -193,7 +193,7 @@ TEST(LabelRenaming, WrittenFileNamesTheNewLabels) {
   SaveInstructionFile(ws, "2026/01/01 00:00:00");
   std::string text = testsupport::ReadAll(file);
   EXPECT_NE(text.find("DFIX 1.43 C2 C3\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("SADI 1.5 C2 O5 =\r\n     C3 O5_2\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("SADI 1.5 C2 O5 =\r\n  C3 O5_2\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("HFIX 43 C3\r\n"), std::string::npos) << text;
 }
 
