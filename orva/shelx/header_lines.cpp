@@ -4,6 +4,9 @@
 #include "common/text_file.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
 
 namespace orva {
 namespace {
@@ -101,6 +104,107 @@ void RemoveHeaderLine(InsDocument &doc, int row) {
   EnsureRoom(doc, doc.HeaderCount, 0);
   Splice(doc, row, 1, {});
   DeriveHeaderRows(doc);
+}
+
+namespace {
+
+// An instruction compared as SHELXL reads it: upper case, single blanks, no comment.
+std::string Normalised(std::string_view line) {
+  std::string out;
+  std::string_view s = line.substr(0, line.find('!'));
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ')
+      ++i;
+    size_t j = i;
+    while (j < s.size() && static_cast<unsigned char>(s[j]) > ' ')
+      ++j;
+    if (j > i)
+      out += (out.empty() ? "" : " ") + common::UpperAscii(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+bool IsHtabOrEqiv(std::string_view line) {
+  std::string k = common::UpperAscii(line.substr(0, 4));
+  return k == "HTAB" || k == "EQIV";
+}
+
+// The code an EQIV line defines ("$1"), upper-cased; empty for any other line.
+std::string EquivalentCode(std::string_view line) {
+  std::string n = Normalised(line);
+  if (n.rfind("EQIV ", 0) != 0)
+    return "";
+  size_t e = n.find(' ', 5);
+  return n.substr(5, e == std::string::npos ? e : e - 5);
+}
+
+// The codes "$n" a line refers to through "_$n".
+std::vector<std::string> UsedCodes(std::string_view line) {
+  std::vector<std::string> out;
+  std::string n = Normalised(line);
+  for (size_t p = n.find("_$"); p != std::string::npos; p = n.find("_$", p + 2)) {
+    size_t e = p + 2;
+    while (e < n.size() && std::isdigit(static_cast<unsigned char>(n[e])))
+      ++e;
+    if (e > p + 2)
+      out.push_back(n.substr(p + 1, e - p - 1));
+  }
+  return out;
+}
+
+} // namespace
+
+std::vector<std::string> ImportHtabSuggestions(InsDocument &doc, int cmdMax, int bareRow,
+                                               const std::vector<std::string> &suggested) {
+  std::set<std::string> held;
+  std::map<std::string, int> definedAt; // code -> header row of its EQIV
+  for (int r = 1; r < doc.HeaderCount; ++r) {
+    const std::string &l = doc.HeaderLines[static_cast<size_t>(r)];
+    if (r == bareRow || l.empty() || static_cast<unsigned char>(l[0]) <= ' ')
+      continue;
+    if (IsHtabOrEqiv(l))
+      held.insert(Normalised(l));
+    std::string code = EquivalentCode(l);
+    if (!code.empty())
+      definedAt[code] = r; // SHELXL takes the last definition
+  }
+  std::vector<std::string> equivalents, others;
+  std::set<std::string> definedHere;
+  for (const auto &l : suggested) {
+    if (IsHtabOrEqiv(l) && !held.insert(Normalised(l)).second)
+      continue; // the header holds it already, or the suggestions name it twice
+    std::string code = EquivalentCode(l);
+    if (!code.empty()) {
+      definedHere.insert(code);
+      equivalents.push_back(l);
+    } else {
+      others.push_back(l);
+    }
+  }
+  // Every "_$n" stands after the EQIV that defines $n: the suggestions' own EQIV lines go
+  // first, and the whole block after the last header EQIV it needs.
+  int after = bareRow;
+  for (const auto &l : others)
+    for (const auto &code : UsedCodes(l))
+      if (definedHere.count(code) == 0)
+        if (auto it = definedAt.find(code); it != definedAt.end())
+          after = std::max(after, it->second);
+  std::vector<std::string> added = equivalents;
+  added.insert(added.end(), others.begin(), others.end());
+  if (after == bareRow) {
+    if (added.empty())
+      RemoveHeaderLine(doc, bareRow);
+    else
+      ReplaceHeaderLine(doc, cmdMax, bareRow, added);
+  } else {
+    std::vector<std::string> withAnchor{doc.HeaderLines[static_cast<size_t>(after)]};
+    withAnchor.insert(withAnchor.end(), added.begin(), added.end());
+    ReplaceHeaderLine(doc, cmdMax, after, withAnchor);
+    RemoveHeaderLine(doc, bareRow);
+  }
+  return added;
 }
 
 } // namespace orva

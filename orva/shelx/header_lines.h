@@ -25,6 +25,13 @@ void ReplaceHeaderLine(InsDocument &doc, int cmdMax, int row,
 // Removes header line `row` (at least 1); the markers are derived again from the keywords.
 void RemoveHeaderLine(InsDocument &doc, int row);
 
+// Puts SHELXL's suggested hydrogen-bond lines in place of the bare HTAB at `bareRow`. An HTAB
+// or EQIV line the header already holds (compared in upper case, blanks collapsed) is not
+// added again, the suggestions' own EQIV lines go first, and the block goes after every EQIV
+// of the header that defines a code "_$n" it uses. Returns the lines added.
+std::vector<std::string> ImportHtabSuggestions(InsDocument &doc, int cmdMax, int bareRow,
+                                               const std::vector<std::string> &suggested);
+
 // The capacity message for the header lines.
 std::string HeaderCapacityMessage(int cmdMax);
 

@@ -332,7 +332,7 @@ void Reader::ImportHtab() {
   if (lines.empty())
     return;
   try {
-    ReplaceHeaderLine(doc, ws.Limits.CmdMax, c, lines);
+    ImportHtabSuggestions(doc, ws.Limits.CmdMax, c, lines);
   } catch (const common::AppError &err) {
     FailCapacity(first, err.what());
   }

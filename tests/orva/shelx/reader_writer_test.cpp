@@ -327,5 +327,26 @@ TEST(FreeVariableRefresh, RenumbersOnFullValuesUnlessAnInstructionRefers) {
   }
 }
 
+TEST(InstructionFile, HydrogenBondSuggestionsAreNotDoubledAndFollowTheirEqiv) {
+  Folder f;
+  ReaderEvents ev;
+  Workspace ws = ReadInstructionFile(f.start, f.Copy("htab_suggestions.res", "htab.res"), ev);
+  ASSERT_TRUE(ev.HtabImported);
+  std::vector<std::string> header(ws.Doc.HeaderLines.begin(),
+                                  ws.Doc.HeaderLines.begin() + ws.Doc.HeaderCount);
+  std::vector<std::string> want = {
+      "HTAB O1 N1",    "EQIV $1 -x+1, -y, -z+1", "EQIV $2 x, -y+1/2, z+1/2",
+      "HTAB N1 O2_$1", "HTAB N1 O1_$2",          "HTAB O1 O2_$1",
+      "FMAP 2"};
+  auto from = std::find(header.begin(), header.end(), "HTAB O1 N1");
+  ASSERT_NE(from, header.end());
+  EXPECT_EQ(std::vector<std::string>(from, from + static_cast<long>(want.size())), want);
+  EXPECT_EQ(std::count(header.begin(), header.end(), "HTAB"), 0) << "the bare HTAB is replaced";
+  EXPECT_EQ(ev.HtabCheckLines, header);
+  EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.FmapRow)], "FMAP 2");
+  EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.PlanRow)], "PLAN 20");
+  EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.LsRow)], "L.S. 4");
+}
+
 } // namespace
 } // namespace orva

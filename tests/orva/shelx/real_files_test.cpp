@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -141,7 +142,7 @@ std::string MissingInOrder(const std::vector<std::string> &want,
 }
 
 // What SHELXL would read differently in the written file: a line the writer made longer
-// than 80 characters, a free variable not written as read.
+// than 80 characters, a free variable not written as read, an HTAB or EQIV line written twice.
 std::vector<std::string> WriterFaults(const std::vector<std::string> &raw,
                                       const std::vector<std::string> &written, const Workspace &w) {
   std::vector<std::string> faults;
@@ -153,6 +154,8 @@ std::vector<std::string> WriterFaults(const std::vector<std::string> &raw,
   };
   std::set<std::string> longAsRead;
   std::set<double> fvarRead;
+  std::map<std::string, int> headerCounts; // HTAB and EQIV lines before HKLF
+  bool beforeHklf = true;
   for (const auto &l : raw) {
     std::string t = trimmed(l);
     if (t.size() > 80)
@@ -161,8 +164,13 @@ std::vector<std::string> WriterFaults(const std::vector<std::string> &raw,
     if (key == "FVAR")
       for (const auto &item : Items(common::TrimControl(t).substr(4)))
         fvarRead.insert(common::ParseDouble(item));
+    if (key == "HKLF")
+      beforeHklf = false;
+    if (beforeHklf && (key == "HTAB" || key == "EQIV"))
+      ++headerCounts[common::UpperAscii(common::TrimControl(t))];
   }
   std::vector<double> fvarWritten;
+  std::map<std::string, int> writtenCounts;
   for (size_t i = 0; i < written.size(); ++i) {
     std::string t = trimmed(written[i]);
     if (t.size() > 80 && longAsRead.count(common::TrimControl(t)) == 0)
@@ -174,6 +182,11 @@ std::vector<std::string> WriterFaults(const std::vector<std::string> &raw,
     if (key == "FVAR")
       for (const auto &item : Items(common::TrimControl(t).substr(4)))
         fvarWritten.push_back(common::ParseDouble(item));
+    if (key == "HTAB" || key == "EQIV") {
+      std::string u = common::UpperAscii(common::TrimControl(t));
+      if (++writtenCounts[u] == std::max(1, headerCounts[u]) + 1)
+        faults.push_back("written twice: " + t);
+    }
   }
   if (!w.Doc.NoFvarLine) {
     if (fvarWritten.size() != static_cast<size_t>(w.FvarCount))
