@@ -356,6 +356,7 @@ SortGrid SortLabels(Workspace &ws, int kind) {
     Permute((*t)[sk], order);
   Permute(ws.ParamCodes[sk], order);
   Permute(ws.LinesBefore[sk], order);
+  Permute(ws.AtomComments[sk], order);
   if (kind == 1) {
     for (auto *t : {&ws.AtomOcc, &ws.AtomU11, &ws.AtomU22, &ws.AtomU33, &ws.AtomU23, &ws.AtomU13,
                     &ws.AtomU12})

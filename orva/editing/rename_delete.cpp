@@ -99,6 +99,8 @@ void AtomFromPeak(Workspace &ws, int p, bool hydrogen, const NameControls &c, in
     ws.HAnchor[h] = 0; // a free atom at the end of the list
     Grow(ws.LinesBefore[Hydrogen], h);
     ws.LinesBefore[Hydrogen][h].clear();
+    Grow(ws.AtomComments[Hydrogen], h);
+    ws.AtomComments[Hydrogen][h].clear();
     FreshCodes(ws, Hydrogen, h);
     Grow(ws.DeleteMarks[Hydrogen], h);
     ws.DeleteMarks[Hydrogen][h] = 0;
@@ -121,6 +123,8 @@ void AtomFromPeak(Workspace &ws, int p, bool hydrogen, const NameControls &c, in
     ws.AtomInGroup[a] = 0;
     Grow(ws.LinesBefore[NonH], a);
     ws.LinesBefore[NonH][a].clear();
+    Grow(ws.AtomComments[NonH], a);
+    ws.AtomComments[NonH][a].clear();
     FreshCodes(ws, NonH, a);
     Grow(ws.DeleteMarks[NonH], a);
     ws.DeleteMarks[NonH][a] = 0;
@@ -254,6 +258,15 @@ std::vector<std::string> &LinesOf(Workspace &ws, int kind, int i) {
   return ws.LinesBefore[kind][static_cast<size_t>(i)];
 }
 
+// An atom's comment goes with it; the place it leaves holds none.
+void MoveComment(Workspace &ws, int kind, int from, int to) {
+  auto &c = ws.AtomComments[kind];
+  Grow(c, std::max(from, to));
+  std::string moved = std::move(c[static_cast<size_t>(from)]);
+  c[static_cast<size_t>(from)].clear();
+  c[static_cast<size_t>(to)] = std::move(moved);
+}
+
 void Prepend(std::vector<std::string> &to, const std::vector<std::string> &lines) {
   to.insert(to.begin(), lines.begin(), lines.end());
 }
@@ -352,6 +365,7 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
         LinesOf(ws, NonH, j) = std::move(LinesOf(ws, NonH, i));
         LinesOf(ws, NonH, i).clear();
       }
+      MoveComment(ws, NonH, i, j);
     }
     ws.AsymAtomCount -= asymMarked;
     ws.AtomCount -= marked;
@@ -437,6 +451,7 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
         LinesOf(ws, Hydrogen, j) = std::move(LinesOf(ws, Hydrogen, h));
         LinesOf(ws, Hydrogen, h).clear();
       }
+      MoveComment(ws, Hydrogen, h, j);
     }
     ws.AsymHCount -= asymMarked;
     ws.HCount -= marked;

@@ -485,6 +485,9 @@ Workspace BuildImportedModel(const Workspace &current, const std::filesystem::pa
   for (auto &kind : ws.LinesBefore)
     for (auto &lines : kind)
       lines.clear();
+  for (auto &kind : ws.AtomComments)
+    for (auto &comment : kind)
+      comment.clear();
   ws.AtomListTail.clear();
   ws.AfixLines.clear();
   ws.AfixGroupCount = 0;

@@ -345,6 +345,8 @@ struct Workspace {
   // read and written back before the atom that followed them; they move with their atom.
   PerKind<std::vector<std::string>> LinesBefore; // [NonH or Hydrogen][atom]
   std::vector<std::string> AtomListTail; // kept lines after the last atom, before HKLF
+  // The "! comment" an atom's line(s) ended in, as read; it moves with its atom.
+  PerKind<std::string> AtomComments; // [NonH or Hydrogen][atom]
   std::vector<std::string> AfixLines;    // [group] its AFIX line as read
   // Located fragment.
   std::vector<int> FragmentSets, FragmentIndices;

@@ -165,6 +165,16 @@ private:
     }
     return joined;
   }
+  // The "! comment" of an atom's line and of its continuation, as read.
+  std::string CommentOf(size_t m, bool continued) const {
+    std::string out;
+    for (size_t r = m; r <= (continued ? m + 1 : m) && r < rows.size(); ++r) {
+      size_t bang = rows.text[r].find('!');
+      if (bang != std::string::npos)
+        out += (out.empty() ? "" : " ") + rows.text[r].substr(bang);
+    }
+    return out;
+  }
   // A continuation row keeps the blanks it began with, so it is never longer than in the file.
   std::string ContinuationAsRead(size_t m) const {
     return (m < rows.lead.size() ? rows.lead[m] : std::string()) + rows.text[m];
@@ -520,6 +530,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.AtomAfixGroup[i] = 0;
       ws.AtomInGroup[i] = openGroup;
       ws.LinesBefore[1][i] = std::move(pending);
+      ws.AtomComments[1][i] = CommentOf(m, aniso);
       lastWasNonH = true;
       if (aniso)
         ++m; // the continuation row
@@ -538,6 +549,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.DeleteMarks[2][h] = 0;
       ws.HAnchor[h] = ws.AtomCount > 0 ? ws.AtomCount : -1;
       ws.LinesBefore[2][h] = std::move(pending);
+      ws.AtomComments[2][h] = CommentOf(m, false);
       lastWasNonH = false;
     }
     pending.clear();
@@ -695,6 +707,8 @@ void Reader::Run(std::vector<std::string> raw) {
   ws.HAnchor.assign(n, 0);
   ws.LinesBefore[1].assign(n, {});
   ws.LinesBefore[2].assign(n, {});
+  ws.AtomComments[1].assign(n, "");
+  ws.AtomComments[2].assign(n, "");
   ws.AfixLines.assign(1, "");
   if (!doc.NoFvarLine) {
     ReadAtomList(headerEnd + 1, static_cast<size_t>(doc.AtomsEndRow), true);

@@ -145,6 +145,19 @@ private:
     }
   }
 
+  const std::string &CommentOf(int kind, int i) const {
+    return At(ws.AtomComments[static_cast<size_t>(kind)], i);
+  }
+
+  // A comment stays at the end of the atom's last line when the line keeps to 80 columns;
+  // otherwise it goes on a REM line of its own just before the atom.
+  bool CommentFits(const std::string &last, const std::string &comment) const {
+    return comment.empty() || last.size() + 1 + comment.size() <= 80;
+  }
+  static std::string WithComment(const std::string &line, const std::string &comment) {
+    return comment.empty() ? line : line + " " + comment;
+  }
+
   // The number written for parameter p, in its field; a save it does not fit is refused.
   std::string Put(int set, int atom, int p, double value, int width) const {
     double w = EncodeParam(
@@ -174,15 +187,25 @@ private:
     std::string line = LabelField(ws.AtomLabels[k], ws.AtomElem[k]);
     for (int p = 1; p <= 4; ++p)
       line += Put(1, i, p, v[p - 1], 12);
+    const std::string &comment = CommentOf(1, i);
     if (ws.AtomAniso[k] == 1) {
       line += Put(1, i, 5, v[4], 11) + Put(1, i, 6, v[5], 11) + " = ";
-      out.push_back(line);
       std::string second = "     ";
       for (int p = 7; p <= 10; ++p)
         second += Put(1, i, p, v[p - 1], 11);
-      out.push_back(second);
+      bool fits = CommentFits(second, comment);
+      if (!fits)
+        out.push_back("REM " + comment);
+      out.push_back(line);
+      out.push_back(fits ? WithComment(second, comment) : second);
     } else {
-      out.push_back(line + Put(1, i, 5, v[4], 11));
+      line += Put(1, i, 5, v[4], 11);
+      if (!CommentFits(line, comment)) {
+        out.push_back("REM " + comment);
+        out.push_back(line);
+      } else {
+        out.push_back(WithComment(line, comment));
+      }
     }
   }
 
@@ -207,7 +230,14 @@ private:
     std::string line = LabelField(ws.HLabels[k], ws.HElem[k]);
     for (int p = 1; p <= 4; ++p)
       line += Put(2, h, p, v[p - 1], 12);
-    out.push_back(line + Put(2, h, 5, v[4], 11));
+    line += Put(2, h, 5, v[4], 11);
+    const std::string &comment = CommentOf(2, h);
+    if (!CommentFits(line, comment)) {
+      out.push_back("REM " + comment);
+      out.push_back(line);
+    } else {
+      out.push_back(WithComment(line, comment));
+    }
   }
 };
 
@@ -253,7 +283,7 @@ std::vector<std::string> InstructionFileLines(const Workspace &ws) {
   for (int m = 0; m < doc.HeaderCount; ++m) {
     const std::string &l = doc.HeaderLines[static_cast<size_t>(m)];
     std::string k = Key4(l);
-    if (k == "FVAR" || k == "MOLE")
+    if (k == "FVAR")
       continue;
     out.push_back(l);
   }

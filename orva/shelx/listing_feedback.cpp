@@ -177,6 +177,8 @@ bool AppendSplitAtoms(Workspace &ws, const std::string &parent, const std::strin
       ws.SelFlags[NonH][i] = 0;
     if (ws.LinesBefore[NonH].size() > i)
       ws.LinesBefore[NonH][i].clear();
+    if (ws.AtomComments[NonH].size() > i)
+      ws.AtomComments[NonH][i].clear();
     auto &codes = ws.ParamCodes[NonH][i];
     codes.fill(0);
     codes[4] = 10; // the occupation stays fixed

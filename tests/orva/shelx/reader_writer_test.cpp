@@ -348,5 +348,35 @@ TEST(InstructionFile, HydrogenBondSuggestionsAreNotDoubledAndFollowTheirEqiv) {
   EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.LsRow)], "L.S. 4");
 }
 
+TEST(InstructionFile, TrailingCommentsAndMoleSurviveASave) {
+  Folder f;
+  Workspace ws = f.Read(f.Copy("comments_and_mole.ins", "c.ins"));
+  ASSERT_EQ(ws.AsymAtomCount, 3);
+  ASSERT_EQ(ws.AsymHCount, 1);
+  std::vector<std::string> lines = InstructionFileLines(ws);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "MOLE 1"), lines.end());
+  std::vector<std::string> want = {
+      "C1    1    0.100000    0.200000    0.300000   11.000000   0.050000 ! short",
+      "REM ! a note too long for the line",
+      "C2    1    0.200000    0.200000    0.300000   11.000000   0.050000",
+      "O1    3    0.300000    0.200000    0.300000   11.000000   0.020000   0.020000 = ",
+      "        0.020000   0.000000   0.000000   0.000000 ! first ! ring oxygen",
+      "H1    2    0.310000    0.210000    0.310000   11.000000  -1.200000 !riding",
+      "HKLF 4",
+      "END"};
+  auto from = std::find_if(lines.begin(), lines.end(),
+                           [](const std::string &l) { return l.rfind("C1 ", 0) == 0; });
+  EXPECT_EQ(std::vector<std::string>(from, lines.end()), want);
+  for (const auto &l : lines)
+    EXPECT_LE(l.size(), 80u) << l;
+  // Read back and written again: the same lines.
+  SaveResult saved = SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  std::vector<std::string> written = common::ReadLines(saved.Written);
+  std::vector<std::string> again = InstructionFileLines(f.Read(saved.Written));
+  ASSERT_EQ(again.size(), written.size());
+  for (size_t i = 1; i < written.size(); ++i)
+    EXPECT_EQ(again[i], written[i]);
+}
+
 } // namespace
 } // namespace orva
