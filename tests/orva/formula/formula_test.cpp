@@ -97,8 +97,9 @@ TEST(Formula, AtomsOnSpecialPositionsCountWhole) {
     ws.AtomOcc[1] = c.occ;
     CountCellContents(ws);
     EXPECT_NEAR(ws.UnitCounts[1], c.count, 1e-9) << c.occ;
-    if (c.count == std::floor(c.count))
+    if (c.count == std::floor(c.count)) {
       EXPECT_EQ(UnitNumberText(ws.UnitCounts[1]), std::to_string(static_cast<int>(c.count)));
+    }
   }
   // Two atoms of 1/48 and the formula window's Update: "UNIT  8 ...", never 7.999.
   Workspace ws = SmallStructure();

@@ -52,8 +52,9 @@ TEST(InstructionFile, NoWrittenLineGrowsPastEightyColumns) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), *read), lines.end()) << start;
   }
   for (const auto &l : lines)
-    if (l.rfind("REM ", 0) != 0) // the file itself holds the remark over 80
+    if (l.rfind("REM ", 0) != 0) { // the file itself holds the remark over 80
       EXPECT_LE(l.size(), 80u) << l;
+    }
   EXPECT_NE(std::find(lines.begin(), lines.end(), raw[9]), lines.end()) << "written as read";
   // Saved, read back and saved again: the same lines.
   SaveResult saved = SaveInstructionFile(ws, "2025/01/02 03:04:05");
