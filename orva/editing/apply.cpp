@@ -184,7 +184,12 @@ ApplyResult ApplyButton(Workspace &ws, const ApplyControls &controls) {
             marks.resize(static_cast<size_t>(i) + 1, 0);
           marks[static_cast<size_t>(i)] = 1;
         }
-      Append(r.messages, CompactMarkedAtoms(ws));
+      const DeleteOutcome d =
+          DeleteMarkedAtoms(ws, mode == M::Name ? ConfirmFunction() : controls.confirmDelete);
+      Append(r.messages, d.messages);
+      if (!d.deleted)
+        ReleaseSelection(ws);
+      ws.PickCount = 0;
       r.fvarUpdate = true;
       r.detectConnection = true;
       r.redraws = 1;

@@ -4,6 +4,7 @@
 #include "orva/editing/vector_align.h"
 #include "orva/model/workspace.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct ApplyControls {
   int part = 0;                 // SpinEdit24
   int alignAxis = 1;            // SpinEdit30: 1 X, 2 Y, 3 Z
   bool alignPositive = true;    // SpinEdit31
+  // Delete asks before it takes deleted atoms out of the instruction lines (Yes when empty).
+  std::function<bool(const std::string &)> confirmDelete;
 };
 
 // What Apply leaves the window to do, in this order.

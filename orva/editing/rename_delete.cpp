@@ -3,9 +3,11 @@
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "orva/editing/selection.h"
+#include "orva/shelx/deleted_names.h"
 #include "orva/view/geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orva {
 
@@ -275,6 +277,60 @@ int AnchorOf(const Workspace &ws, int h) {
   return h < static_cast<int>(ws.HAnchor.size()) ? ws.HAnchor[static_cast<size_t>(h)] : 0;
 }
 
+// A hydrogen atom that rides: in an AFIX group, or with its Uiso tied to the atom before it.
+bool Rides(const Workspace &ws, int h) {
+  return ws.HAfixGroup[static_cast<size_t>(h)] > 0 || ws.HUiso[static_cast<size_t>(h)] < 0;
+}
+
+bool IsAfixLine(const std::string &l) {
+  return !l.empty() && l[0] != ' ' && common::UpperAscii(l.substr(0, 4)) == "AFIX";
+}
+
+// Ueq of a non-hydrogen atom: a third of the trace of U in Cartesian axes.
+double EquivalentU(const Workspace &ws, int i) {
+  const size_t k = static_cast<size_t>(i);
+  if (ws.AtomAniso[k] != 1)
+    return ws.AtomU11[k];
+  const CellParams &c = ws.Cell;
+  const double d = 3.14159265358979323846 / 180;
+  const double ca = std::cos(c.CellAlpha * d), cb = std::cos(c.CellBeta * d),
+               cg = std::cos(c.CellGamma * d), sa = std::sin(c.CellAlpha * d),
+               sb = std::sin(c.CellBeta * d), sg = std::sin(c.CellGamma * d);
+  const double v = std::sqrt(std::max(0.0, 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg));
+  if (c.CellA <= 0 || c.CellB <= 0 || c.CellC <= 0 || v <= 0)
+    return (ws.AtomU11[k] + ws.AtomU22[k] + ws.AtomU33[k]) / 3;
+  // Reciprocal lengths a*, b*, c*.
+  const double as = sa / (c.CellA * v), bs = sb / (c.CellB * v), cs = sg / (c.CellC * v);
+  const double a = c.CellA, b = c.CellB, cc = c.CellC;
+  return (ws.AtomU11[k] * a * a * as * as + ws.AtomU22[k] * b * b * bs * bs +
+          ws.AtomU33[k] * cc * cc * cs * cs + 2 * ws.AtomU12[k] * a * b * as * bs * cg +
+          2 * ws.AtomU13[k] * a * cc * as * cs * cb + 2 * ws.AtomU23[k] * b * cc * bs * cs * ca) /
+         3;
+}
+
+// A hydrogen atom that lost its parent or a member of its group becomes a free atom: no AFIX
+// group, and a Uiso tied to a deleted parent fixed at the value it had.
+void SetFree(Workspace &ws, int h, double parentU) {
+  const size_t k = static_cast<size_t>(h);
+  ws.HAfixGroup[k] = 0;
+  auto &lines = LinesOf(ws, Hydrogen, h);
+  lines.erase(std::remove_if(lines.begin(), lines.end(), IsAfixLine), lines.end());
+  if (ws.HUiso[k] < 0 && parentU > 0) {
+    ws.HUiso[k] = -ws.HUiso[k] * parentU;
+    Grow(ws.ParamCodes[Hydrogen], h);
+    ws.ParamCodes[Hydrogen][k][5] = 10;
+  }
+}
+
+std::string FreedMessage(const std::vector<std::string> &labels) {
+  std::string list;
+  for (const auto &l : labels)
+    list += (list.empty() ? "" : ", ") + Trim(l);
+  return "These hydrogen atoms lost the atom they rode on or a member of their AFIX group; they "
+         "are kept as free atoms (AFIX 0) and should be placed again: " +
+         list;
+}
+
 // The kept lines of deleted non-hydrogen atoms go to the next kept one, else to the tail.
 void CarryNonHLines(Workspace &ws) {
   const int n = ws.AsymAtomCount;
@@ -299,6 +355,9 @@ void CarryHLines(Workspace &ws) {
       continue;
     std::vector<std::string> lines = std::move(LinesOf(ws, Hydrogen, h));
     LinesOf(ws, Hydrogen, h).clear();
+    lines.erase(std::remove_if(lines.begin(), lines.end(), IsAfixLine), lines.end());
+    if (lines.empty())
+      continue;
     const int a = AnchorOf(ws, h);
     int next = 0;
     for (int g = h + 1; g <= nh && next == 0; ++g)
@@ -316,14 +375,18 @@ void CarryHLines(Workspace &ws) {
 } // namespace
 
 std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
-  std::vector<std::string> messages;
+  std::vector<std::string> messages, freed;
   // Non-hydrogen atoms.
   const int disp1 = ws.AtomCount, asym1 = ws.AsymAtomCount;
+  std::vector<double> parentU(static_cast<size_t>(asym1) + 1, 0.0);
   bool any = false;
   for (int i = 1; i <= disp1; ++i)
     any = any || Marked(ws, NonH, i);
   if (any) {
     CarryNonHLines(ws);
+    for (int i = 1; i <= asym1; ++i)
+      if (Marked(ws, NonH, i))
+        parentU[static_cast<size_t>(i)] = EquivalentU(ws, i);
     std::vector<int> newIndex(static_cast<size_t>(disp1) + 1, 0);
     int j = 0, asymMarked = 0, marked = 0;
     for (int i = 1; i <= disp1; ++i) {
@@ -376,33 +439,25 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
       else if (ws.AtomAniso[i] == 0)
         ++ws.IsoCount;
     }
-    // Hydrogen atoms follow their parent's new number; those whose parent is gone are kept
-    // as free atoms at the end of the list, so the file keeps them.
-    int orphans = 0;
+    // Hydrogen atoms follow their parent's new number. Those whose parent is gone follow the
+    // atom that stays before it; the riders among them become free atoms.
     for (int h = 1; h <= ws.AsymHCount; ++h) {
       const int a = AnchorOf(ws, h);
       if (a < 1 || a > asym1)
         continue;
-      const int to = newIndex[static_cast<size_t>(a)];
-      ws.HAnchor[static_cast<size_t>(h)] = to;
-      if (to != 0 || Marked(ws, Hydrogen, h))
-        continue;
-      ++orphans;
-      if (ws.HAfixGroup[h] > 0) {
-        ws.HAfixGroup[h] = 0;
-        auto &lines = LinesOf(ws, Hydrogen, h);
-        lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                   [](const std::string &l) {
-                                     return !l.empty() && l[0] != ' ' &&
-                                            common::UpperAscii(l.substr(0, 4)) == "AFIX";
-                                   }),
-                    lines.end());
+      int to = newIndex[static_cast<size_t>(a)];
+      if (to == 0) {
+        for (int b = a - 1; b >= 1 && to == 0; --b)
+          to = newIndex[static_cast<size_t>(b)];
+        if (to == 0)
+          to = -1; // ahead of every atom
+        if (!Marked(ws, Hydrogen, h) && Rides(ws, h)) {
+          freed.push_back(ws.HLabels[static_cast<size_t>(h)]);
+          SetFree(ws, h, parentU[static_cast<size_t>(a)]);
+        }
       }
+      ws.HAnchor[static_cast<size_t>(h)] = to;
     }
-    if (orphans > 0)
-      messages.push_back(std::to_string(orphans) +
-                         " hydrogen atom(s) rode on deleted atoms; they stay as free atoms at the "
-                         "end of the atom list.");
   }
 
   // Hydrogen atoms.
@@ -417,6 +472,19 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
           if (ws.AtomAfixGroup[i] == ws.HAfixGroup[h])
             ws.AtomAfixGroup[i] = 0;
     CarryHLines(ws);
+    // The other members of a group that lost one are free atoms now.
+    for (int h = 1; h <= asym2; ++h) {
+      const int g = ws.HAfixGroup[static_cast<size_t>(h)];
+      if (Marked(ws, Hydrogen, h) || g <= 0)
+        continue;
+      bool broken = false;
+      for (int o = 1; o <= asym2 && !broken; ++o)
+        broken = Marked(ws, Hydrogen, o) && ws.HAfixGroup[static_cast<size_t>(o)] == g;
+      if (broken) {
+        freed.push_back(ws.HLabels[static_cast<size_t>(h)]);
+        SetFree(ws, h, 0);
+      }
+    }
     int j = 0, asymMarked = 0, marked = 0;
     for (int h = 1; h <= disp2; ++h) {
       if (Marked(ws, Hydrogen, h)) {
@@ -492,8 +560,30 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
     for (size_t i = static_cast<size_t>(DisplayCount(ws, kind)) + 1;
          i < ws.DeleteMarks[kind].size(); ++i)
       ws.DeleteMarks[kind][i] = 0;
+  if (!freed.empty())
+    messages.push_back(FreedMessage(freed));
   ws.PickCount = 0;
   return messages;
+}
+
+DeleteOutcome DeleteMarkedAtoms(Workspace &ws, const ConfirmFunction &confirm) {
+  DeleteOutcome out;
+  const std::vector<GoingAtom> going = MarkedAtoms(ws);
+  const std::vector<std::string> named = LinesNamingAtoms(ws, going);
+  if (!named.empty() && confirm && !confirm(DeleteNamedLinesQuestion(named))) {
+    for (int kind = 1; kind <= 3; ++kind)
+      std::fill(ws.DeleteMarks[kind].begin(), ws.DeleteMarks[kind].end(), 0);
+    return out;
+  }
+  if (!named.empty()) {
+    const NamesTakenOut t = TakeNamesOut(ws, going);
+    if (!t.removed.empty())
+      out.messages.push_back(RemovedLinesMessage(t.removed));
+  }
+  std::vector<std::string> m = CompactMarkedAtoms(ws);
+  out.messages.insert(out.messages.end(), m.begin(), m.end());
+  out.deleted = true;
+  return out;
 }
 
 } // namespace orva

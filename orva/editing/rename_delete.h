@@ -3,6 +3,7 @@
 #pragma once
 #include "orva/model/workspace.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,18 @@ LetterRenumber RenumberWithLetters(Workspace &ws);
 // stood before a deleted atom go to the atom written after it. Returns the messages (riding
 // hydrogen atoms left without their parent).
 std::vector<std::string> CompactMarkedAtoms(Workspace &ws);
+
+// Deleting the marked atoms with the instruction lines: the lines that name a marked atom are
+// put to `confirm`; on Yes the names are taken out of them (lines left with too few atoms are
+// removed and listed) and the atoms compacted; on No nothing is deleted and the marks are
+// cleared. An empty `confirm` takes the names out without asking. The entry point of every
+// delete (Apply's Delete and Name, the Global Edition window).
+using ConfirmFunction = std::function<bool(const std::string &)>;
+struct DeleteOutcome {
+  bool deleted = false;
+  std::vector<std::string> messages;
+};
+DeleteOutcome DeleteMarkedAtoms(Workspace &ws, const ConfirmFunction &confirm);
 
 extern const char *const kNonHToH;
 extern const char *const kHRename;

@@ -78,10 +78,10 @@ bool NamesNewLabel(const std::vector<std::string> &items, size_t from,
   return false;
 }
 
-// Joins `items` with single blanks behind `indent`, broken into continuation rows where the
-// text would pass 80 characters. A line with a "!" comment is never broken: the "=" would
-// fall inside the comment.
-std::vector<std::string> Rebuild(const std::vector<std::string> &items, const std::string &indent) {
+} // namespace
+
+std::vector<std::string> RebuildInstructionRows(const std::vector<std::string> &items,
+                                                const std::string &indent) {
   std::string whole = indent;
   bool comment = false;
   for (size_t j = 0; j < items.size(); ++j) {
@@ -108,8 +108,6 @@ std::vector<std::string> Rebuild(const std::vector<std::string> &items, const st
   out.push_back(cur);
   return out;
 }
-
-} // namespace
 
 std::vector<std::string> SplitCommandTokens(std::string_view line) {
   std::vector<std::string> items;
@@ -155,7 +153,7 @@ RenameLinesResult RenameLabelsInLines(const std::vector<std::string> &lines, siz
     result.Replaced = result.Replaced || changed;
     if (!changed && !NamesNewLabel(items, from, pairs))
       continue;
-    rowsOut[r] = Rebuild(items, continuation ? LeadingBlanks(line) : std::string());
+    rowsOut[r] = RebuildInstructionRows(items, continuation ? LeadingBlanks(line) : std::string());
     ++result.RowsRebuilt;
   }
   return result;

@@ -16,6 +16,12 @@ std::vector<std::string> SplitCommandTokens(std::string_view line);
 // keyword whose lines name atoms: HFIX, DFIX, SADI, ..., FREE, and DANG, RIGU, NCSY, HTAB.
 bool IsRenamingKeywordLine(std::string_view line);
 
+// Joins `items` with single blanks behind `indent`, broken into continuation rows (" =" and
+// five blanks) where the text would pass 80 characters. A line with a "!" comment is never
+// broken: the "=" would fall inside the comment.
+std::vector<std::string> RebuildInstructionRows(const std::vector<std::string> &items,
+                                                const std::string &indent);
+
 struct RenameLinesResult {
   bool Replaced = false; // some item received a new label
   int RowsRebuilt = 0;

@@ -318,6 +318,8 @@ ApplyControls TForm1::ModeApplyControls() const {
   c.part = SpinEdit24->value();
   c.alignAxis = SpinEdit30->value();
   c.alignPositive = SpinEdit31->value() != 0;
+  common::Dialogs *d = &dialogs;
+  c.confirmDelete = [d](const std::string &question) { return d->Question(question); };
   return c;
 }
 

@@ -8,6 +8,7 @@
 #include "orva/shelx/fvar_refresh.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
+#include "orva/shelx/label_renaming.h"
 
 #include "common/text_file.h"
 #include "support/temp_dir.h"
@@ -80,8 +81,8 @@ bool Has(const std::vector<std::string> &lines, const std::string &text) {
 } // namespace
 
 TEST(DeleteKeepsTheFile, EveryKeptLineStaysBeforeItsAtom) {
-  // C9 is last; C4 carries a REM line; neither is named by an instruction line.
-  for (const char *gone : {"C9", "C4"}) {
+  // C9 is last; C10 carries a REM line; neither is named by an instruction line.
+  for (const char *gone : {"C9", "C10"}) {
     SCOPED_TRACE(gone);
     Opened f("orva/editing2/restrained.res");
     const auto before = KeptByAtom(f.ws);
@@ -92,9 +93,9 @@ TEST(DeleteKeepsTheFile, EveryKeptLineStaysBeforeItsAtom) {
       if (atom == std::string("1 ") + gone)
         continue;
       ASSERT_TRUE(after.count(atom)) << atom;
-      if (std::string(gone) == "C4" && atom == "1 C5") {
+      if (std::string(gone) == "C10" && atom == "1 C8") {
         // The REM line of the deleted atom goes on before the atom that followed it.
-        std::vector<std::string> want = before.at("1 C4");
+        std::vector<std::string> want = before.at("1 C10");
         want.insert(want.end(), lines.begin(), lines.end());
         EXPECT_EQ(after[atom], want);
       } else {
@@ -111,5 +112,146 @@ TEST(DeleteKeepsTheFile, EveryKeptLineStaysBeforeItsAtom) {
         ++j;
       ASSERT_LT(j, saved.size()) << "lost or moved: " << original[i];
     }
+  }
+}
+
+TEST(DeleteKeepsTheFile, SavedFileNamesNoDeletedAtom) {
+  struct Case {
+    const char *gone;
+    std::vector<std::string> named;   // the lines the question lists
+    std::vector<std::string> removed; // left with too few atoms
+    std::vector<std::string> become;  // lines as they read after
+  };
+  const Case cases[] = {
+      {"C8", {"EADP C7 C8"}, {"EADP C7 C8"}, {}},
+      {"C2",
+       {"DFIX 1.39 0.02 C1 C2 C2 C3", "FLAT C1 C2 C3 C4 C5"},
+       {"DFIX 1.39 0.02 C1 C2 C2 C3"},
+       {"FLAT C1 C3 C4 C5"}},
+      {"O1", {"HTAB O1 O2", "ISOR 0.1 O1 O2"}, {"HTAB O1 O2"}, {"ISOR 0.1 O2"}},
+      // The end of a range moves to the next atom inside it.
+      {"C3",
+       {"RIGU C3 > C6", "DFIX 1.39 0.02 C1 C2 C2 C3", "SADI C3 C4 C4 C5", "FLAT C1 C2 C3 C4 C5"},
+       {"SADI C3 C4 C4 C5"},
+       {"RIGU C4 > C6", "DFIX 1.39 0.02 C1 C2", "FLAT C1 C2 C4 C5"}},
+      // A bare SIMU or DELU would restrain every atom.
+      {"C5",
+       {"SADI C3 C4 C4 C5", "FLAT C1 C2 C3 C4 C5", "SIMU 0.01 C5 C6", "DELU C5 C6"},
+       {"SADI C3 C4 C4 C5"},
+       {"RIGU C3 > C6", "FLAT C1 C2 C3 C4", "SIMU 0.01 C6", "DELU C6"}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.gone);
+    Opened f("orva/editing2/restrained.res");
+    std::vector<std::string> asked;
+    ApplyControls controls;
+    controls.confirmDelete = [&](const std::string &q) {
+      asked.push_back(q);
+      return true;
+    };
+    const ApplyResult r = f.Delete({{NonH, c.gone}}, controls);
+    ASSERT_EQ(asked.size(), 1u);
+    for (const auto &l : c.named)
+      EXPECT_NE(asked[0].find("\n" + l + "\n"), std::string::npos) << l << "\n" << asked[0];
+    EXPECT_EQ(f.Index(NonH, c.gone), 0);
+    const std::vector<std::string> saved = f.Saved();
+    for (const auto &l : c.removed) {
+      EXPECT_FALSE(Has(saved, l)) << l;
+      ASSERT_FALSE(r.messages.empty());
+      EXPECT_NE(r.messages[0].find("\n" + l), std::string::npos) << r.messages[0];
+    }
+    for (const auto &l : c.become)
+      EXPECT_TRUE(Has(saved, l)) << l;
+    for (const auto &l : saved)
+      for (const auto &item : SplitCommandTokens(l))
+        EXPECT_NE(common::UpperAscii(item.substr(0, item.find('_'))), c.gone) << l;
+  }
+
+  // No: nothing is deleted and the file stays as it was.
+  Opened f("orva/editing2/restrained.res");
+  const std::vector<std::string> before = f.Saved();
+  ApplyControls no;
+  no.confirmDelete = [](const std::string &) { return false; };
+  f.Delete({{NonH, "C2"}, {NonH, "C9"}}, no);
+  EXPECT_GT(f.Index(NonH, "C2"), 0);
+  EXPECT_GT(f.Index(NonH, "C9"), 0);
+  EXPECT_EQ(f.ws.PickCount, 0);
+  const std::vector<std::string> after = f.Saved();
+  EXPECT_EQ(std::vector<std::string>(after.begin() + 1, after.end()),
+            std::vector<std::string>(before.begin() + 1, before.end()));
+}
+
+namespace {
+
+// The saved line of an atom and the last AFIX line before it.
+struct SavedAtom {
+  std::string line, afix = "AFIX 0", before;
+};
+SavedAtom Find(const std::vector<std::string> &lines, const std::string &label) {
+  SavedAtom a;
+  std::string previous;
+  for (const auto &l : lines) {
+    if (l.rfind("AFIX", 0) == 0)
+      a.afix = SplitCommandTokens(l).size() > 1 && SplitCommandTokens(l)[1] != "0" ? l : "AFIX 0";
+    if (l.rfind(label + " ", 0) == 0) {
+      a.line = l;
+      a.before = previous;
+      return a;
+    }
+    if (!l.empty() && l[0] != ' ' && !SplitCommandTokens(l).empty() &&
+        !IsInstructionKeyword(SplitCommandTokens(l)[0]))
+      previous = SplitCommandTokens(l)[0];
+  }
+  return a;
+}
+
+double Uiso(const std::string &line) {
+  return std::stod(SplitCommandTokens(line).at(6));
+}
+
+} // namespace
+
+TEST(DeleteKeepsTheFile, HydrogenAtomsNeverRideOnAnotherAtom) {
+  struct Case {
+    int kind;
+    const char *gone;
+    std::vector<std::string> freed; // named in the message
+    std::string after;              // the atom each freed one is saved after
+  };
+  const Case cases[] = {// H1 rides on C1 (AFIX 43, Uiso -1.2).
+                        {NonH, "C1", {"H1"}, ""},
+                        {NonH, "C2", {"H2"}, "H1"},
+                        // One H of the AFIX 137 group on O2: the other two stay on O2, free.
+                        {Hydrogen, "H3A", {"H3B", "H3C"}, ""},
+                        // H7 is a free atom: not a rider, nothing to report.
+                        {NonH, "C7", {}, ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.gone);
+    Opened f("orva/editing2/restrained.res");
+    const ApplyResult r = f.Delete({{c.kind, c.gone}});
+    std::string message;
+    for (const auto &m : r.messages)
+      if (m.find("hydrogen atoms") != std::string::npos)
+        message = m;
+    EXPECT_EQ(message.empty(), c.freed.empty()) << message;
+    for (const auto &h : c.freed)
+      EXPECT_NE(message.find(h), std::string::npos) << message;
+    EXPECT_EQ(message.find("H7"), std::string::npos);
+    const std::vector<std::string> saved = f.Saved();
+    for (const auto &h : c.freed) {
+      const SavedAtom a = Find(saved, h);
+      ASSERT_FALSE(a.line.empty()) << h << " was not saved";
+      EXPECT_EQ(a.afix, "AFIX 0") << h;
+      if (c.kind == NonH) {
+        // Its Uiso no longer refers to the atom before it: 1.2 Ueq of the deleted parent, fixed.
+        EXPECT_NEAR(Uiso(a.line), 10.06, 1e-6) << a.line;
+      } else {
+        EXPECT_LT(Uiso(a.line), 0) << "rides on its own parent still";
+        EXPECT_TRUE(a.before == "O2" || a.before == "H3B") << a.before;
+      }
+      if (!c.after.empty())
+        EXPECT_EQ(a.before, c.after);
+    }
+    if (std::string(c.gone) == "C7")
+      EXPECT_FALSE(Find(saved, "H7").line.empty());
   }
 }

@@ -217,26 +217,28 @@ TEST(RenameDelete, DeleteKeepsTheLinesOfTheFileAndTheRidingAtoms) {
   EXPECT_EQ(ws.FracX[1][2], 0.4);
   EXPECT_EQ(ws.AnisoCount, 1);
   EXPECT_EQ(ws.IsoCount, 3);
-  // H2 and H3 lost their parent: kept as free atoms at the end, without the AFIX line.
+  // H2 and H3 lost their parent: kept as free atoms after C1, the atom before it, without
+  // the AFIX line, and named.
   EXPECT_EQ(ws.AsymHCount, 3);
   EXPECT_EQ(ws.HAnchor[1], 1);
-  EXPECT_EQ(ws.HAnchor[2], 0);
+  EXPECT_EQ(ws.HAnchor[2], 1);
   EXPECT_EQ(ws.HAfixGroup[2], 0);
   EXPECT_TRUE(ws.LinesBefore[2][2].empty());
   ASSERT_EQ(r.messages.size(), 1u);
-  EXPECT_EQ(r.messages[0].rfind("2 hydrogen atom(s)", 0), 0u);
+  EXPECT_NE(r.messages[0].find(": H2, H3"), std::string::npos) << r.messages[0];
   EXPECT_EQ(ws.PickCount, 0);
   EXPECT_EQ(ws.DeleteMarks[1][7], 0);
 
-  // Deleting a riding H atom clears its parent's group; the lines before it go on.
-  ws.LinesBefore[2][1] = {"AFIX 43"};
+  // Deleting a riding H atom clears its parent's group; the lines before it go on, but not
+  // its AFIX line (the writer opens and closes groups itself).
+  ws.LinesBefore[2][1] = {"AFIX 43", "REM riding"};
   ws.HAnchor[2] = 1;
   Select(ws, {{2, 1}});
   ws.Mouse.Mode = MouseMode::Delete;
   r = ApplyButton(ws, {});
   EXPECT_EQ(ws.AtomAfixGroup[1], 0);
   EXPECT_EQ(Labels(ws, 2), (std::vector<std::string>{"H2", "H3"}));
-  EXPECT_EQ(ws.LinesBefore[2][1], (std::vector<std::string>{"AFIX 43"}));
+  EXPECT_EQ(ws.LinesBefore[2][1], (std::vector<std::string>{"REM riding"}));
 }
 
 TEST(RenameDelete, DeleteAndNameAreRefusedWhileCopiesAreShown) {

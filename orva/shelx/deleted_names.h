@@ -1,0 +1,39 @@
+// Instruction lines that name atoms about to be deleted, and taking those names out, so a
+// saved file never names an atom it no longer holds.
+#pragma once
+#include "orva/model/workspace.h"
+
+#include <string>
+#include <vector>
+
+namespace orva {
+
+// An atom that goes: its kind (NonH or Hydrogen) and index in the asymmetric unit.
+struct GoingAtom {
+  int kind = NonH, index = 0;
+};
+
+// The atoms marked in DeleteMarks (non-H and H atoms of the asymmetric unit).
+std::vector<GoingAtom> MarkedAtoms(const Workspace &ws);
+
+// The instruction lines (header and lines kept in the atom list; a line with its continuation
+// rows counts once, shown by its first row) that name one of `going`.
+std::vector<std::string> LinesNamingAtoms(const Workspace &ws, const std::vector<GoingAtom> &going);
+
+struct NamesTakenOut {
+  std::vector<std::string> changed; // the lines as they read now
+  std::vector<std::string> removed; // lines left with too few atoms, as they read before
+};
+
+// Takes the names of `going` out of every instruction line. A pair of a pairwise restraint
+// (DFIX, DANG, SADI, BIND, FREE) goes with its atom; an end of an atom range moves to the next
+// atom that stays inside the range; SAME and HTAB lines naming the atom go whole; a line left
+// with fewer atoms than its instruction needs is removed (a bare DELU, SIMU, ISOR, ... would
+// mean every atom). Throws CapacityError (nothing changed) when the header would overflow.
+NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going);
+
+// The question before such a delete and the report after it.
+std::string DeleteNamedLinesQuestion(const std::vector<std::string> &lines);
+std::string RemovedLinesMessage(const std::vector<std::string> &lines);
+
+} // namespace orva
