@@ -48,8 +48,7 @@ struct ApplyResult {
 
 // The actions of the checked mode in the fixed order of the dispatch, then the common tail
 // (cell contents into UnitCounts). Nothing at all happens while nothing is picked. Throws
-// CapacityError when the header, the bond list or an atom table is full, and ConversionError
-// when a copy's unit number is not a number (Adopt).
+// CapacityError when the header, the bond list or an atom table is full.
 ApplyResult ApplyButton(Workspace &ws, const ApplyControls &controls);
 
 // Messages of the DFIX boxes that do not hold numbers.

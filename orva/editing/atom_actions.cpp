@@ -64,20 +64,25 @@ std::vector<std::string> AdoptCopies(Workspace &ws) {
   std::vector<std::string> messages;
   for (int n = 1; n <= ws.PickCount; ++n) {
     const int k = ws.PickList[n][0], i = ws.PickList[n][1];
+    if (k < NonH || k > Peak)
+      continue;
+    // The source and unit come from the record of the copy: its label holds them only cut.
+    const int asym = k == NonH       ? ws.AsymAtomCount
+                     : k == Hydrogen ? ws.AsymHCount
+                                     : ws.AsymPeakCount;
+    const auto &record = ws.CopySource[k];
+    const std::array<int, 2> source = i > asym && static_cast<size_t>(i) < record.size()
+                                          ? record[static_cast<size_t>(i)]
+                                          : std::array<int, 2>{0, 0};
     if (k == Peak) {
-      SwapDisplay(ws, k, SourceOf(i, ws.AsymPeakCount), i);
+      SwapDisplay(ws, k, source[0] >= 1 ? source[0] : SourceOf(i, ws.AsymPeakCount), i);
       continue;
     }
-    if (k != NonH && k != Hydrogen)
-      continue;
-    const std::string &label = k == NonH ? ws.AtomLabels[i] : ws.HLabels[i];
-    const size_t star = label.find('*');
-    if (star == std::string::npos) {
+    if (source[0] < 1 || source[0] > asym) {
       messages.push_back(kNoStarInCopy);
       continue;
     }
-    const int u = common::ParseInt(common::TrimControl(label.substr(star + 1)));
-    const int a = SourceOf(i, k == NonH ? ws.AsymAtomCount : ws.AsymHCount);
+    const int a = source[0], u = source[1];
     SwapDisplay(ws, k, a, i);
     if (u < 1 || u >= static_cast<int>(ws.ExpansionUnits.size()))
       continue;

@@ -17,8 +17,9 @@ std::array<double, 3> MoveBySymmetry(const SymmetryTable &table, const SymmetryO
 void RotateDisplacement(Workspace &ws, int atom, const SymmetryOperator &op);
 
 // Adopt: every picked symmetry copy gives its position to the atom of the asymmetric unit it
-// copies (display positions exchanged). Returns the messages; throws ConversionError when
-// the text after "*" is not a number (the entries before stay changed). Releases the selection.
+// copies (display positions exchanged). The atom and the unit come from the copy's record
+// (CopySource), never from its label, which holds them only cut to 8 characters. A pick that
+// is no copy gives the message. Releases the selection.
 std::vector<std::string> AdoptCopies(Workspace &ws);
 
 // Center (and the first step of AlignVec): the view moves so that entry 1 sits at the

@@ -16,6 +16,9 @@ const char *const kSetterHAniso =
 
 namespace {
 
+const char *const kEditorFieldNames[11] = {"",    "X",   "Y",   "Z",   "sof", "U11",
+                                           "U22", "U33", "U23", "U13", "U12"};
+
 size_t U(int i) {
   return static_cast<size_t>(i);
 }
@@ -100,6 +103,20 @@ AtomWriteResult WriteAtomFields(Workspace &ws, int k, int n, const AtomEditorFie
     r.message = "The SFAC number must be from 1 to " + std::to_string(ws.SfacCount) + "!";
     return r;
   }
+  const int group = nonH ? ws.AtomAfixGroup[i] : ws.HAfixGroup[i];
+  if (afix != group && !IsAfixGroup(ws, afix)) {
+    r.message = AfixGroupRange(ws);
+    return r;
+  }
+  for (int p = 1; p <= 10; ++p) {
+    if (common::TrimControl(f[U(10 + p)]) == Rounded7Text(ws.ParamCodes[U(k)][i][U(p)]))
+      continue;
+    const std::string refusal = CodeRefusal(codes[p], ws.FvarCount);
+    if (!refusal.empty()) {
+      r.message = "Fix/FVAR of " + std::string(kEditorFieldNames[p]) + ": " + refusal;
+      return r;
+    }
+  }
 
   auto &labels = nonH ? ws.AtomLabels : ws.HLabels;
   const std::string oldName = TrimUpper(labels[i]);
@@ -149,8 +166,9 @@ SetterResult SetParameterOfPicks(Workspace &ws, int p, SetterWay way, const std:
     const double a = std::fabs(code);
     const int m = static_cast<int>(a / 10);
     // Only a code that ties the parameter to an existing free variable (never the scale).
-    if (a < 20 || m > count) {
-      r.message = "New FVAR should be added before assigning it!!";
+    const std::string refusal = a < 20 ? kNewFvarFirst : CodeRefusal(code, count);
+    if (!refusal.empty()) {
+      r.message = refusal;
       return r;
     }
     if (way == SetterWay::AddNewFvar)
@@ -161,6 +179,10 @@ SetterResult SetParameterOfPicks(Workspace &ws, int p, SetterWay way, const std:
   } else if (way == SetterWay::FixedValue || way == SetterWay::UnfixedValue) {
     code = common::ParseDouble(common::TrimControl(edit2));
     value = common::ParseDouble(common::TrimControl(edit4));
+    if (const std::string refusal = CodeRefusal(code, ws.FvarCount); !refusal.empty()) {
+      r.message = refusal;
+      return r;
+    }
   }
   for (int e = 1; e <= ws.PickCount; ++e) {
     const int k = ws.PickList[U(e)][0], i = ws.PickList[U(e)][1];
@@ -171,12 +193,22 @@ SetterResult SetParameterOfPicks(Workspace &ws, int p, SetterWay way, const std:
       SetParameterValue(ws, k, i, p, value);
     } else if (k == Peak && p <= 3) {
       SetParameterValue(ws, k, i, p, value);
+    } else {
+      continue;
     }
+    // A new coordinate moves the drawn atom, so the bonds are found where it is now.
+    if (p <= 3)
+      ViewPositionFromFrac(ws, ws.FracX[U(k)][U(i)], ws.FracY[U(k)][U(i)], ws.FracZ[U(k)][U(i)],
+                           ws.CartX[U(k)][U(i)], ws.CartY[U(k)][U(i)], ws.CartZ[U(k)][U(i)]);
   }
   ReleaseSelection(ws);
   r.changed = true;
   r.close = true;
   return r;
+}
+
+std::string PreDefinedCode(int fvarCount) {
+  return fvarCount >= 2 ? std::to_string(fvarCount * 10 + 1) : std::string();
 }
 
 } // namespace orva

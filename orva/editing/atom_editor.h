@@ -53,6 +53,10 @@ struct SetterResult {
 SetterResult SetParameterOfPicks(Workspace &ws, int p, SetterWay way, const std::string &edit2,
                                  const std::string &edit4);
 
+// The code "Use PreDefined" offers: the last free variable with factor 1; none while only the
+// scale factor exists.
+std::string PreDefinedCode(int fvarCount);
+
 extern const char *const kSetterNotDefined;
 extern const char *const kSetterHAniso;
 

@@ -16,6 +16,7 @@ const char *const kAtomTableTitles[18] = {"No.", "Label",    "SFAC", "X",     "Y
                                           "U12", "PART",     "AFIX", "Label", "ANI?", "POSTV?"};
 const char *const kNameInUse =
     "The name is already in use!  Try again after solving this problem!!";
+const char *const kAnisoValues = "ANI? must be 0 (isotropic), 1 (anisotropic) or -1!";
 const char *const kSortRule = "Labels must consist of Element+Numeral+Alphabet! Adopt this rule!";
 const char *const kSortOnlyAfixH = "The sorting does not make sense only with Hs of AFIX!";
 
@@ -85,12 +86,20 @@ std::string WriteField(Workspace &ws, int kind, int i, int col, const std::strin
   case 13:
     (kind == 1 ? ws.AtomPart : ws.HPart)[k] = common::ParseInt(text);
     return "";
-  case 14:
-    (kind == 1 ? ws.AtomAfixGroup : ws.HAfixGroup)[k] = common::ParseInt(text);
+  case 14: {
+    const int g = common::ParseInt(text);
+    if (!IsAfixGroup(ws, g))
+      return AfixGroupRange(ws);
+    (kind == 1 ? ws.AtomAfixGroup : ws.HAfixGroup)[k] = g;
     return "";
+  }
   case 16:
-    if (kind == 1)
-      ws.AtomAniso[k] = common::ParseInt(text);
+    if (kind == 1) {
+      const int a = common::ParseInt(text);
+      if (a < -1 || a > 1)
+        return kAnisoValues;
+      ws.AtomAniso[k] = a;
+    }
     return "";
   default:
     return "";
@@ -127,6 +136,16 @@ void RemapPicks(std::vector<std::array<int, 2>> &list, int kind, const std::vect
 }
 
 } // namespace
+
+bool IsAfixGroup(const Workspace &ws, int group) {
+  return group == 0 || (group >= 1 && group <= ws.AfixGroupCount);
+}
+
+std::string AfixGroupRange(const Workspace &ws) {
+  return ws.AfixGroupCount > 0 ? "The AFIX group must be 0 or one of the groups 1 to " +
+                                     std::to_string(ws.AfixGroupCount) + " of the file!"
+                               : "The AFIX group must be 0: the file has no AFIX groups!";
+}
 
 std::string Rounded7Text(double value) {
   double r = common::RoundHalfEven(value * 1e7) * 1e-7;

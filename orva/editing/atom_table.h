@@ -58,7 +58,12 @@ std::vector<LabelChange> SimplifyNumbering(Workspace &ws);
 // The printed table: every row, cells trimmed and padded to the column widths.
 std::vector<std::string> AtomTablePrintLines(const Workspace &ws);
 
+// True when `group` is 0 or one of the AFIX groups of the file; the refusal otherwise.
+bool IsAfixGroup(const Workspace &ws, int group);
+std::string AfixGroupRange(const Workspace &ws);
+
 extern const char *const kNameInUse;
+extern const char *const kAnisoValues;
 extern const char *const kSortRule;
 extern const char *const kSortOnlyAfixH;
 

@@ -16,7 +16,9 @@ const char *const kNewFvarFirst = "New FVAR should be added before assigning it!
 const char *const kScaleFactorCare = "The scaling factor, fv(1), must be handled with care!!";
 const char *const kNoValueInValueBox = "No Value in the ValueBox!";
 const char *const kNotACode =
-    "A fixing code is 0 (free), 10 (fixed) or a free-variable code such as 21, -31 or 30.5!";
+    "A fixing code is 0 (refined), 10 or -10 (fixed at the value shown), or 10m+p (or its "
+    "negative) with m a free variable from 2 on and p above 0 and below 10, such as 21, -31 or "
+    "30.5!";
 
 namespace {
 const char *const kColumnNames[11] = {"",         "X-info",   "Y-info",   "Z-info",
@@ -170,17 +172,24 @@ void Update4Click(Workspace &ws) {
 }
 
 std::string CodeRefusal(double code, int fvarCount) {
-  double a = std::fabs(code);
-  if (static_cast<long long>(a / 10) > fvarCount)
-    return kNewFvarFirst;
-  if (a < 20 && a != 0 && a != 10)
+  const double a = std::fabs(code);
+  if (a == 0 || a == 10)
+    return "";
+  const long long m = static_cast<long long>(a / 10);
+  // Below 20, and the multiples of 10 above it, SHELXL would read back as something else.
+  if (a < 20 || !(a - 10.0 * static_cast<double>(m) > 0))
     return kNotACode;
+  if (m > fvarCount)
+    return kNewFvarFirst;
   return "";
 }
 
 std::string ApplyCodeToCell(Workspace &ws, int row, int col, const std::string &text) {
   CodeRow r = CodeRowAt(ws, row);
   if (r.kind == 0 || col < 1 || col > 10)
+    return "";
+  // The grid shows codes cut to 8 characters: the text as shown keeps the code whole.
+  if (common::TrimControl(text) == CodeGridCell(ws, row, col))
     return "";
   double code = common::ParseDouble(common::TrimControl(text));
   std::string refusal = CodeRefusal(code, ws.FvarCount);
@@ -194,6 +203,8 @@ std::string ApplyCodeToCell(Workspace &ws, int row, int col, const std::string &
 void SetFreeVariable(Workspace &ws, int r, const std::string &text) {
   if (r <= 1 || r > ws.FvarCount)
     return;
+  if (common::TrimControl(text) == Cut8(ws.FvarValues[U(r)]))
+    return; // as the list shows it: the value stays whole
   ws.FvarValues[U(r)] = TypedFvarValue(common::TrimControl(text));
 }
 

@@ -41,15 +41,18 @@ void DecodeTiedParameter(Workspace &ws, int set, int atom, int p);
 // Every tied parameter of the asymmetric unit decoded again with the current free variables.
 void Update4Click(Workspace &ws);
 
-// Why a code cannot be stored, or "" when it can: its free variable must exist, and a code
-// below 20 must be 0 or 10 (others would be written as they stand and read back differently).
+// Why a code cannot be stored, or "" when it can. The one check of every window that takes a
+// code: 0 (refined), 10 or -10 (fixed), or +-(10m + p) with m from 2 to fvarCount and
+// 0 < p < 10; others would be written as they stand and read back as something else.
 std::string CodeRefusal(double code, int fvarCount);
 
-// Stores the code `text` into cell (row, col) of the code grid and decodes a tied parameter.
-// Returns the refusal message (nothing changed) or "". Throws ConversionError.
+// Stores the code `text` into cell (row, col) of the code grid and decodes a tied parameter;
+// the text the cell shows (cut to 8 characters) changes nothing. Returns the refusal message
+// (nothing changed) or "". Throws ConversionError.
 std::string ApplyCodeToCell(Workspace &ws, int row, int col, const std::string &text);
 
-// Free variable r (2..FvarCount) := text. Throws ConversionError.
+// Free variable r (2..FvarCount) := text; the text the list shows changes nothing. Throws
+// ConversionError.
 void SetFreeVariable(Workspace &ws, int r, const std::string &text);
 // A new free variable after the last. Throws ConversionError or CapacityError.
 void AddFreeVariable(Workspace &ws, const std::string &text);

@@ -12,8 +12,7 @@ namespace orva {
 const char *const kUpdateWhileSelected = "Please update the group shifts while they are selected!";
 const char *const kUndoAfterRelease = "Cannot undo after the selection is released!!";
 const char *const kExpandedPeaks = "Permission Denied with Expanded Peaks!!";
-const char *const kNoGroupTarget =
-    "Every atom is in the group: pick a destination atom (Dst) to move the group towards.";
+const char *const kNoGroupTarget = "Pick a destination atom, or leave atoms out of the group!";
 
 namespace {
 

@@ -298,6 +298,9 @@ struct Workspace {
   // search or reload); units 1..AppliedUnitCount are appended to the view.
   int AppliedUnitCount = 0;
   int ReExpChk = 0, RePckChk = 0; // a list was reloaded from expand.txt or packing.txt
+  // For each displayed copy (index above the asymmetric count): the atom it copies and its
+  // unit, {atom, unit}; the label shows them only cut to 8 characters.
+  PerKind<std::array<int, 2>> CopySource;
 
   // AtomSelection.
   std::vector<std::array<int, 2>> PickList, SavedPickList, PickList2; // (kind, index)

@@ -346,6 +346,10 @@ void AppendCopies(Workspace &ws, int kind, const ExpansionReport &report) {
       ws.CartY[kind][idx] = v[1];
       ws.CartZ[kind][idx] = v[2];
       ws.SelFlags[kind][idx] = 0;
+      auto &source = ws.CopySource[kind];
+      if (source.size() <= static_cast<size_t>(idx))
+        source.resize(static_cast<size_t>(idx) + 1, {0, 0});
+      source[static_cast<size_t>(idx)] = {j, u};
       if (labels) {
         (*elems)[static_cast<size_t>(idx)] = (*elems)[static_cast<size_t>(j)];
         (*labels)[static_cast<size_t>(idx)] = CopyLabel((*labels)[static_cast<size_t>(j)], u);
@@ -396,10 +400,16 @@ UnitFile ReadUnitFile(const std::filesystem::path &file, int operatorCount, int 
       return from < line.size() ? line.substr(from, width) : std::string();
     };
     ExpansionUnit u;
-    u.Operator = common::ParseInt(column(0, 5));
-    u.TransA = common::ParseInt(column(5, 5));
-    u.TransB = common::ParseInt(column(10, 5));
-    u.TransC = common::ParseInt(column(15, 5));
+    try {
+      u.Operator = common::ParseInt(column(0, 5));
+      u.TransA = common::ParseInt(column(5, 5));
+      u.TransB = common::ParseInt(column(10, 5));
+      u.TransC = common::ParseInt(column(15, 5));
+    } catch (const common::ConversionError &e) {
+      // The platform's text alone would not say which file and line hold the bad column.
+      throw common::ConversionError(name + ", line " + std::to_string(lineNumber) + ": " +
+                                    e.what());
+    }
     u.Text = TrimBlanks(column(25, std::string::npos)).substr(0, 30);
     if (u.Operator < 1 || u.Operator > operatorCount)
       throw common::CommandStopped(name + ", line " + std::to_string(lineNumber) + ": operator " +

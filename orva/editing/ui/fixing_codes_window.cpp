@@ -180,6 +180,7 @@ void TForm23::Button2Click() {
     return;
   common::Guarded(main_.dialogs, [&] {
     SetFreeVariable(main_.ws, r, common::FromQ(Edit4->text()));
+    Update4Click(main_.ws); // every parameter tied to it follows
     ShowGrids();
   });
 }

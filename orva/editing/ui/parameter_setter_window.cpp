@@ -128,12 +128,13 @@ void TForm30::CheckBox2Click() {
   if (!CheckBox2->isChecked())
     return;
   const Workspace &ws = main_.ws;
-  Edit2->setText(QString::number(ws.FvarCount * 10 + 1));
+  // With only the scale factor there is nothing predefined to offer.
+  Edit2->setText(common::ToQ(PreDefinedCode(ws.FvarCount)));
   Edit2->setReadOnly(false);
   Edit3->setEnabled(true);
-  Edit3->setText(QString::number(ws.FvarCount));
+  Edit3->setText(ws.FvarCount >= 2 ? QString::number(ws.FvarCount) : QString());
   Edit3->setReadOnly(true);
-  Edit4->setText(ws.FvarCount >= 1 ? common::ToQ(common::FormatGeneral(
+  Edit4->setText(ws.FvarCount >= 2 ? common::ToQ(common::FormatGeneral(
                                          ws.FvarValues[static_cast<size_t>(ws.FvarCount)]))
                                    : QString());
   Edit4->setReadOnly(true);

@@ -102,6 +102,24 @@ TEST_F(EditWindows, FixingWindowCodeAppliesAndRefreshes) {
   EXPECT_FALSE(f.isVisible());
 }
 
+TEST_F(EditWindows, FixingWindowChangedFreeVariableMovesItsTiedParameters) {
+  TForm23 &f = *windows->Form23;
+  w().FreeVariables1Click();
+  f.Edit4->setText("0.77327");
+  f.AddNewFVAR1Click();
+  const int m = ws().FvarCount;
+  f.StringGrid1SelectCell(4, 1);
+  f.Edit3->setText(QString::number(m * 10 + 1));
+  f.Button1Click();
+  ASSERT_DOUBLE_EQ(ws().AtomOcc[1], 0.77327);
+  // "Apply This to the Selected" on that free variable: the occupancy follows.
+  f.StringGrid2SelectCell(1, m);
+  f.Edit4->setText("0.6");
+  f.Button2Click();
+  EXPECT_DOUBLE_EQ(ws().FvarValues[m], 0.6);
+  EXPECT_DOUBLE_EQ(ws().AtomOcc[1], 0.6);
+}
+
 TEST_F(EditWindows, OneAtomEditorLoadsAndWritesBack) {
   TForm24 &e = *windows->Form24;
   e.ShowAtom(1, 2);

@@ -3,6 +3,7 @@
 #include "orva/editing/atom_actions.h"
 #include "orva/editing/selection.h"
 #include "orva/editing/vector_align.h"
+#include "orva/view/expansion.h"
 #include "orva/view/navigation.h"
 #include "orva/view/unit_cell.h"
 
@@ -61,6 +62,9 @@ TEST(AtomActions, AdoptTakesTheCopysPositionAndTurnsItsEllipsoid) {
   ws.AtomLabels[n + 1] = "C1*3";
   ws.AtomLabels[2 * n] = "O1*2";
   ws.AtomLabels[n + 2] = "C2";
+  ws.CopySource[1].resize(static_cast<size_t>(2 * n) + 1, {0, 0});
+  ws.CopySource[1][n + 1] = {1, 3};
+  ws.CopySource[1][2 * n] = {n, 2};
   ws.ExpansionUnits[2] = {3, 0, 0, 0, ""};
   ws.ExpansionUnits[3] = {2, 1, 0, -1, ""};
   ws.AtomAniso[1] = 1;
@@ -71,7 +75,8 @@ TEST(AtomActions, AdoptTakesTheCopysPositionAndTurnsItsEllipsoid) {
   Select(ws, {{1, n + 2}, {1, n + 1}, {1, 2 * n}});
   const ApplyResult r = ApplyIn(ws, MouseMode::Adopt);
 
-  ASSERT_EQ(r.messages, std::vector<std::string>{kNoStarInCopy}); // C2 has no "*"; the rest go on
+  // C2 is no copy (no record); the rest go on.
+  ASSERT_EQ(r.messages, std::vector<std::string>{kNoStarInCopy});
   // Operator 2 with shift (1, 0, -1): -x+1, y+1/2, -z+1/2-1.
   EXPECT_DOUBLE_EQ(ws.FracX[1][1], -0.1 + 1);
   EXPECT_DOUBLE_EQ(ws.FracY[1][1], 0.1 + 0.5);
@@ -87,12 +92,31 @@ TEST(AtomActions, AdoptTakesTheCopysPositionAndTurnsItsEllipsoid) {
   EXPECT_DOUBLE_EQ(ws.FracX[1][n], -0.7);
   EXPECT_EQ(ws.PickCount, 0);
   EXPECT_TRUE(r.detectConnection);
+}
 
-  // A unit that is no number stops the command with the conversion error.
-  ws.AtomLabels[n + 1] = "C1*x";
-  Select(ws, {{1, n + 1}});
-  ws.Mouse.Mode = MouseMode::Adopt;
-  EXPECT_THROW(ApplyButton(ws, {}), common::ConversionError);
+TEST(AtomActions, AdoptTakesTheAtomAndUnitFromTheCopyNeverFromItsLabel) {
+  // Labels of six and seven characters: their copies in unit 12 read "ABCDEF*1" and "ABCDEFG*".
+  for (const char *label : {"ABCDEF", "ABCDEFG"}) {
+    SCOPED_TRACE(label);
+    Workspace ws = Small();
+    const int n = ws.AsymAtomCount;
+    ws.AtomLabels[1] = label;
+    // Units 1 to 11 are whole-cell shifts; unit 12 the screw axis moved by a along a.
+    for (int u = 1; u <= 11; ++u)
+      ws.ExpansionUnits[u] = {1, u, 0, 0, ""};
+    ws.ExpansionUnits[12] = {2, 1, 0, 0, ""};
+    ws.ExpansionCount = ws.AppliedUnitCount = 12;
+    AppendCopies(ws, NonH, nullptr);
+    const int copy = 12 * n + 1;
+    ASSERT_EQ(ws.AtomCount, 13 * n);
+    EXPECT_EQ(ws.AtomLabels[copy], std::string(label) == "ABCDEF" ? "ABCDEF*1" : "ABCDEFG*");
+    Select(ws, {{1, copy}});
+    const ApplyResult r = ApplyIn(ws, MouseMode::Adopt);
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_DOUBLE_EQ(ws.FracX[1][1], -0.1 + 1);
+    EXPECT_DOUBLE_EQ(ws.FracY[1][1], 0.1 + 0.5);
+    EXPECT_DOUBLE_EQ(ws.FracZ[1][1], -0.1 + 0.5);
+  }
 }
 
 TEST(AtomActions, CenterBeIsoPartAndTheParameterWindowDefaults) {

@@ -89,7 +89,8 @@ TEST(GroupMove, SearchFindsTheInversionNextToTheRestAndKeepsAGroupInPlace) {
   Select(ws, {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}});
   r = SearchFor(ws);
   EXPECT_FALSE(r.groupMove.has_value());
-  EXPECT_EQ(r.messages, std::vector<std::string>{kNoGroupTarget});
+  EXPECT_EQ(r.messages,
+            std::vector<std::string>{"Pick a destination atom, or leave atoms out of the group!"});
 }
 
 TEST(GroupMove, CommitOnceUndoInTheTurnedViewAndTheMessagesAfterRelease) {

@@ -246,8 +246,8 @@ TEST(Expansion, BadUnitFilesAreRefusedWhole) {
     const char *message;
   } cases[] = {
       {"    1    1    0    0      X+1\n    2    x    0    0      Y\n", true,
-       "'    x' is not a valid integer value"},
-      {"    1    1    0\n", true, "'' is not a valid integer value"},
+       "bad.txt, line 2: '    x' is not a valid integer value"},
+      {"    1    1    0\n", true, "bad.txt, line 1: '' is not a valid integer value"},
       {"    5    0    0    0      X\n", false,
        "bad.txt, line 1: operator 5 is not one of the 1 to 4 of the space group!"},
       {"    1    1    0    0\n    1  200    0    0\n", false,

@@ -200,7 +200,7 @@ TEST(ExpansionWindow, ABadUnitFileChangesNothing) {
   EXPECT_EQ(o.dialogs.messages,
             (std::vector<std::string>{
                 "expand.txt, line 2: operator 9 is not one of the 1 to 4 of the space group!",
-                "'    a' is not a valid integer value"}));
+                "packing.txt, line 1: '    a' is not a valid integer value"}));
   EXPECT_EQ(ws.ReExpChk, 0);
   EXPECT_EQ(ws.RePckChk, 0);
   EXPECT_EQ(ws.AtomCount, 2);

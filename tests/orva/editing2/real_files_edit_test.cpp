@@ -1,0 +1,253 @@
+// Editing real SHELX files: a delete, renaming every non-H atom and back, and a renumbering
+// onto a label that is taken keep everything else of the file as it was.
+#include "orva/editing/apply.h"
+#include "orva/editing/selection.h"
+#include "orva/shelx/deleted_names.h"
+#include "orva/shelx/fvar_refresh.h"
+#include "orva/shelx/ins_reader.h"
+#include "orva/shelx/ins_writer.h"
+#include "orva/shelx/label_renaming.h"
+
+#include "common/errors.h"
+#include "common/text_file.h"
+#include "support/temp_dir.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+
+using namespace orva;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Upper(const std::string &s) {
+  return common::UpperAscii(common::TrimControl(s));
+}
+
+// Every instruction and kept line of the model, header first, in file order.
+std::vector<std::string> InstructionLines(const Workspace &ws) {
+  std::vector<std::string> out(ws.Doc.HeaderLines.begin() + 1,
+                               ws.Doc.HeaderLines.begin() + ws.Doc.HeaderCount);
+  for (int kind : {NonH, Hydrogen}) {
+    const int n = kind == NonH ? ws.AsymAtomCount : ws.AsymHCount;
+    for (int i = 1; i <= n; ++i)
+      out.insert(out.end(), ws.LinesBefore[kind][i].begin(), ws.LinesBefore[kind][i].end());
+  }
+  out.insert(out.end(), ws.AtomListTail.begin(), ws.AtomListTail.end());
+  return out;
+}
+
+// Items of a line with the label part (before "_") upper-cased.
+std::vector<std::string> Items(const std::string &line) {
+  return SplitCommandTokens(line);
+}
+
+std::vector<std::string> UpperItems(const std::string &line) {
+  std::vector<std::string> items = SplitCommandTokens(line);
+  for (auto &it : items)
+    it = Upper(it);
+  return items;
+}
+
+// The names of `label` (with any "_" suffix) in the lines that name atoms.
+int NamesOf(const std::vector<std::string> &lines, const std::string &label) {
+  int n = 0;
+  for (const auto &l : lines) {
+    if (!IsRenamingKeywordLine(l))
+      continue;
+    const auto items = UpperItems(l);
+    for (size_t j = 1; j < items.size(); ++j)
+      n += items[j].substr(0, items[j].find('_')) == Upper(label);
+  }
+  return n;
+}
+
+bool HasResidues(const std::vector<std::string> &lines) {
+  for (const auto &l : lines)
+    if (Upper(l).rfind("RESI", 0) == 0)
+      return true;
+  return false;
+}
+
+bool HasRiders(const Workspace &ws, int i) {
+  for (int h = 1; h <= ws.AsymHCount; ++h)
+    if (ws.HAnchor[h] == i)
+      return true;
+  return false;
+}
+
+// True when every line of `want` (but the TITL line and those `skip` says) is in `have` in
+// the same order; the first line missing otherwise.
+std::string MissingInOrder(const std::vector<std::string> &want,
+                           const std::vector<std::string> &have,
+                           const std::function<bool(const std::string &)> &skip) {
+  size_t j = 0;
+  for (size_t i = 1; i < want.size(); ++i) {
+    if (skip(want[i]))
+      continue;
+    while (j < have.size() && have[j] != want[i])
+      ++j;
+    if (j == have.size())
+      return want[i];
+    ++j;
+  }
+  return "";
+}
+
+struct Session {
+  testsupport::TempDir tmp;
+  Workspace start;
+  fs::path copy;
+  explicit Session(const fs::path &original) {
+    testsupport::CopyProgramData(tmp / "program");
+    copy = tmp / original.filename().string();
+    fs::copy_file(original, copy);
+    start.Paths.StartupDir = tmp / "program";
+    start.Limits = ArrayLimits::Defaults();
+    start.Set_Array_MaxClick();
+  }
+  Workspace Open(const fs::path &file) {
+    ReaderEvents ev;
+    Workspace ws = ReadInstructionFile(start, file, ev);
+    ReAssignFV1Click(ws);
+    return ws;
+  }
+};
+
+std::vector<std::string> Save(Workspace &ws) {
+  return common::ReadLines(SaveInstructionFile(ws, "2026/01/02 03:04:05").Written);
+}
+
+// Deletes one non-H atom that no line names and no H atom rides on; the file keeps the rest.
+void DeleteOne(Session &s, std::vector<std::string> &skipped) {
+  Workspace ws = s.Open(s.copy);
+  int gone = 0;
+  for (int i = ws.AsymAtomCount; i >= 1 && gone == 0; --i) {
+    if (HasRiders(ws, i) || !LinesNamingAtoms(ws, {{NonH, i}}).empty())
+      continue;
+    gone = i;
+  }
+  if (gone == 0) {
+    skipped.push_back("no atom to delete");
+    return;
+  }
+  const std::string label = common::TrimControl(ws.AtomLabels[gone]);
+  const std::vector<std::string> before = Save(ws);
+  std::vector<std::string> labels;
+  for (int i = 1; i <= ws.AsymAtomCount; ++i)
+    if (i != gone)
+      labels.push_back(ws.AtomLabels[i]);
+  ws.PickCount = 0;
+  Pick(ws, NonH, gone);
+  ws.Mouse.Mode = MouseMode::Delete;
+  ApplyControls c;
+  c.confirmDelete = [](const std::string &q) -> bool {
+    ADD_FAILURE() << "asked: " << q;
+    return false;
+  };
+  ApplyButton(ws, c);
+  ReAssignFV1Click(ws);
+  const std::vector<std::string> after = Save(ws);
+  // The atom's own lines (an anisotropic atom has two) are all that may be missing.
+  bool inAtom = false;
+  const std::string missing = MissingInOrder(before, after, [&](const std::string &l) {
+    const bool own = l.rfind(label + " ", 0) == 0;
+    const bool continued = inAtom && l.rfind("     ", 0) == 0;
+    inAtom = own || continued;
+    return own || continued;
+  });
+  EXPECT_EQ(missing, "") << "deleting " << label << " lost a line";
+  Workspace back = s.Open(s.copy.parent_path() / (s.copy.stem().string() + ".ins"));
+  ASSERT_EQ(back.AsymAtomCount, static_cast<int>(labels.size()));
+  for (int i = 1; i <= back.AsymAtomCount; ++i)
+    EXPECT_EQ(back.AtomLabels[i], labels[static_cast<size_t>(i - 1)]);
+}
+
+// Renames every non-H atom to a label nobody holds and back.
+void RenameEach(Session &s) {
+  Workspace ws = s.Open(s.copy);
+  const std::vector<std::string> original = InstructionLines(ws);
+  std::vector<std::string> taken;
+  for (int i = 1; i <= ws.AsymAtomCount; ++i)
+    taken.push_back(Upper(ws.AtomLabels[i]));
+  for (int h = 1; h <= ws.AsymHCount; ++h)
+    taken.push_back(Upper(ws.HLabels[h]));
+  int failures = 0;
+  for (int i = 1; i <= ws.AsymAtomCount && failures < 5; ++i) {
+    const std::string old = common::TrimControl(ws.AtomLabels[i]);
+    std::string fresh;
+    for (int n = 1; fresh.empty(); ++n)
+      if (std::find(taken.begin(), taken.end(), "ZQ" + std::to_string(n)) == taken.end())
+        fresh = "ZQ" + std::to_string(n);
+    const std::vector<std::string> before = InstructionLines(ws);
+    ws.RenameTable = {{old, fresh}};
+    RenameLabelsInModel(ws);
+    const std::vector<std::string> renamed = InstructionLines(ws);
+    // Where a line changed, only names of the old label became the new one.
+    bool ok = renamed.size() == before.size();
+    for (size_t r = 0; ok && r < before.size(); ++r) {
+      if (renamed[r] == before[r])
+        continue;
+      const auto a = Items(before[r]), b = Items(renamed[r]);
+      ok = a.size() == b.size();
+      for (size_t j = 0; ok && j < a.size(); ++j) {
+        if (a[j] == b[j])
+          continue;
+        const size_t cut = a[j].find('_');
+        ok = Upper(a[j].substr(0, cut)) == Upper(old) &&
+             b[j] == fresh + (cut == std::string::npos ? "" : a[j].substr(cut));
+      }
+    }
+    // Without residues every name of the old label names the new one now.
+    if (!HasResidues(before) && NamesOf(renamed, fresh) != NamesOf(before, old))
+      ok = false;
+    ws.RenameTable = {{fresh, old}};
+    RenameLabelsInModel(ws);
+    if (!ok) {
+      ++failures;
+      ADD_FAILURE() << "renaming " << old << " changed more than its names";
+    }
+  }
+  const std::vector<std::string> back = InstructionLines(ws);
+  ASSERT_EQ(back.size(), original.size());
+  for (size_t r = 0; r < back.size(); ++r)
+    if (UpperItems(back[r]) != UpperItems(original[r])) // SHELXL reads names in any case
+      ADD_FAILURE() << "after renaming back: " << back[r] << " was " << original[r];
+}
+
+} // namespace
+
+TEST(RealFiles, EditsKeepTheFile) {
+  const fs::path dir =
+      testsupport::RealFilesDir("ORVA_FIXTURES", fs::path(SUITE_SHARED_DIR) / "fixtures" / "shelx");
+  if (dir.empty())
+    GTEST_SKIP() << "no folder of real SHELX files (set ORVA_FIXTURES)";
+  std::vector<fs::path> files;
+  for (const auto &e : fs::directory_iterator(dir)) {
+    const std::string ext = common::LowerAscii(e.path().extension().string());
+    if (e.is_regular_file() && (ext == ".ins" || ext == ".res"))
+      files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  int edited = 0;
+  for (const auto &original : files) {
+    SCOPED_TRACE(original.filename().string());
+    Session s(original);
+    try {
+      s.Open(s.copy);
+    } catch (const common::AppError &e) {
+      std::cout << "refused " << original.filename().string() << ": " << e.what() << "\n";
+      continue;
+    }
+    std::vector<std::string> skipped;
+    DeleteOne(s, skipped);
+    Session fresh(original);
+    RenameEach(fresh);
+    for (const auto &why : skipped)
+      std::cout << original.filename().string() << ": " << why << "\n";
+    ++edited;
+  }
+  std::cout << edited << " of " << files.size() << " files edited\n";
+}
