@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/editing/fixing_codes.h"
+#include "orva/shelx/label_renaming.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,7 +292,59 @@ bool HasFreeHydrogen(const Workspace &ws) {
   return false;
 }
 
+std::string LabelSortRefusal(const Workspace &ws) {
+  if (ws.AtomCount != ws.AsymAtomCount || ws.HCount != ws.AsymHCount ||
+      ws.PeakCount != ws.AsymPeakCount || ws.AppliedUnitCount != 0)
+    return "The labels are not sorted while symmetry copies are shown: remove them first!";
+  // Lines that act by the order of the atoms would then cover other atoms.
+  std::vector<const std::vector<std::string> *> blocks;
+  std::vector<std::string> header(
+      ws.Doc.HeaderLines.begin() + 1,
+      ws.Doc.HeaderLines.begin() +
+          std::max(1,
+                   std::min<int>(ws.Doc.HeaderCount, static_cast<int>(ws.Doc.HeaderLines.size()))));
+  blocks.push_back(&header);
+  for (int kind : {1, 2}) {
+    const int n = kind == 1 ? ws.AsymAtomCount : ws.AsymHCount;
+    for (int i = 1; i <= n && U(i) < ws.LinesBefore[U(kind)].size(); ++i)
+      blocks.push_back(&ws.LinesBefore[U(kind)][U(i)]);
+  }
+  blocks.push_back(&ws.AtomListTail);
+  for (const auto *lines : blocks) {
+    bool inInstruction = false; // the row before is a line naming atoms, carried on with "="
+    for (const auto &l : *lines) {
+      const bool continuation = inInstruction && l.rfind("     ", 0) == 0;
+      const bool instruction = continuation || IsRenamingKeywordLine(l);
+      const std::string body = common::TrimControl(l.substr(0, l.find('!')));
+      inInstruction = instruction && !body.empty() && body.back() == '=';
+      if (l.empty() || (l[0] == ' ' && !continuation))
+        continue;
+      const std::string key =
+          continuation ? "" : common::UpperAscii(std::string_view(l).substr(0, 4));
+      const std::string shown = "\"" + common::TrimControl(l) + "\"";
+      if (key == "RESI")
+        return "The labels are not sorted: the file has residues (" + shown +
+               "), which follow the order of the atoms!";
+      std::vector<std::string> items = SplitCommandTokens(l.substr(0, l.find('!')));
+      bool named = false;
+      for (size_t j = continuation ? 0 : 1; j < items.size(); ++j) {
+        if (instruction && (items[j] == ">" || items[j] == "<"))
+          return "The labels are not sorted: " + shown +
+                 " names an atom range, which follows the order of the atoms!";
+        double v;
+        named = named || (items[j] != "=" && !common::TryParseDouble(items[j], v));
+      }
+      if ((key == "SAME" || key == "MOVE" || key == "ANIS") && !named)
+        return "The labels are not sorted: " + shown +
+               " acts on the atoms that follow it, by their order!";
+    }
+  }
+  return "";
+}
+
 SortGrid SortLabels(Workspace &ws, int kind) {
+  if (const std::string refusal = LabelSortRefusal(ws); !refusal.empty())
+    throw common::CommandStopped(refusal);
   const int n = kind == 1 ? ws.AsymAtomCount : ws.AsymHCount;
   const auto &labels = LabelsOf(ws, kind);
   const std::vector<int> rank = ElementRanks(ws);

@@ -43,9 +43,14 @@ CellEditResult ApplyMultiCells(Workspace &ws, int left, int top, int right, int 
 // The working grid of the last sort: 11 text columns per sorted atom.
 using SortGrid = std::vector<std::array<std::string, 11>>;
 
+// Why the label sorts (and Simplify) cannot run, or "": they act by atom order, so not while
+// copies are shown, nor with an atom range (">", "<"), a RESI line, or a SAME, MOVE or ANIS
+// line without names in the file.
+std::string LabelSortRefusal(const Workspace &ws);
+
 // Sorts the non-H (kind 1) or H (kind 2) atoms by element rank, numeral and suffix; equal keys
 // keep their order. Every per-atom table moves with its atom. Throws ConversionError before
-// anything moves when a label has no element part.
+// anything moves when a label has no element part, CommandStopped with the refusal above.
 SortGrid SortLabels(Workspace &ws, int kind);
 // The element ranks 1.. by decreasing weight (equal weights in SFAC order), [sfac].
 std::vector<int> ElementRanks(const Workspace &ws);

@@ -170,8 +170,13 @@ void TForm2::Button2Click() {
   });
 }
 
-void TForm2::Sort(int kind) {
+bool TForm2::Sort(int kind) {
+  bool sorted = false;
   common::Guarded(main_.dialogs, [&] {
+    if (const std::string refusal = LabelSortRefusal(main_.ws); !refusal.empty()) {
+      main_.dialogs.Message(refusal);
+      return;
+    }
     if (kind == 2 && !HasFreeHydrogen(main_.ws)) {
       main_.dialogs.Message(kSortOnlyAfixH);
       return;
@@ -183,7 +188,9 @@ void TForm2::Sort(int kind) {
     if (kind == 2 && main_.windows && main_.windows->Form23)
       main_.windows->Form23->Update1Click();
     main_.DetectConnection();
+    sorted = true;
   });
+  return sorted;
 }
 
 void TForm2::SortLabelsClick() {
@@ -194,13 +201,16 @@ void TForm2::SortHLabelsClick() {
 }
 
 void TForm2::SimplifytheLabelingfromShelxt1Click() {
-  Sort(1);
+  if (!Sort(1))
+    return;
   common::Guarded(main_.dialogs, [&] {
     const auto changes = SimplifyNumbering(main_.ws);
     // The instruction lines follow the new labels, so restraints keep naming their atoms.
     if (!changes.empty())
       main_.RenameInInstructions(Pairs(changes));
     Refill();
+    main_.DuplicationCheckClick();
+    main_.DrawMolecule();
   });
 }
 

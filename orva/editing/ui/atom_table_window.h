@@ -47,7 +47,7 @@ protected:
 
 private:
   void Refresh();
-  void Sort(int kind);
+  bool Sort(int kind); // false when refused or stopped
   TForm1 &main_;
 };
 

@@ -163,3 +163,38 @@ TEST(AtomTablePrint, CellsPaddedToTheirWidths) {
   ws.AtomLabels[1] = "VERYLONGX";
   EXPECT_EQ(AtomTablePrintLines(ws)[1].substr(5, 10), "VERYLONGX1"); // shifts the rest
 }
+
+TEST(AtomTableSort, RefusedWhileAtomOrderMatters) {
+  struct Case {
+    std::vector<std::string> kept; // lines before C3
+    bool refused;
+  };
+  const Case cases[] = {{{"SIMU 0.02 C4 > C6"}, true},
+                        {{"SIMU 0.02 C6 < C4"}, true},
+                        {{"SADI C1 C2 C3 =", "     C4 > C6"}, true},
+                        {{"RESI 1 BEN"}, true},
+                        {{"SAME 0.02"}, true},
+                        {{"MOVE 1 1 1 -1"}, true},
+                        {{"ANIS 4"}, true},
+                        {{"SIMU 0.02 C4 C6", "SAME 0.02 C1 C2", "ANIS C4", "REM C1 > C2"}, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kept[0]);
+    Workspace ws = editingtest::SmallStructure();
+    ws.AtomLabels[1] = "C9";
+    ws.LinesBefore[1].assign(ws.AtomLabels.size(), {});
+    ws.LinesBefore[1][3] = c.kept;
+    const std::string refusal = LabelSortRefusal(ws);
+    EXPECT_EQ(refusal.empty(), !c.refused) << refusal;
+    if (c.refused) {
+      EXPECT_THROW(SortLabels(ws, 1), common::CommandStopped);
+      EXPECT_EQ(ws.AtomLabels[1], "C9"); // nothing moved
+    } else {
+      SortLabels(ws, 1);
+      EXPECT_EQ(ws.AtomLabels[1], "O1");
+    }
+  }
+  // Copies shown.
+  Workspace ws = editingtest::SmallStructure();
+  ws.AtomCount = 2 * ws.AsymAtomCount;
+  EXPECT_NE(LabelSortRefusal(ws).find("copies"), std::string::npos);
+}
