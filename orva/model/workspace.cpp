@@ -38,6 +38,10 @@ void Workspace::Set_Array_MaxClick() {
   for (auto *v : {&AtomAniso, &AtomPart, &HPart, &AtomAfixGroup, &HAfixGroup})
     Size(*v, L.AtmMax + 1);
   Size(AfixCodes, L.AtmMax + 1);
+  for (auto *v : {&AtomResiClass, &HResiClass})
+    Size(*v, L.AtmMax + 1);
+  for (auto *v : {&AtomResiNumber, &HResiNumber})
+    Size(*v, L.AtmMax + 1);
   Size(DeleteMarks, L.AtmMax + 1);
   Size(CartX, displayMax + 1);
   Size(CartY, displayMax + 1);

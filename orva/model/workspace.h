@@ -272,6 +272,10 @@ struct Workspace {
   std::vector<double> HOcc, HUiso;
   std::vector<int> AtomAniso, AtomPart, HPart, AtomAfixGroup, HAfixGroup;
   std::vector<std::string> AfixCodes;
+  // Residues set by RESI, per atom and per H atom: the class ("" outside any residue) and the
+  // number (0 outside any residue). Labels need to be unique only within one residue.
+  std::vector<std::string> AtomResiClass, HResiClass;
+  std::vector<int> AtomResiNumber, HResiNumber;
   PerKind<int> DeleteMarks;
   std::vector<double> PeakHeights;
   int AsymAtomCount = 0, AsymHCount = 0, AsymPeakCount = 0;

@@ -84,6 +84,25 @@ struct Rows {
   }
 };
 
+// A RESI line: class and number in either order; a number may carry a chain ("A:12").
+// Number 0, or no number, is the main part of the structure, outside any residue.
+void ParseResi(const std::vector<std::string_view> &items, std::string &cls, int &number) {
+  cls.clear();
+  number = 0;
+  for (size_t k = 1; k < items.size() && k <= 2; ++k) {
+    std::string_view it = items[k];
+    size_t colon = it.find(':');
+    std::string_view digits = colon == std::string_view::npos ? it : it.substr(colon + 1);
+    int n = 0;
+    if (common::TryParseInt(digits, n))
+      number = n;
+    else if (cls.empty())
+      cls = std::string(it);
+  }
+  if (number == 0)
+    cls.clear();
+}
+
 // TITL and REM lines never carry on to the next line, whatever they end in.
 bool StartsContinuation(const std::string &trimmed) {
   std::string k = Key4(trimmed);
@@ -455,6 +474,14 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
   auto &doc = ws.Doc;
   int part = 0, openGroup = 0;
   bool lastWasNonH = false;
+  std::string resiClass;
+  int resiNumber = 0;
+  auto readResi = [&](size_t m) {
+    ParseResi(Items(Uncommented(rows.text[m])), resiClass, resiNumber);
+  };
+  for (size_t m = 1; m < from && m < rows.size(); ++m) // a RESI in the header opens one too
+    if (Usable(m) && Key4(rows.text[m]) == "RESI")
+      readResi(m);
   std::vector<std::string> pending;
   const size_t peaksFrom =
       doc.PeaksStartRow > 0 ? static_cast<size_t>(doc.PeaksStartRow) : rows.size();
@@ -485,6 +512,8 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       if (key == "PART") {
         auto items = Items(Uncommented(t));
         part = items.size() >= 2 ? Integer(m, items[1]) : 0;
+      } else if (key == "RESI") {
+        readResi(m);
       } else if (key == "AFIX") {
         auto items = Items(Uncommented(t));
         int code = items.size() >= 2 ? Integer(m, items[1]) : 0;
@@ -526,6 +555,8 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.AtomAniso[i] = aniso ? 1 : 0;
       (aniso ? ws.AnisoCount : ws.IsoCount)++;
       ws.AtomPart[i] = part;
+      ws.AtomResiClass[i] = resiClass;
+      ws.AtomResiNumber[i] = resiNumber;
       ws.DeleteMarks[1][i] = 0;
       ws.AtomAfixGroup[i] = 0;
       ws.AtomInGroup[i] = openGroup;
@@ -545,6 +576,8 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       for (int p = 1; p <= 5; ++p)
         *targets[p - 1] = Decode(2, static_cast<int>(h), p, m, it[static_cast<size_t>(p + 1)]);
       ws.HPart[h] = part;
+      ws.HResiClass[h] = resiClass;
+      ws.HResiNumber[h] = resiNumber;
       ws.HAfixGroup[h] = openGroup;
       ws.DeleteMarks[2][h] = 0;
       ws.HAnchor[h] = ws.AtomCount > 0 ? ws.AtomCount : -1;
@@ -603,6 +636,7 @@ void Reader::PromoteHeaviestPeak() {
   ws.AtomU11[1] = 0.05;
   ws.AtomU22[1] = ws.AtomU33[1] = ws.AtomU23[1] = ws.AtomU13[1] = ws.AtomU12[1] = 0;
   ws.AtomAniso[1] = 0, ws.AtomPart[1] = 0, ws.AtomAfixGroup[1] = 0, ws.AtomInGroup[1] = 0;
+  ws.AtomResiClass[1].clear(), ws.AtomResiNumber[1] = 0;
   ws.SelFlags[1][1] = 0;
   ws.ParamCodes[1][1] = {};
   ws.ParamCodes[1][1][4] = 10;

@@ -6,17 +6,23 @@ namespace orva {
 
 std::vector<std::string> DuplicateLabels(const Workspace &ws) {
   std::vector<std::string> rows;
-  auto scan = [&](const std::vector<std::string> &labels, int count) {
+  // SHELXL tells atoms apart by label and residue: the same label in two residues is fine.
+  auto scan = [&](const std::vector<std::string> &labels, const std::vector<int> &residues,
+                  int count) {
     std::vector<std::string> up;
-    for (int i = 1; i <= count; ++i)
-      up.push_back(common::UpperAscii(common::TrimControl(labels[static_cast<size_t>(i)])));
+    std::vector<int> resi;
+    for (int i = 1; i <= count; ++i) {
+      size_t k = static_cast<size_t>(i);
+      up.push_back(common::UpperAscii(common::TrimControl(labels[k])));
+      resi.push_back(k < residues.size() ? residues[k] : 0);
+    }
     for (size_t i = 0; i < up.size(); ++i)
       for (size_t j = i + 1; j < up.size(); ++j)
-        if (up[i] == up[j])
+        if (resi[i] == resi[j] && up[i] == up[j])
           rows.push_back(up[i]);
   };
-  scan(ws.AtomLabels, ws.AsymAtomCount);
-  scan(ws.HLabels, ws.AsymHCount);
+  scan(ws.AtomLabels, ws.AtomResiNumber, ws.AsymAtomCount);
+  scan(ws.HLabels, ws.HResiNumber, ws.AsymHCount);
   return rows;
 }
 

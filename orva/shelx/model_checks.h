@@ -7,8 +7,8 @@
 
 namespace orva {
 
-// Rows of the duplicate list: the upper-cased label of every pair of equal labels (compared
-// trimmed and upper-cased, non-H and H atoms each among themselves).
+// Rows of the duplicate list: the upper-cased label of every pair of equal labels within one
+// residue (compared trimmed and upper-cased, non-H and H atoms each among themselves).
 std::vector<std::string> DuplicateLabels(const Workspace &ws);
 // The message for `pairs` duplicated pairs, empty when there are none.
 std::string DuplicateMessage(int pairs);

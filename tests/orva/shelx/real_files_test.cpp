@@ -5,6 +5,7 @@
 #include "orva/shelx/fvar_refresh.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
+#include "orva/shelx/model_checks.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
@@ -201,6 +202,57 @@ std::vector<std::string> WriterFaults(const std::vector<std::string> &raw,
   return faults;
 }
 
+// The atom lines SHELXL reads between the first FVAR (or UNIT) and HKLF, read here on their
+// own: a first item that is no instruction, at a line that neither begins with a blank nor
+// continues one, and the residue each one is in.
+struct AtomLines {
+  int count = 0;
+  bool repeatsWithinResidue = false;
+};
+AtomLines ScanAtomLines(const std::vector<std::string> &raw) {
+  AtomLines out;
+  size_t from = raw.size(), hklf = raw.size();
+  for (size_t m = 0; m < raw.size(); ++m) {
+    std::string key = common::UpperAscii(common::TrimControl(raw[m]).substr(0, 4));
+    if ((key == "FVAR" || key == "UNIT") && from == raw.size())
+      from = m;
+    if (key == "FVAR" && from < m && common::UpperAscii(raw[from].substr(0, 4)) == "UNIT")
+      from = m;
+    if (key == "HKLF") {
+      hklf = m;
+      break;
+    }
+  }
+  int residue = 0;
+  std::set<std::pair<int, std::string>> seen;
+  bool continues = false;
+  for (size_t m = from + 1; m < hklf; ++m) {
+    const std::string &line = raw[m];
+    bool wasContinued = continues;
+    std::string t = common::TrimControl(line.substr(0, line.find('!')));
+    continues = !t.empty() && t.back() == '=' && common::UpperAscii(t.substr(0, 3)) != "REM";
+    if (wasContinued || t.empty() || line[0] == ' ' || line[0] == '\t')
+      continue;
+    auto items = Items(t);
+    std::string key = common::UpperAscii(items[0].substr(0, 4));
+    if (key == "RESI") {
+      residue = 0;
+      for (size_t k = 1; k < items.size() && k <= 2; ++k) {
+        std::string n = items[k].substr(items[k].find(':') + 1);
+        if (!n.empty() && n.find_first_not_of("-0123456789") == std::string::npos)
+          residue = std::stoi(n);
+      }
+      continue;
+    }
+    if (IsInstructionKeyword(items[0]) || items.size() < 5)
+      continue;
+    ++out.count;
+    if (!seen.insert({residue, common::UpperAscii(items[0])}).second)
+      out.repeatsWithinResidue = true;
+  }
+  return out;
+}
+
 TEST(RealFiles, RoundTrip) {
   fs::path dir =
       testsupport::RealFilesDir("ORVA_FIXTURES", fs::path(SUITE_SHARED_DIR) / "fixtures" / "shelx");
@@ -235,6 +287,11 @@ TEST(RealFiles, RoundTrip) {
     ++opened;
     ReAssignFV1Click(first);
     const std::vector<std::string> raw = common::ReadLines(original);
+    const AtomLines atomLines = ScanAtomLines(raw);
+    if (!atomLines.repeatsWithinResidue) {
+      EXPECT_EQ(DuplicateLabels(first), std::vector<std::string>{})
+          << "labels repeat only across residues";
+    }
     SaveResult saved = SaveInstructionFile(first, "2025/01/02 03:04:05");
     std::vector<std::string> written = common::ReadLines(saved.Written);
     ASSERT_EQ(written[0].size(), 80u);

@@ -1,0 +1,82 @@
+// Reading instruction files as SHELXL reads them: residues, the lines before TITL, every atom
+// line, continued instructions.
+#include "common/errors.h"
+#include "common/text_file.h"
+#include "orva/shelx/ins_reader.h"
+#include "orva/shelx/ins_writer.h"
+#include "orva/shelx/model_checks.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace orva {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folder {
+  testsupport::TempDir dir;
+  Workspace start;
+  Folder() {
+    testsupport::CopyProgramData(dir / "program");
+    start.Paths.StartupDir = dir / "program";
+    start.Limits = ArrayLimits::Defaults();
+    start.Set_Array_MaxClick();
+  }
+  fs::path Copy(const std::string &fixture, const std::string &as) {
+    fs::path p = dir / as;
+    fs::copy_file(testsupport::FixturePath("orva/shelx/" + fixture), p);
+    return p;
+  }
+  Workspace Read(const fs::path &p, ReaderEvents *events = nullptr) {
+    ReaderEvents ev;
+    Workspace ws = ReadInstructionFile(start, p, ev);
+    if (events)
+      *events = ev;
+    return ws;
+  }
+};
+
+TEST(Residues, EveryAtomRecordsItsResidueAndLabelsRepeatOnlyAcrossResidues) {
+  Folder f;
+  Workspace ws = f.Read(f.Copy("residues.ins", "residues.ins"));
+  ASSERT_EQ(ws.AsymAtomCount, 7);
+  ASSERT_EQ(ws.AsymHCount, 4);
+  struct Want {
+    const char *label;
+    const char *cls;
+    int number;
+  };
+  const Want atoms[] = {{"O1", "", 0},    {"C1", "TOL", 1}, {"C2", "TOL", 1}, {"C1", "TOL", 2},
+                        {"C2", "TOL", 2}, {"c2", "TOL", 2}, {"C1", "", 0}};
+  for (int i = 1; i <= 7; ++i) {
+    const Want &w = atoms[i - 1];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ws.AtomLabels[i], w.label);
+    EXPECT_EQ(ws.AtomResiClass[i], w.cls);
+    EXPECT_EQ(ws.AtomResiNumber[i], w.number);
+  }
+  const Want hs[] = {{"H2", "TOL", 1}, {"H2", "TOL", 2}, {"H2", "TOL", 3}, {"H2", "TOL", 3}};
+  for (int h = 1; h <= 4; ++h) {
+    SCOPED_TRACE(h);
+    EXPECT_EQ(ws.HLabels[h], hs[h - 1].label);
+    EXPECT_EQ(ws.HResiClass[h], hs[h - 1].cls);
+    EXPECT_EQ(ws.HResiNumber[h], hs[h - 1].number);
+  }
+  // C2 and c2 share residue 2, the two free H2 residue 3; C1 of residue 0 meets no other C1
+  // of residue 0.
+  EXPECT_EQ(DuplicateLabels(ws), (std::vector<std::string>{"C2", "H2"}));
+
+  // The RESI lines are written back in place, so the residues read back the same.
+  SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  Workspace back = f.Read(f.dir / "residues.ins");
+  for (int i = 1; i <= 7; ++i) {
+    EXPECT_EQ(back.AtomResiClass[i], ws.AtomResiClass[i]) << i;
+    EXPECT_EQ(back.AtomResiNumber[i], ws.AtomResiNumber[i]) << i;
+  }
+  for (int h = 1; h <= 4; ++h)
+    EXPECT_EQ(back.HResiNumber[h], ws.HResiNumber[h]) << h;
+}
+
+} // namespace
+} // namespace orva
