@@ -168,10 +168,16 @@ ApplyResult ApplyButton(Workspace &ws, const ApplyControls &controls) {
         r.renames = std::move(lr.pairs);
       } else {
         const int picked = ws.PickCount;
-        r.renames =
-            RenumberWithNumbers(ws, {controls.element, controls.prefix, controls.firstNumber});
-        r.nextFirstNumber = std::min(500, controls.firstNumber + picked);
+        std::string refusal;
+        r.renames = RenumberWithNumbers(
+            ws, {controls.element, controls.prefix, controls.firstNumber}, &refusal);
+        if (refusal.empty())
+          r.nextFirstNumber = std::min(500, controls.firstNumber + picked);
+        else
+          r.messages.push_back(refusal);
       }
+      if (r.renames && r.renames->empty())
+        r.renames.reset(); // refused: the instruction lines stay as they are
       r.redraws = 1;
       r.duplicationCheck = true;
     }

@@ -129,7 +129,7 @@ AtomWriteResult WriteAtomFields(Workspace &ws, int k, int n, const AtomEditorFie
       r.message = kNameInUse;
     } else {
       labels[i] = CutText(newName, 8);
-      r.renamed.push_back({oldName, labels[i]});
+      r.renamed.push_back({oldName, labels[i], (nonH ? ws.AtomResiNumber : ws.HResiNumber)[i]});
     }
   }
   (nonH ? ws.AtomElem : ws.HElem)[i] = elem;

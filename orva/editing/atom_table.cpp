@@ -237,7 +237,8 @@ CellEditResult ApplyOneCell(Workspace &ws, int col, int row, const std::string &
         return r;
       }
       labels[U(a.index)] = CutText(newName, 8);
-      r.renamed.push_back({oldName, CutText(newName, 8)});
+      const auto &residues = a.kind == 1 ? ws.AtomResiNumber : ws.HResiNumber;
+      r.renamed.push_back({oldName, CutText(newName, 8), residues[U(a.index)]});
     }
   } else {
     r.message = WriteField(ws, a.kind, a.index, col, v);

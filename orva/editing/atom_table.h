@@ -23,6 +23,7 @@ std::string AtomTableCell(const Workspace &ws, int row, int col);
 
 struct LabelChange {
   std::string OldLabel, NewLabel;
+  int Residue = -1; // RESI number of the atom
 };
 
 // What a cell edit leaves the window to do.

@@ -95,6 +95,8 @@ void AtomFromPeak(Workspace &ws, int p, bool hydrogen, const NameControls &c, in
     ws.HOcc[h] = 1.0;
     ws.HPart[h] = 0;
     ws.HAfixGroup[h] = 0;
+    ws.HResiClass[h].clear();
+    ws.HResiNumber[h] = 0;
     ws.HElem[h] = c.element;
     ws.HLabels[h] = NextFreeLabel(ws, Hydrogen, c.prefix, n);
     Grow(ws.HAnchor, h);
@@ -119,6 +121,8 @@ void AtomFromPeak(Workspace &ws, int p, bool hydrogen, const NameControls &c, in
     ws.AtomAniso[a] = 0;
     ws.AtomPart[a] = 0;
     ws.AtomAfixGroup[a] = 0;
+    ws.AtomResiClass[a].clear();
+    ws.AtomResiNumber[a] = 0;
     ws.AtomElem[a] = c.element;
     ws.AtomLabels[a] = NextFreeLabel(ws, NonH, c.prefix, n);
     Grow(ws.AtomInGroup, a);
@@ -192,7 +196,69 @@ std::vector<std::string> NameAtoms(Workspace &ws, const NameControls &c) {
   return messages;
 }
 
-std::vector<RenamePair> RenumberWithNumbers(Workspace &ws, const NameControls &c) {
+namespace {
+
+int ResidueOf(const Workspace &ws, int kind, int i) {
+  const auto &numbers = kind == NonH ? ws.AtomResiNumber : ws.HResiNumber;
+  return static_cast<size_t>(i) < numbers.size() ? numbers[static_cast<size_t>(i)] : 0;
+}
+
+// The new labels (by pick) that an atom kept out of the renumbering, or another pick, holds
+// in the same residue.
+std::vector<std::string> TakenLabels(const Workspace &ws, const std::vector<std::string> &fresh) {
+  std::vector<std::string> taken;
+  std::vector<std::vector<bool>> picked(3);
+  picked[NonH].assign(static_cast<size_t>(ws.AsymAtomCount) + 1, false);
+  picked[Hydrogen].assign(static_cast<size_t>(ws.AsymHCount) + 1, false);
+  for (int e = 1; e <= ws.PickCount; ++e) {
+    const int k = ws.PickList[e][0], i = ws.PickList[e][1];
+    if ((k == NonH || k == Hydrogen) && i >= 1 && static_cast<size_t>(i) < picked[k].size())
+      picked[k][static_cast<size_t>(i)] = true;
+  }
+  for (int e = 1; e <= ws.PickCount; ++e) {
+    const int k = ws.PickList[e][0], i = ws.PickList[e][1];
+    if (k != NonH && k != Hydrogen)
+      continue;
+    const std::string want = common::UpperAscii(Trim(fresh[static_cast<size_t>(e - 1)]));
+    const int residue = ResidueOf(ws, k, i);
+    bool clash = false;
+    for (int kind : {NonH, Hydrogen}) {
+      const auto &labels = kind == NonH ? ws.AtomLabels : ws.HLabels;
+      const int n = kind == NonH ? ws.AsymAtomCount : ws.AsymHCount;
+      for (int j = 1; j <= n && !clash; ++j)
+        clash = !picked[kind][static_cast<size_t>(j)] && ResidueOf(ws, kind, j) == residue &&
+                common::UpperAscii(Trim(labels[static_cast<size_t>(j)])) == want;
+    }
+    for (int o = 1; o < e && !clash; ++o) {
+      const int ko = ws.PickList[o][0], io = ws.PickList[o][1];
+      clash = (ko == NonH || ko == Hydrogen) && ResidueOf(ws, ko, io) == residue &&
+              common::UpperAscii(Trim(fresh[static_cast<size_t>(o - 1)])) == want;
+    }
+    if (clash)
+      taken.push_back(Trim(fresh[static_cast<size_t>(e - 1)]));
+  }
+  return taken;
+}
+
+std::string TakenMessage(const std::vector<std::string> &taken) {
+  std::string list;
+  for (const auto &l : taken)
+    list += (list.empty() ? "" : ", ") + l;
+  return "These labels are taken in their residue: " + list + ".  Nothing was renumbered.";
+}
+
+} // namespace
+
+std::vector<RenamePair> RenumberWithNumbers(Workspace &ws, const NameControls &c,
+                                            std::string *refusal) {
+  std::vector<std::string> fresh;
+  for (int e = 1; e <= ws.PickCount; ++e)
+    fresh.push_back((c.prefix + std::to_string(c.firstNumber + e - 1)).substr(0, 8));
+  if (const auto taken = TakenLabels(ws, fresh); !taken.empty()) {
+    if (refusal)
+      *refusal = TakenMessage(taken);
+    return {};
+  }
   std::vector<RenamePair> pairs;
   for (int e = 1; e <= ws.PickCount; ++e) {
     const int k = ws.PickList[e][0], i = ws.PickList[e][1];
@@ -200,7 +266,7 @@ std::vector<RenamePair> RenumberWithNumbers(Workspace &ws, const NameControls &c
       continue;
     const std::string number = c.prefix + std::to_string(c.firstNumber + e - 1);
     std::string &label = k == NonH ? ws.AtomLabels[i] : ws.HLabels[i];
-    pairs.push_back({Trim(label), Trim(number)});
+    pairs.push_back({Trim(label), Trim(number), ResidueOf(ws, k, i)});
     std::string l = number.substr(0, 8);
     if (l.size() < 5)
       l.resize(5, ' ');
@@ -234,12 +300,21 @@ LetterRenumber RenumberWithLetters(Workspace &ws) {
       r.messages.push_back(kLettersExceeded);
       suffix = std::to_string(e);
     }
-    r.pairs.push_back({old[static_cast<size_t>(e - 1)], stem + suffix});
+    const int k = ws.PickList[e][0], i = ws.PickList[e][1];
+    r.pairs.push_back({old[static_cast<size_t>(e - 1)], stem + suffix,
+                       k == NonH || k == Hydrogen ? ResidueOf(ws, k, i) : -1});
+  }
+  std::vector<std::string> fresh;
+  for (const auto &p : r.pairs)
+    fresh.push_back(common::UpperAscii(Trim(p.NewName)).substr(0, 8));
+  if (const auto taken = TakenLabels(ws, fresh); !taken.empty()) {
+    r.pairs.clear();
+    r.messages.push_back(TakenMessage(taken));
+    return r;
   }
   for (int e = 1; e <= ws.PickCount; ++e) {
     const int k = ws.PickList[e][0], i = ws.PickList[e][1];
-    const std::string label =
-        common::UpperAscii(Trim(r.pairs[static_cast<size_t>(e - 1)].NewName)).substr(0, 8);
+    const std::string label = fresh[static_cast<size_t>(e - 1)];
     if (k == NonH)
       ws.AtomLabels[i] = label;
     else if (k == Hydrogen)
@@ -419,6 +494,8 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
       ws.AtomAniso[j] = ws.AtomAniso[i];
       ws.AtomPart[j] = ws.AtomPart[i];
       ws.AtomAfixGroup[j] = ws.AtomAfixGroup[i];
+      ws.AtomResiClass[j] = ws.AtomResiClass[i];
+      ws.AtomResiNumber[j] = ws.AtomResiNumber[i];
       Grow(ws.ParamCodes[NonH], i);
       ws.ParamCodes[NonH][j] = ws.ParamCodes[NonH][i];
       Grow(ws.AtomInGroup, i);
@@ -510,6 +587,8 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
       ws.HUiso[j] = ws.HUiso[h];
       ws.HPart[j] = ws.HPart[h];
       ws.HAfixGroup[j] = ws.HAfixGroup[h];
+      ws.HResiClass[j] = ws.HResiClass[h];
+      ws.HResiNumber[j] = ws.HResiNumber[h];
       Grow(ws.ParamCodes[Hydrogen], h);
       ws.ParamCodes[Hydrogen][j] = ws.ParamCodes[Hydrogen][h];
       Grow(ws.HAnchor, h);

@@ -25,8 +25,11 @@ std::vector<std::string> NameAtoms(Workspace &ws, const NameControls &c);
 std::string NextFreeLabel(const Workspace &ws, int kind, const std::string &prefix, int &n);
 
 // Renumber with numbers: `prefix` followed by firstNumber, firstNumber + 1, ... padded to five
-// characters. Returns the rename pairs (trimmed) for the instruction lines.
-std::vector<RenamePair> RenumberWithNumbers(Workspace &ws, const NameControls &c);
+// characters. Returns the rename pairs (trimmed) for the instruction lines. A new label that an
+// atom of the same residue keeps (or another picked atom gets) changes nothing: `refusal`
+// then names the labels taken and no pairs are returned. Letters renumber the same way.
+std::vector<RenamePair> RenumberWithNumbers(Workspace &ws, const NameControls &c,
+                                            std::string *refusal = nullptr);
 
 // Renumber with letters: a stem from the first picked label and the suffixes A .. Z, then
 // numbers with one message per atom beyond the 26th.

@@ -242,6 +242,8 @@ struct SpaceGroupControls {
 // One row of the RenameTable: an atom's old label and the label it gets.
 struct RenamePair {
   std::string OldName, NewName;
+  // The RESI number of the renamed atom; -1 when not known (every name of the label follows).
+  int Residue = -1;
   bool operator==(const RenamePair &) const = default;
 };
 

@@ -417,12 +417,13 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
                               common::ShownPath(bak) + " could not be written: " + e.what());
   }
   common::RemoveStaleTemporaries(target);
+  // Renumbered labels are padded to five characters: the blanks do not count.
   for (int i = 1; i <= ws.AsymAtomCount; ++i)
-    if (ws.AtomLabels[static_cast<size_t>(i)].size() > 4)
-      result.LongLabels.push_back(ws.AtomLabels[static_cast<size_t>(i)]);
+    if (common::TrimControl(ws.AtomLabels[static_cast<size_t>(i)]).size() > 4)
+      result.LongLabels.push_back(common::TrimControl(ws.AtomLabels[static_cast<size_t>(i)]));
   for (int h = 1; h <= ws.AsymHCount; ++h)
-    if (ws.HLabels[static_cast<size_t>(h)].size() > 4)
-      result.LongLabels.push_back(ws.HLabels[static_cast<size_t>(h)]);
+    if (common::TrimControl(ws.HLabels[static_cast<size_t>(h)]).size() > 4)
+      result.LongLabels.push_back(common::TrimControl(ws.HLabels[static_cast<size_t>(h)]));
   result.Written = target;
   return result;
 }

@@ -1,6 +1,7 @@
 #include "orva/shelx/label_renaming.h"
 
 #include "common/errors.h"
+#include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/shelx/header_lines.h"
 
@@ -51,20 +52,54 @@ std::string LeadingBlanks(std::string_view line) {
   return std::string(line.substr(0, k));
 }
 
-// The item with its label renamed by the first matching pair; nullopt-like empty when none.
-bool RenameItem(std::string &item, const std::vector<RenamePair> &pairs) {
+// Where a line stands: the residue whose names it uses, or a whole class of residues.
+struct LineScope {
+  int residue = 0;
+  bool classWide = false;
+};
+
+bool IsNumber(std::string_view s, int &n) {
+  return !s.empty() && common::TryParseInt(s, n);
+}
+
+// The item with its label renamed by the first matching pair. A pair that knows its atom's
+// residue renames only names of that residue: a plain name in that residue's lines, a name
+// with "_n" for residue n. Names for a whole class ("_CLS", "_*", or any name in a line for a
+// class) are left and reported in `classWide`.
+bool RenameItem(std::string &item, const std::vector<RenamePair> &pairs, const LineScope &scope,
+                bool &classWide) {
   for (const auto &p : pairs) {
     if (p.OldName.empty() || p.NewName.empty())
       continue;
-    if (EqualNoCase(item, p.OldName)) {
-      item = p.NewName;
-      return true;
+    const bool exact = EqualNoCase(item, p.OldName);
+    const bool suffixed =
+        !exact && item.size() > p.OldName.size() && item[p.OldName.size()] == '_' &&
+        EqualNoCase(std::string_view(item).substr(0, p.OldName.size()), p.OldName);
+    if (!exact && !suffixed)
+      continue;
+    if (p.Residue >= 0) {
+      int named = scope.residue;
+      const std::string_view rest = std::string_view(item).substr(p.OldName.size());
+      if (suffixed && rest.substr(0, 2) == "_$") {
+        // A symmetry equivalent (EQIV) of the atom named in the line's own residue.
+        if (scope.classWide) {
+          classWide = true;
+          continue;
+        }
+      } else if (suffixed) {
+        if (!IsNumber(rest.substr(1), named)) {
+          classWide = true;
+          continue;
+        }
+      } else if (scope.classWide) {
+        classWide = true;
+        continue;
+      }
+      if (named != p.Residue)
+        continue; // another residue's atom of that name
     }
-    if (item.size() > p.OldName.size() && item[p.OldName.size()] == '_' &&
-        EqualNoCase(std::string_view(item).substr(0, p.OldName.size()), p.OldName)) {
-      item = p.NewName + item.substr(p.OldName.size());
-      return true;
-    }
+    item = exact ? p.NewName : p.NewName + item.substr(p.OldName.size());
+    return true;
   }
   return false;
 }
@@ -76,6 +111,31 @@ bool NamesNewLabel(const std::vector<std::string> &items, size_t from,
       if (!p.NewName.empty() && EqualNoCase(items[j], common::TrimControl(p.NewName)))
         return true;
   return false;
+}
+
+// The number of a RESI line: class and number in either order, a number may carry a chain
+// ("A:12"); 0 when it has none.
+int ResidueNumber(std::string_view line) {
+  std::vector<std::string> items;
+  for (size_t i = 0; i < line.size();) {
+    while (i < line.size() && IsBlank(line[i]))
+      ++i;
+    size_t b = i;
+    while (i < line.size() && !IsBlank(line[i]) && line[i] != '!')
+      ++i;
+    if (i > b)
+      items.emplace_back(line.substr(b, i - b));
+    if (i < line.size() && line[i] == '!')
+      break;
+  }
+  for (size_t k = 1; k < items.size() && k <= 2; ++k) {
+    std::string_view it = items[k];
+    const size_t colon = it.find(':');
+    int n = 0;
+    if (common::TryParseInt(colon == std::string_view::npos ? it : it.substr(colon + 1), n))
+      return n;
+  }
+  return 0;
 }
 
 } // namespace
@@ -133,10 +193,13 @@ bool IsRenamingKeywordLine(std::string_view line) {
 
 RenameLinesResult RenameLabelsInLines(const std::vector<std::string> &lines, size_t firstRow,
                                       const std::vector<RenamePair> &pairs,
-                                      std::vector<std::vector<std::string>> &rowsOut) {
+                                      std::vector<std::vector<std::string>> &rowsOut,
+                                      const std::vector<int> *residues) {
   RenameLinesResult result;
   rowsOut.assign(lines.size(), {});
   bool inKeywordLine = false; // the row before carries a keyword line on with "="
+  LineScope scope;
+  std::string shown; // the keyword row of the line
   for (size_t r = 0; r < lines.size(); ++r) {
     const std::string &line = lines[r];
     rowsOut[r] = {line};
@@ -146,10 +209,21 @@ RenameLinesResult RenameLabelsInLines(const std::vector<std::string> &lines, siz
     if (r < firstRow || !(keyword || continuation))
       continue;
     std::vector<std::string> items = SplitCommandTokens(line);
+    if (keyword) {
+      // "SAME_2" stands for residue 2, "SADI_CCF3" or "DFIX_*" for a class of them.
+      shown = common::TrimControl(line);
+      scope = {residues && r < residues->size() ? (*residues)[r] : 0, false};
+      const size_t bar = items[0].find('_');
+      if (bar != std::string::npos &&
+          !IsNumber(std::string_view(items[0]).substr(bar + 1), scope.residue))
+        scope.classWide = true;
+    }
     size_t from = keyword ? 1 : 0;
-    bool changed = false;
+    bool changed = false, classWide = false;
     for (size_t j = from; j < items.size(); ++j)
-      changed = RenameItem(items[j], pairs) || changed;
+      changed = RenameItem(items[j], pairs, scope, classWide) || changed;
+    if (classWide && (result.ClassWide.empty() || result.ClassWide.back() != shown))
+      result.ClassWide.push_back(shown);
     result.Replaced = result.Replaced || changed;
     if (!changed && !NamesNewLabel(items, from, pairs))
       continue;
@@ -178,8 +252,22 @@ RenameResult RenameLabelsInModel(Workspace &ws) {
   for (auto &row : result.WorkingGrid)
     row.resize(width);
 
+  // The residue in force at every row, in the order the file has the lines.
+  int current = 0;
+  auto follow = [&](const std::vector<std::string> &lines) {
+    std::vector<int> out(lines.size(), 0);
+    for (size_t r = 0; r < lines.size(); ++r) {
+      if (common::UpperAscii(std::string_view(lines[r]).substr(0, 4)) == "RESI")
+        current = ResidueNumber(lines[r]);
+      out[r] = current;
+    }
+    return out;
+  };
+  const std::vector<int> headerResidues = follow(header);
   std::vector<std::vector<std::string>> rows;
-  result.Replaced = RenameLabelsInLines(header, 1, pairs, rows).Replaced;
+  RenameLinesResult headerResult = RenameLabelsInLines(header, 1, pairs, rows, &headerResidues);
+  result.Replaced = headerResult.Replaced;
+  result.ClassWide = headerResult.ClassWide;
   // From the last row up, so the rows still to be replaced keep their numbers.
   for (size_t r = rows.size(); r-- > 1;)
     if (rows[r].size() != 1 || rows[r][0] != header[r])
@@ -187,8 +275,11 @@ RenameResult RenameLabelsInModel(Workspace &ws) {
 
   auto renameKept = [&](std::vector<std::string> &kept) {
     std::vector<std::vector<std::string>> out;
-    if (RenameLabelsInLines(kept, 0, pairs, out).Replaced)
+    const std::vector<int> residues = follow(kept);
+    const RenameLinesResult k = RenameLabelsInLines(kept, 0, pairs, out, &residues);
+    if (k.Replaced)
       result.Replaced = true;
+    result.ClassWide.insert(result.ClassWide.end(), k.ClassWide.begin(), k.ClassWide.end());
     std::vector<std::string> joined;
     for (auto &o : out)
       joined.insert(joined.end(), o.begin(), o.end());
@@ -196,9 +287,28 @@ RenameResult RenameLabelsInModel(Workspace &ws) {
   };
   auto linesBefore = ws.LinesBefore;
   auto tail = ws.AtomListTail;
-  for (int kind : {NonH, Hydrogen})
-    for (auto &kept : linesBefore[static_cast<size_t>(kind)])
-      renameKept(kept);
+  // The kept lines in file order: H atoms ahead of all, each non-H atom with the H atoms
+  // written after it, the H atoms at the end, then the tail.
+  const int n = ws.AsymAtomCount, nh = ws.AsymHCount;
+  std::vector<std::vector<int>> after(static_cast<size_t>(n) + 2);
+  for (int h = 1; h <= nh; ++h) {
+    const int a =
+        static_cast<size_t>(h) < ws.HAnchor.size() ? ws.HAnchor[static_cast<size_t>(h)] : 0;
+    after[a == -1 ? 0 : (a >= 1 && a <= n ? static_cast<size_t>(a) : static_cast<size_t>(n) + 1)]
+        .push_back(h);
+  }
+  auto kept = [&](int kind, int i) -> std::vector<std::string> * {
+    auto &blocks = linesBefore[static_cast<size_t>(kind)];
+    return static_cast<size_t>(i) < blocks.size() ? &blocks[static_cast<size_t>(i)] : nullptr;
+  };
+  for (int i = 0; i <= n + 1; ++i) {
+    if (i >= 1 && i <= n)
+      if (auto *b = kept(NonH, i))
+        renameKept(*b);
+    for (int h : after[static_cast<size_t>(i)])
+      if (auto *b = kept(Hydrogen, h))
+        renameKept(*b);
+  }
   renameKept(tail);
 
   ws.Doc = std::move(doc);
@@ -225,6 +335,15 @@ std::vector<RenamePair> RenamePairsFromSelection(const Workspace &ws, bool renum
     pairs.push_back(std::move(p));
   }
   return pairs;
+}
+
+std::string ClassWideRenameWarning(const std::vector<std::string> &lines) {
+  std::string list;
+  for (const auto &l : lines)
+    list += "\n" + l;
+  return "These lines name the old label for a whole class of residues; they no longer apply to "
+         "the renamed atom:" +
+         list;
 }
 
 } // namespace orva

@@ -25,6 +25,9 @@ std::vector<std::string> RebuildInstructionRows(const std::vector<std::string> &
 struct RenameLinesResult {
   bool Replaced = false; // some item received a new label
   int RowsRebuilt = 0;
+  // Lines that name an old label for a whole class of residues (pairs that know their residue
+  // leave them): they no longer apply to the renamed atom.
+  std::vector<std::string> ClassWide;
 };
 
 // Renames the items of the keyword lines of `lines` from row `firstRow` on, and of the
@@ -36,12 +39,16 @@ struct RenameLinesResult {
 // rebuilt row longer than 80 characters is broken at items with " =" into continuation lines.
 // The lines of one row may therefore grow into several; `rowsOut`, when given, receives for
 // every input row the rows that replace it.
+// `residues`, when given, holds the RESI number in force at every row: a pair that knows its
+// atom's residue renames a plain name only in that residue's lines and "C1_n" only for its n.
 RenameLinesResult RenameLabelsInLines(const std::vector<std::string> &lines, size_t firstRow,
                                       const std::vector<RenamePair> &pairs,
-                                      std::vector<std::vector<std::string>> &rowsOut);
+                                      std::vector<std::vector<std::string>> &rowsOut,
+                                      const std::vector<int> *residues = nullptr);
 
 struct RenameResult {
-  bool Replaced = false; // the notice is due
+  bool Replaced = false;              // the notice is due
+  std::vector<std::string> ClassWide; // see RenameLinesResult; for ClassWideRenameWarning
   // StringGrid1: one row per header line as split before renaming, column 0 empty.
   std::vector<std::vector<std::string>> WorkingGrid;
 };
@@ -57,6 +64,9 @@ RenameResult RenameLabelsInModel(Workspace &ws);
 std::vector<RenamePair> RenamePairsFromSelection(const Workspace &ws, bool renumber,
                                                  const std::string &prefix, int start,
                                                  const std::vector<RenamePair> &current);
+
+// The one warning for lines that named an old label for a whole class of residues.
+std::string ClassWideRenameWarning(const std::vector<std::string> &lines);
 
 inline constexpr const char *RenameNoticeMessage =
     "Orva has conducted renmubering the labels in your command lines, too!  It is safer to do "

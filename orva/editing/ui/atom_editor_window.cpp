@@ -95,7 +95,7 @@ void TForm24::Update1Click() {
     if (!r.renamed.empty()) {
       std::vector<RenamePair> pairs;
       for (const auto &c : r.renamed)
-        pairs.push_back({c.OldLabel, c.NewLabel});
+        pairs.push_back({c.OldLabel, c.NewLabel, c.Residue});
       main_.RenameInInstructions(pairs);
     }
     if (!r.written)

@@ -27,7 +27,7 @@ namespace {
 std::vector<RenamePair> Pairs(const std::vector<LabelChange> &changes) {
   std::vector<RenamePair> out;
   for (const auto &c : changes)
-    out.push_back({c.OldLabel, c.NewLabel});
+    out.push_back({c.OldLabel, c.NewLabel, c.Residue});
   return out;
 }
 } // namespace

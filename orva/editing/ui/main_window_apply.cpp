@@ -189,8 +189,11 @@ void TForm1::RunApplyResult(const ApplyResult &r) {
   if (r.renames) {
     ws.RenameTable = *r.renames;
     ws.SelectionMemory.reset(); // the rename table takes the grid the memory lives in
-    if (RenameLabelsInModel(ws).Replaced)
+    const RenameResult rr = RenameLabelsInModel(ws);
+    if (rr.Replaced)
       dialogs.Message(RenameNoticeMessage);
+    if (!rr.ClassWide.empty())
+      dialogs.Message(ClassWideRenameWarning(rr.ClassWide));
   }
   if (r.nextFirstNumber)
     SpinEdit21->setValue(*r.nextFirstNumber);

@@ -45,8 +45,11 @@ void TForm1::RenameInInstructions(const std::vector<RenamePair> &pairs) {
   ws.RenameTable = pairs;
   ws.SelectionMemory.reset(); // the rename table takes the grid the memory lives in
   common::Guarded(dialogs, [&] {
-    if (RenameLabelsInModel(ws).Replaced)
+    const RenameResult r = RenameLabelsInModel(ws);
+    if (r.Replaced)
       dialogs.Message(RenameNoticeMessage);
+    if (!r.ClassWide.empty())
+      dialogs.Message(ClassWideRenameWarning(r.ClassWide));
   });
 }
 

@@ -506,7 +506,9 @@ void TForm1::SpinEdit20Change() {
         ++c;
   }
   Edit6->setText(QString::number(c));
-  SpinEdit21->setRange(1, std::max(1, c));
+  // The first number may lie above the count (C50 after C1 to C26): a cap would turn it into
+  // a label that is taken; Renumber refuses taken labels itself.
+  SpinEdit21->setRange(1, 500);
   SpinEdit21->setValue(1);
 }
 

@@ -3,6 +3,7 @@
 // atoms that lose their parent or a member of their group are reported and never saved
 // riding on another atom.
 #include "orva/editing/apply.h"
+#include "orva/editing/atom_table.h"
 #include "orva/editing/rename_delete.h"
 #include "orva/editing/selection.h"
 #include "orva/shelx/fvar_refresh.h"
@@ -254,4 +255,70 @@ TEST(DeleteKeepsTheFile, HydrogenAtomsNeverRideOnAnotherAtom) {
     if (std::string(c.gone) == "C7")
       EXPECT_FALSE(Find(saved, "H7").line.empty());
   }
+}
+
+TEST(RenumberKeepsLabelsUnique, ATakenLabelInTheResidueChangesNothing) {
+  struct Case {
+    std::vector<std::string> picks;
+    int first;
+    std::string taken; // named in the refusal; empty: renumbered
+  };
+  // C1..C6 are residue 1, O1 and O2 residue 2, C7..C10 outside any residue.
+  const Case cases[] = {
+      {{"C7"}, 8, "C8"},       {{"C7"}, 1, ""}, // C1 of residue 1 is another atom's name there
+      {{"C1", "C2"}, 2, "C3"}, {{"C1", "C2"}, 7, ""},   // C7 is in another residue
+      {{"C9"}, 10, "C10"},     {{"C10", "C9"}, 9, ""}}; // a swap within the picks
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.picks[0] + " from " + std::to_string(c.first));
+    Opened f("orva/editing2/restrained.res");
+    const std::vector<std::string> before = f.Saved();
+    f.ws.PickCount = 0;
+    for (const auto &l : c.picks)
+      Pick(f.ws, NonH, f.Index(NonH, l));
+    f.ws.Mouse.Mode = MouseMode::Renumber;
+    ApplyControls controls;
+    controls.prefix = "C";
+    controls.firstNumber = c.first;
+    const ApplyResult r = ApplyButton(f.ws, controls);
+    if (c.taken.empty()) {
+      EXPECT_TRUE(r.messages.empty()) << r.messages[0];
+      EXPECT_GT(f.Index(NonH, "C" + std::to_string(c.first)), 0);
+      continue;
+    }
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find(c.taken), std::string::npos) << r.messages[0];
+    EXPECT_FALSE(r.renames.has_value());
+    for (const auto &l : c.picks)
+      EXPECT_GT(f.Index(NonH, l), 0) << l;
+    const std::vector<std::string> after = f.Saved();
+    EXPECT_EQ(std::vector<std::string>(after.begin() + 1, after.end()),
+              std::vector<std::string>(before.begin() + 1, before.end()));
+  }
+}
+
+TEST(RenumberKeepsLabelsUnique, PaddingIsNoLengthInTheLongLabelWarning) {
+  Opened f("orva/editing2/restrained.res");
+  f.ws.AtomLabels[1] = "C11  "; // as Renumber pads it
+  f.ws.AtomLabels[2] = "C1234";
+  const SaveResult r = SaveInstructionFile(f.ws, "2026/01/02 03:04:05");
+  EXPECT_EQ(r.LongLabels, std::vector<std::string>{"C1234"});
+}
+
+TEST(RenameInResidues, OnlyTheRenamedAtomsResidueFollows) {
+  Opened f("orva/editing2/residues.res");
+  ASSERT_EQ(f.ws.AtomResiNumber[1], 1);
+  ASSERT_EQ(f.ws.AtomResiNumber[5], 2);
+  // C1 of residue 1 becomes C9, as the atom table renames.
+  const CellEditResult r = ApplyOneCell(f.ws, 1, 1, "C9", false);
+  ASSERT_EQ(r.renamed.size(), 1u);
+  EXPECT_EQ(r.renamed[0].Residue, 1);
+  f.ws.RenameTable = {{r.renamed[0].OldLabel, r.renamed[0].NewLabel, r.renamed[0].Residue}};
+  const RenameResult rr = RenameLabelsInModel(f.ws);
+  const std::vector<std::string> saved = f.Saved();
+  for (const char *line : {"DFIX 1.5 C9_1 C2_1 C1_2 C2_2", "SADI_BEN C1 C2 C2 C3", "SAME_2 C1 > O1",
+                           "FLAT C9 C2 C3 O1", "DELU C9_1 C1_*"})
+    EXPECT_TRUE(Has(saved, line)) << line;
+  // The lines for the whole class are named in one warning.
+  EXPECT_EQ(rr.ClassWide, (std::vector<std::string>{"SADI_BEN C1 C2 C2 C3", "DELU C1_1 C1_*"}));
+  EXPECT_NE(ClassWideRenameWarning(rr.ClassWide).find("SADI_BEN"), std::string::npos);
 }

@@ -182,7 +182,7 @@ void RenameEach(Session &s) {
       if (std::find(taken.begin(), taken.end(), "ZQ" + std::to_string(n)) == taken.end())
         fresh = "ZQ" + std::to_string(n);
     const std::vector<std::string> before = InstructionLines(ws);
-    ws.RenameTable = {{old, fresh}};
+    ws.RenameTable = {{old, fresh, ws.AtomResiNumber[i]}};
     RenameLabelsInModel(ws);
     const std::vector<std::string> renamed = InstructionLines(ws);
     // Where a line changed, only names of the old label became the new one.
@@ -203,7 +203,7 @@ void RenameEach(Session &s) {
     // Without residues every name of the old label names the new one now.
     if (!HasResidues(before) && NamesOf(renamed, fresh) != NamesOf(before, old))
       ok = false;
-    ws.RenameTable = {{fresh, old}};
+    ws.RenameTable = {{fresh, old, ws.AtomResiNumber[i]}};
     RenameLabelsInModel(ws);
     if (!ok) {
       ++failures;
@@ -215,6 +215,43 @@ void RenameEach(Session &s) {
   for (size_t r = 0; r < back.size(); ++r)
     if (UpperItems(back[r]) != UpperItems(original[r])) // SHELXL reads names in any case
       ADD_FAILURE() << "after renaming back: " << back[r] << " was " << original[r];
+}
+
+// Renumbers one atom onto the label another atom of its residue holds: refused, file unchanged.
+void RenumberOntoTaken(Session &s, std::vector<std::string> &skipped) {
+  Workspace ws = s.Open(s.copy);
+  int atom = 0, holder = 0;
+  std::string prefix;
+  int number = 0;
+  for (int j = 1; j <= ws.AsymAtomCount && atom == 0; ++j) {
+    const std::string l = common::TrimControl(ws.AtomLabels[j]);
+    const size_t digits = l.find_first_of("0123456789");
+    if (digits == 0 || digits == std::string::npos ||
+        l.find_first_not_of("0123456789", digits) != std::string::npos)
+      continue;
+    for (int i = 1; i <= ws.AsymAtomCount && atom == 0; ++i)
+      if (i != j && ws.AtomResiNumber[i] == ws.AtomResiNumber[j]) {
+        atom = i, holder = j;
+        prefix = l.substr(0, digits);
+        number = std::stoi(l.substr(digits));
+      }
+  }
+  if (atom == 0) {
+    skipped.push_back("no label to renumber onto");
+    return;
+  }
+  const std::vector<std::string> before = Save(ws);
+  ws.PickCount = 0;
+  Pick(ws, NonH, atom);
+  ws.Mouse.Mode = MouseMode::Renumber;
+  ApplyControls c;
+  c.prefix = prefix;
+  c.firstNumber = number;
+  const ApplyResult r = ApplyButton(ws, c);
+  EXPECT_EQ(r.messages.size(), 1u) << "renumbering onto " << ws.AtomLabels[holder];
+  const std::vector<std::string> after = Save(ws);
+  EXPECT_EQ(std::vector<std::string>(after.begin() + 1, after.end()),
+            std::vector<std::string>(before.begin() + 1, before.end()));
 }
 
 } // namespace
@@ -245,6 +282,8 @@ TEST(RealFiles, EditsKeepTheFile) {
     DeleteOne(s, skipped);
     Session fresh(original);
     RenameEach(fresh);
+    Session third(original);
+    RenumberOntoTaken(third, skipped);
     for (const auto &why : skipped)
       std::cout << original.filename().string() << ": " << why << "\n";
     ++edited;

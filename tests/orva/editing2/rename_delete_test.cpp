@@ -139,7 +139,8 @@ TEST(RenameDelete, RenumberWithNumbersContinuesTheSeries) {
   EXPECT_EQ(ws.HLabels[2], "N13  ");
   EXPECT_EQ(ws.AtomElem[3], 1); // the element stays
   ASSERT_TRUE(r.renames.has_value());
-  EXPECT_EQ(*r.renames, (std::vector<RenamePair>{{"C3", "N11"}, {"C1", "N12"}, {"H2", "N13"}}));
+  EXPECT_EQ(*r.renames, // every atom outside any residue (RESI number 0)
+            (std::vector<RenamePair>{{"C3", "N11", 0}, {"C1", "N12", 0}, {"H2", "N13", 0}}));
   EXPECT_EQ(r.nextFirstNumber, 14);
   EXPECT_TRUE(r.duplicationCheck);
   EXPECT_EQ(ws.PickCount, 0);
@@ -164,7 +165,7 @@ TEST(RenameDelete, RenumberWithLettersTakesItsStemFromTheFirstLabel) {
     EXPECT_EQ(ws.AtomLabels[4], c.expected[0]) << c.first;
     EXPECT_EQ(ws.AtomLabels[5], c.expected[1]);
     EXPECT_EQ(ws.HLabels[3], c.expected[2]);
-    EXPECT_EQ((*r.renames)[2], (RenamePair{"H3", c.expected[2]}));
+    EXPECT_EQ((*r.renames)[2], (RenamePair{"H3", c.expected[2], 0}));
     EXPECT_FALSE(r.nextFirstNumber.has_value());
   }
 
