@@ -24,7 +24,7 @@ struct ApplyControls {
   int alignAxis = 1;            // SpinEdit30: 1 X, 2 Y, 3 Z
   bool alignPositive = true;    // SpinEdit31
   // Delete asks before it takes deleted atoms out of the instruction lines (Yes when empty).
-  std::function<bool(const std::string &)> confirmDelete;
+  std::function<bool(const std::string &)> confirmDelete{};
 };
 
 // What Apply leaves the window to do, in this order.

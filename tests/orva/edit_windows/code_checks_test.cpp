@@ -69,8 +69,9 @@ TEST(CodeChecks, EveryWindowTakesTheSameCodes) {
     const SetterResult s = SetParameterOfPicks(ws, 4, SetterWay::UsePreDefined, c.code, "0.5");
     if (tied) {
       EXPECT_EQ(s.changed, c.taken) << s.message;
-      if (!c.taken)
+      if (!c.taken) {
         EXPECT_EQ(ws.ParamCodes[1][3][4], 0);
+      }
     }
   }
   // "Use PreDefined" offers the last free variable, never the scale factor (11).

@@ -249,11 +249,13 @@ TEST(DeleteKeepsTheFile, HydrogenAtomsNeverRideOnAnotherAtom) {
         EXPECT_LT(Uiso(a.line), 0) << "rides on its own parent still";
         EXPECT_TRUE(a.before == "O2" || a.before == "H3B") << a.before;
       }
-      if (!c.after.empty())
+      if (!c.after.empty()) {
         EXPECT_EQ(a.before, c.after);
+      }
     }
-    if (std::string(c.gone) == "C7")
+    if (std::string(c.gone) == "C7") {
       EXPECT_FALSE(Find(saved, "H7").line.empty());
+    }
   }
 }
 
