@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace orva {
 namespace {
@@ -66,11 +68,38 @@ bool IsNumber(std::string_view s, int &n) {
 // residue renames only names of that residue: a plain name in that residue's lines, a name
 // with "_n" for residue n. Names for a whole class ("_CLS", "_*", or any name in a line for a
 // class) are left and reported in `classWide`.
-bool RenameItem(std::string &item, const std::vector<RenamePair> &pairs, const LineScope &scope,
+// The pairs looked up by their old label, upper-cased, in table order; and the new labels.
+struct PairIndex {
+  const std::vector<RenamePair> &pairs;
+  std::unordered_map<std::string, std::vector<size_t>> byOld;
+  std::unordered_set<std::string> newNames;
+  explicit PairIndex(const std::vector<RenamePair> &p) : pairs(p) {
+    for (size_t k = 0; k < p.size(); ++k) {
+      if (p[k].OldName.empty() || p[k].NewName.empty())
+        continue;
+      byOld[common::UpperAscii(p[k].OldName)].push_back(k);
+      newNames.insert(common::UpperAscii(common::TrimControl(p[k].NewName)));
+    }
+  }
+};
+
+bool RenameItem(std::string &item, const PairIndex &index, const LineScope &scope,
                 bool &classWide) {
-  for (const auto &p : pairs) {
-    if (p.OldName.empty() || p.NewName.empty())
-      continue;
+  // The pairs whose old label is the item, or the item up to one of its "_".
+  std::vector<size_t> candidates;
+  auto add = [&](std::string_view key) {
+    auto it = index.byOld.find(common::UpperAscii(key));
+    if (it != index.byOld.end())
+      candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+  };
+  add(item);
+  for (size_t q = item.find('_'); q != std::string::npos; q = item.find('_', q + 1))
+    add(std::string_view(item).substr(0, q));
+  if (candidates.empty())
+    return false;
+  std::sort(candidates.begin(), candidates.end());
+  for (size_t k : candidates) {
+    const RenamePair &p = index.pairs[k];
     const bool exact = EqualNoCase(item, p.OldName);
     const bool suffixed =
         !exact && item.size() > p.OldName.size() && item[p.OldName.size()] == '_' &&
@@ -104,12 +133,10 @@ bool RenameItem(std::string &item, const std::vector<RenamePair> &pairs, const L
   return false;
 }
 
-bool NamesNewLabel(const std::vector<std::string> &items, size_t from,
-                   const std::vector<RenamePair> &pairs) {
+bool NamesNewLabel(const std::vector<std::string> &items, size_t from, const PairIndex &index) {
   for (size_t j = from; j < items.size(); ++j)
-    for (const auto &p : pairs)
-      if (!p.NewName.empty() && EqualNoCase(items[j], common::TrimControl(p.NewName)))
-        return true;
+    if (index.newNames.count(common::UpperAscii(items[j])))
+      return true;
   return false;
 }
 
@@ -191,10 +218,12 @@ bool IsRenamingKeywordLine(std::string_view line) {
   return std::find(Keywords.begin(), Keywords.end(), key) != Keywords.end();
 }
 
-RenameLinesResult RenameLabelsInLines(const std::vector<std::string> &lines, size_t firstRow,
-                                      const std::vector<RenamePair> &pairs,
-                                      std::vector<std::vector<std::string>> &rowsOut,
-                                      const std::vector<int> *residues) {
+namespace {
+
+RenameLinesResult RenameLines(const std::vector<std::string> &lines, size_t firstRow,
+                              const PairIndex &pairs,
+                              std::vector<std::vector<std::string>> &rowsOut,
+                              const std::vector<int> *residues) {
   RenameLinesResult result;
   rowsOut.assign(lines.size(), {});
   bool inKeywordLine = false; // the row before carries a keyword line on with "="
@@ -233,9 +262,18 @@ RenameLinesResult RenameLabelsInLines(const std::vector<std::string> &lines, siz
   return result;
 }
 
+} // namespace
+
+RenameLinesResult RenameLabelsInLines(const std::vector<std::string> &lines, size_t firstRow,
+                                      const std::vector<RenamePair> &pairs,
+                                      std::vector<std::vector<std::string>> &rowsOut,
+                                      const std::vector<int> *residues) {
+  return RenameLines(lines, firstRow, PairIndex(pairs), rowsOut, residues);
+}
+
 RenameResult RenameLabelsInModel(Workspace &ws) {
   RenameResult result;
-  const auto &pairs = ws.RenameTable;
+  const PairIndex pairs(ws.RenameTable);
   InsDocument doc = ws.Doc;
   std::vector<std::string> header(
       doc.HeaderLines.begin(),
@@ -265,7 +303,7 @@ RenameResult RenameLabelsInModel(Workspace &ws) {
   };
   const std::vector<int> headerResidues = follow(header);
   std::vector<std::vector<std::string>> rows;
-  RenameLinesResult headerResult = RenameLabelsInLines(header, 1, pairs, rows, &headerResidues);
+  RenameLinesResult headerResult = RenameLines(header, 1, pairs, rows, &headerResidues);
   result.Replaced = headerResult.Replaced;
   result.ClassWide = headerResult.ClassWide;
   // From the last row up, so the rows still to be replaced keep their numbers.
@@ -276,7 +314,7 @@ RenameResult RenameLabelsInModel(Workspace &ws) {
   auto renameKept = [&](std::vector<std::string> &kept) {
     std::vector<std::vector<std::string>> out;
     const std::vector<int> residues = follow(kept);
-    const RenameLinesResult k = RenameLabelsInLines(kept, 0, pairs, out, &residues);
+    const RenameLinesResult k = RenameLines(kept, 0, pairs, out, &residues);
     if (k.Replaced)
       result.Replaced = true;
     result.ClassWide.insert(result.ClassWide.end(), k.ClassWide.begin(), k.ClassWide.end());
@@ -308,6 +346,12 @@ RenameResult RenameLabelsInModel(Workspace &ws) {
     for (int h : after[static_cast<size_t>(i)])
       if (auto *b = kept(Hydrogen, h))
         renameKept(*b);
+  }
+  // Blocks beyond the atom counts, as they stand.
+  for (int kind : {NonH, Hydrogen}) {
+    auto &blocks = linesBefore[static_cast<size_t>(kind)];
+    for (size_t i = static_cast<size_t>(kind == NonH ? n : nh) + 1; i < blocks.size(); ++i)
+      renameKept(blocks[i]);
   }
   renameKept(tail);
 
