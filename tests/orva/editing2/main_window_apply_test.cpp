@@ -91,19 +91,20 @@ protected:
 TEST_F(ApplySession, RenumberCarriesTheNewLabelsIntoTheInstructions) {
   Choose(ModeCommand::Renumber1);
   w().SpinEdit20->setValue(1); // C
-  w().SpinEdit21->setValue(4);
+  // C4 to C8 are taken, so the new labels start at C9.
+  w().SpinEdit21->setValue(9);
   Click("C1");
   Click("C2");
   Click("C3");
   Apply();
-  EXPECT_EQ(ws().AtomLabels[1], "C4   ");
-  EXPECT_EQ(ws().AtomLabels[2], "C5   ");
-  EXPECT_EQ(ws().AtomLabels[3], "C6   ");
-  EXPECT_EQ(w().SpinEdit21->value(), 7);
+  EXPECT_EQ(ws().AtomLabels[1], "C9   ");
+  EXPECT_EQ(ws().AtomLabels[2], "C10  ");
+  EXPECT_EQ(ws().AtomLabels[3], "C11  ");
+  EXPECT_EQ(w().SpinEdit21->value(), 12);
   EXPECT_EQ(ws().PickCount, 0);
   const auto lines = Saved();
-  EXPECT_TRUE(Has(lines, "DFIX 1.39 0.02 C4 C5")) << lines[7];
-  EXPECT_TRUE(Has(lines, "SADI C6 C4 C4 C5"));
+  EXPECT_TRUE(Has(lines, "DFIX 1.39 0.02 C9 C10")) << lines[7];
+  EXPECT_TRUE(Has(lines, "SADI C11 C4 C4 C5"));
 }
 
 TEST_F(ApplySession, OneAtomDeleteActsOnTheClickedAtomAndRestoresTheMode) {
