@@ -22,10 +22,15 @@ void ReadArrayLimits(const std::filesystem::path &file, ArrayLimits &limits) {
     }
     std::string line = common::TrimControl(lines[i]);
     std::string text = line.size() >= 71 ? line.substr(70) : std::string();
-    int value = common::ParseInt(text);
+    const std::string where = "array_max.inf, line " + std::to_string(i + 1) + ": ";
+    int value = 0;
+    try {
+      value = common::ParseInt(text);
+    } catch (const common::ConversionError &e) {
+      throw common::ConversionError(where + e.what());
+    }
     if (value < 1)
-      throw common::ConversionError("array_max.inf, line " + std::to_string(i + 1) +
-                                    ": the limit must be at least 1 ('" + text + "')");
+      throw common::ConversionError(where + "the limit must be at least 1 ('" + text + "')");
     *slots[i] = value;
   }
 }

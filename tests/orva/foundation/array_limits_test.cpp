@@ -80,8 +80,8 @@ TEST(ArrayLimitsFile, BadLimitStopsAndKeepsTheLimitsReadSoFar) {
   struct Case {
     std::string second, message;
   } cases[] = {
-      {LimitLine("10O0", 71), "'10O0' is not a valid integer value"},
-      {"short line", "'' is not a valid integer value"},
+      {LimitLine("10O0", 71), "array_max.inf, line 2: '10O0' is not a valid integer value"},
+      {"short line", "array_max.inf, line 2: '' is not a valid integer value"},
       {LimitLine("0", 71), "array_max.inf, line 2: the limit must be at least 1 ('0')"},
       {LimitLine("-5", 71), "array_max.inf, line 2: the limit must be at least 1 ('-5')"},
   };
