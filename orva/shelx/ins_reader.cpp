@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/model/file_buffer.h"
 #include "orva/model/settings_files.h"
 #include "orva/shelx/free_variables.h"
 #include "orva/shelx/header_lines.h"
@@ -659,21 +660,22 @@ void Reader::Run(std::vector<std::string> raw) {
   ws.LocateAdjustMode = false;
   ws.Symmetry = SymmetryTable{};
   // A.2: the buffer.
-  rows.text.resize(raw.size());
-  rows.lineNo.resize(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    rows.text[i] = TrimControl(raw[i]);
-    rows.lineNo[i] = static_cast<int>(i) + 1;
-  }
-  if (rows.size() == 0 || UpperAscii(rows.text[0].substr(0, 4)) != "TITL")
+  // The lines SHELXL ignores before TITL follow it as comments; empty ones are dropped.
+  const TitlHead head = FindTitlHead(raw);
+  if (!head.Found)
     throw common::CommandStopped(NoTitlMessage);
-  // B: SHELXL's name and "created" rows of a result file.
-  if (rows.size() > 2 && rows.text[1].size() >= 4 &&
-      rows.text[1].compare(rows.text[1].size() - 4, 4, ".res") == 0 &&
-      rows.text[2].compare(0, 7, "created") == 0) {
-    rows.erase(1);
-    rows.erase(1);
-    raw.erase(raw.begin() + 1, raw.begin() + 3);
+  raw = TitlFirst(std::move(raw), head, &rows.lineNo);
+  rows.text.resize(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i)
+    rows.text[i] = TrimControl(raw[i]);
+  // B: SHELXL's name and "created" rows of a result file, right after its TITL line.
+  const size_t b = 1 + head.Kept.size();
+  if (rows.size() > b + 1 && rows.text[b].size() >= 4 &&
+      rows.text[b].compare(rows.text[b].size() - 4, 4, ".res") == 0 &&
+      rows.text[b + 1].compare(0, 7, "created") == 0) {
+    rows.erase(b);
+    rows.erase(b);
+    raw.erase(raw.begin() + static_cast<long>(b), raw.begin() + static_cast<long>(b) + 2);
   }
   Classify(rows, raw);
   // A.4: counters.

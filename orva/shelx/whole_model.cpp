@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/model/file_buffer.h"
 #include "orva/shelx/label_renaming.h"
 
 #include <algorithm>
@@ -197,7 +198,7 @@ std::string InvertCaveat(const Workspace &ws) {
 }
 
 bool ReadOverlayPeaks(Workspace &ws, const std::vector<std::string> &buffer) {
-  if (buffer.empty() || common::UpperAscii(std::string_view(buffer[0]).substr(0, 4)) != "TITL")
+  if (!HasTitlHead(buffer))
     return false;
   int start = 0;
   for (size_t r = 1; r < buffer.size(); ++r)

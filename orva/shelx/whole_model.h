@@ -26,7 +26,7 @@ std::string InvertCaveat(const Workspace &ws);
 // the model; the atoms stay. Rows from the last one that begins with "Q1 " to the end that
 // begin with "Q" and hold eight items are the peaks: items 3-5 x, y, z, item 8 to the end
 // of the line the height. Without a "Q1 " row every peak goes. Returns false (and changes
-// nothing) when the first line is not a TITL line. Throws ConversionError on a coordinate or
+// nothing) when the lines do not begin with a TITL head. Throws ConversionError on a coordinate or
 // height that is not a number and CapacityError beyond atm_max, both before any change.
 bool ReadOverlayPeaks(Workspace &ws, const std::vector<std::string> &buffer);
 

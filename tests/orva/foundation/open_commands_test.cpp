@@ -159,6 +159,37 @@ TEST(OpenCommands, FileListPreviewAndDoubleClick) {
   EXPECT_EQ(s.w->ws.Doc.FileBuffer.front(), "TITL x in P2(1)/c");
 }
 
+// Empty lines, blank-led lines and REM lines before TITL are what SHELXL ignores: every open
+// takes such a file, its TITL line first.
+TEST(OpenCommands, EveryOpenTakesTheLinesSHELXLIgnoresBeforeTitl) {
+  Session s;
+  const std::string x = testsupport::ReadAll(s.work / "x.ins");
+  s.work.Write("s.ins", "\r\nREM Solution 1\r\n  created by a program\r\n" + x);
+  s.work.Write("s.res", "REM Solution 2\r\n" + x);
+  auto opened = [&](const fs::path &file, const std::string &second) {
+    EXPECT_EQ(s.w->ws.Paths.CurrentFileName, file);
+    ASSERT_GE(s.w->ws.Doc.FileBuffer.size(), 2u);
+    EXPECT_EQ(s.w->ws.Doc.FileBuffer[0], "TITL x in P2(1)/c");
+    EXPECT_EQ(s.w->ws.Doc.FileBuffer[1], second);
+    EXPECT_EQ(s.w->ws.AsymAtomCount, 2);
+  };
+  s.Open(s.work / "s.ins");
+  opened(s.work / "s.ins", "REM Solution 1");
+  EXPECT_EQ(s.w->ws.Doc.HeaderLines[2], " created by a program");
+  s.w->ws.AsymAtomCount = 0;
+  s.w->OpentheBackupthelastedition1Click();
+  opened(s.work / "s.ins", "REM Solution 1");
+  s.w->ReOpenthePreviousins1Click();
+  opened(s.work / "s.res", "REM Solution 2");
+  s.Open(s.work / "x.ins");
+  s.w->RefleshFile();
+  auto names = s.windows->Form13->Names();
+  auto row = std::find(names.begin(), names.end(), "s.ins") - names.begin();
+  s.windows->Form13->StringGrid2DblClick(static_cast<int>(row), 0);
+  opened(s.work / "s.ins", "REM Solution 1");
+  EXPECT_EQ(s.dialogs.messages.size(), 1u) << "only the array_max.inf announcement";
+}
+
 TEST(OpenCommands, ResultAfterRefinementAndReOpen) {
   Session s;
   s.w->ReOpenthePreviousins1Click(); // nothing open yet: nothing happens
@@ -223,6 +254,9 @@ TEST(RealFiles, OpenThroughTheDialog) {
       EXPECT_EQ(s.w->ws.Paths.CurrentFileName, name);
       EXPECT_EQ(s.w->ws.Doc.FileBuffer, buffer);
       ASSERT_FALSE(s.dialogs.messages.empty()) << "refused without a message";
+      if (HasTitlHead(common::ReadLines(copy))) {
+        EXPECT_NE(s.dialogs.messages.back(), NoTitl) << "SHELXL finds its TITL line";
+      }
       std::cout << "refused " << copy.filename().string() << ": " << s.dialogs.messages.back()
                 << "\n";
     }

@@ -15,12 +15,30 @@ TEST(FileBuffer, TrimsEveryLineAndChecksTheTitlHead) {
   auto p = dir.Write("x.ins", "  titl x\t\r\n\tCELL 1  2 \n\r\n  \x01REM a\rEND");
   auto buffer = LoadFileBuffer(p);
   EXPECT_EQ(buffer, (std::vector<std::string>{"titl x", "CELL 1  2", "", "REM a", "END"}));
+  // Before TITL SHELXL ignores empty lines, blank-led lines and REM lines; the buffer drops
+  // the empty ones and holds the others right after TITL.
+  p = dir.Write("s.res",
+                "\r\nREM Solution 1\r\n  created by a program\r\n\r\n  TITL s\r\nCELL 1\r\n");
+  EXPECT_EQ(LoadFileBuffer(p), (std::vector<std::string>{"TITL s", "REM Solution 1",
+                                                         "created by a program", "CELL 1"}));
+  p = dir.Write("c.res", "CELL 1\r\nTITL c\r\n");
+  EXPECT_EQ(LoadFileBuffer(p), (std::vector<std::string>{"CELL 1", "TITL c"})) << "refused as read";
   struct Case {
     std::vector<std::string> buffer;
     bool accepted;
   } cases[] = {
-      {{"titl x"}, true}, {{"TITL"}, true},      {{"TitlE"}, true}, {{"TIT"}, false},
-      {{"REM x"}, false}, {{"", "TITL"}, false}, {{}, false},
+      {{"titl x"}, true},
+      {{"TITL"}, true},
+      {{"TitlE"}, true},
+      {{"TIT"}, false},
+      {{"REM x"}, false},
+      {{"", "TITL"}, true},
+      {{"REM x", "rem y", "TITL"}, true},
+      {{"  created by", "\tTITL"}, true},
+      {{"created by", "TITL"}, false},
+      {{"CELL 1", "TITL"}, false},
+      {{"", "REM x"}, false},
+      {{}, false},
   };
   for (const auto &c : cases)
     EXPECT_EQ(HasTitlHead(c.buffer), c.accepted) << (c.buffer.empty() ? "(empty)" : c.buffer[0]);

@@ -184,7 +184,7 @@ TEST(InstructionFile, RefusedFilesNameTheLineAndLeaveTheModel) {
        "line 5: UNIT holds 1 numbers for 2 SFAC elements"},
       {"over atm_max", head + "C1 1 0.1 0.2 0.3 11 0.05\nC2 1 0.1 0.2 0.3 11 0.05\nHKLF 4\n",
        "line 9: The number of nonH atoms exceeds the Maximum allowed (1)!!", true},
-      {"not TITL", "\n" + head + "HKLF 4\n", NoTitlMessage},
+      {"not TITL", "SFAC C\n" + head + "HKLF 4\n", NoTitlMessage},
       {"parameter past the code arithmetic", head + "C1 1 3e10 0.2 0.3 11 0.05\nHKLF 4\nEND\n",
        "line 8: C1, item 3: '3e10' is too large for a parameter code"},
       {"huge negative Uiso", head + "C1 1 0.1 0.2 0.3 11 -1e300\nHKLF 4\nEND\n",

@@ -2,6 +2,7 @@
 // line, continued instructions.
 #include "common/errors.h"
 #include "common/text_file.h"
+#include "orva/model/file_buffer.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
 #include "orva/shelx/model_checks.h"
@@ -76,6 +77,49 @@ TEST(Residues, EveryAtomRecordsItsResidueAndLabelsRepeatOnlyAcrossResidues) {
   }
   for (int h = 1; h <= 4; ++h)
     EXPECT_EQ(back.HResiNumber[h], ws.HResiNumber[h]) << h;
+}
+
+TEST(TitlHead, LinesSHELXLIgnoresBeforeTitlFollowItAndAreWrittenBack) {
+  Folder f;
+  fs::path p = f.Copy("rem_head.ins", "remhead.ins");
+  Workspace ws = f.Read(p);
+  EXPECT_EQ(ws.AsymAtomCount, 2);
+  const std::vector<std::string> head = {
+      "TITL remhead in P2(1)/c", "REM Solution 1  R1 0.245,  Alpha 0.031 in P2(1)/c",
+      " created by a structure-solution program", "CELL 0.71073 8.0 9.0 10.0 90 95 90"};
+  ASSERT_GE(ws.Doc.HeaderCount, 4);
+  EXPECT_EQ(std::vector<std::string>(ws.Doc.HeaderLines.begin(), ws.Doc.HeaderLines.begin() + 4),
+            head);
+  EXPECT_EQ(ws.Doc.Rows.CellRow, 3);
+  EXPECT_EQ(ws.Cell.CellA, 8.0);
+  // The buffer drops the empty lines and holds the others right after TITL.
+  EXPECT_EQ(ws.Doc.FileBuffer, LoadFileBuffer(p));
+  EXPECT_EQ(ws.Doc.FileBuffer.size(), common::ReadLines(p).size() - 2);
+  EXPECT_EQ(ws.Doc.FileBuffer[2], "created by a structure-solution program");
+
+  // Written back after the TITL line, the blank-led row still led by a blank: a comment.
+  SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  std::vector<std::string> written = common::ReadLines(p);
+  EXPECT_EQ(written[0].substr(0, 23), "TITL remhead in P2(1)/c");
+  EXPECT_EQ(written[1], head[1]);
+  EXPECT_EQ(written[2], head[2]);
+  EXPECT_EQ(written[3], head[3]);
+  Workspace back = f.Read(p);
+  EXPECT_EQ(back.Doc.HeaderCount, ws.Doc.HeaderCount);
+  EXPECT_EQ(back.Doc.HeaderLines[2], head[2]);
+
+  // Messages name the line of the file, counted before the lines moved.
+  std::string text = testsupport::ReadAll(f.dir / "remhead.000");
+  text.replace(text.find("0.200000    0.200000"), 8, "0.2000x0");
+  try {
+    f.Read(f.dir.Write("bad.ins", text));
+    ADD_FAILURE() << "accepted";
+  } catch (const common::ConversionError &e) {
+    EXPECT_NE(std::string(e.what()).find("line 17: '0.2000x0'"), std::string::npos) << e.what();
+  }
+  // Anything else before TITL is still refused.
+  EXPECT_THROW(f.Read(f.dir.Write("cell.ins", "CELL 0.7 1 1 1 90 90 90\r\n" + text)),
+               common::CommandStopped);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/model/file_buffer.h"
 #include "orva/shelx/fvar_refresh.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
@@ -90,13 +91,16 @@ std::vector<std::string> NonAtomLines(const std::vector<std::string> &raw, const
     labels.insert(common::UpperAscii(w.AtomLabels[i]));
   for (int h = 1; h <= w.AsymHCount; ++h)
     labels.insert(common::UpperAscii(w.HLabels[h]));
+  // Lines SHELXL ignores before TITL are read, and written, right after it.
+  const TitlHead head = FindTitlHead(raw);
   std::vector<std::string> t;
-  for (const auto &l : raw)
+  for (const auto &l : TitlFirst(raw, head))
     t.push_back(common::TrimControl(l));
-  size_t from = 1;
-  if (t.size() > 2 && t[1].size() >= 4 && t[1].substr(t[1].size() - 4) == ".res" &&
-      t[2].rfind("created", 0) == 0)
-    from = 3;
+  size_t from = 1 + head.Kept.size();
+  if (t.size() > from + 1 && t[from].size() >= 4 && t[from].substr(t[from].size() - 4) == ".res" &&
+      t[from + 1].rfind("created", 0) == 0)
+    t.erase(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(from) + 2);
+  from = 1;
   std::vector<std::string> out{t[0]};
   bool tailWght = false;
   size_t hklf = t.size();

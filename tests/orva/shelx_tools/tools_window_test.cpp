@@ -143,8 +143,11 @@ TEST(ToolsWindow, PeaksJobCommandsRenamingAndWholeModelCommands) {
   m.InvertStructure1Click();
   EXPECT_DOUBLE_EQ(m.ws.FracX[NonH][2], 1 - x);
 
-  fs::path other = s.dir.Write("other.res", "TITL other\nFVAR 1\nQ1 1 0.1 0.2 0.3 11 0.05 2.25\n"
-                                            "Q2 1 0.4 0.5 0.6 11 0.05 1.75\nHKLF 4\nEND\n");
+  // Lines SHELXL ignores before TITL do not stop the overlay.
+  fs::path other = s.dir.Write(
+      "other.res",
+      "\nREM Solution 1\n  by a program\nTITL other\nFVAR 1\nQ1 1 0.1 0.2 0.3 11 0.05 2.25\n"
+      "Q2 1 0.4 0.5 0.6 11 0.05 1.75\nHKLF 4\nEND\n");
   s.d.openFiles = {other};
   m.ReadPeaks1Click();
   EXPECT_EQ(m.ws.AsymPeakCount, 2);

@@ -104,6 +104,7 @@ TEST(WholeModel, OverlayPeaks) {
 
   Workspace kept = ws;
   EXPECT_FALSE(ReadOverlayPeaks(kept, {"REM no title", "Q1 1 0 0 0 11 0.05 3"}));
+  EXPECT_FALSE(ReadOverlayPeaks(kept, {"CELL 1", "TITL", "Q1 1 0 0 0 11 0.05 3"}));
   EXPECT_EQ(kept.AsymPeakCount, 10);
   EXPECT_TRUE(ReadOverlayPeaks(kept, {"TITL", "FVAR 1", "C1 1 0 0 0 11 0.05"}));
   EXPECT_EQ(kept.AsymPeakCount, 0) << "no Q1 row: every peak goes";
