@@ -397,6 +397,9 @@ void Reader::ReadRemSpcg() {
     sg.PanelShown = true;
     if (sg.Group != 1) { // the spinner's change handler runs only on a real change
       sg.Group = 1;
+      // A setting left from the previous file would make group 1 centred (F1 for setting 3)
+      // in the REM SPCG line while P1 is in force.
+      sg.Setting = 1;
       try {
         SpinEdit12Change(ws, message);
       } catch (const common::AppError &err) {

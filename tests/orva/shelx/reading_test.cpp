@@ -6,6 +6,7 @@
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
 #include "orva/shelx/model_checks.h"
+#include "orva/shelx/space_groups.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,41 @@ TEST(TitlHead, LinesSHELXLIgnoresBeforeTitlFollowItAndAreWrittenBack) {
   // Anything else before TITL is still refused.
   EXPECT_THROW(f.Read(f.dir.Write("cell.ins", "CELL 0.7 1 1 1 90 90 90\r\n" + text)),
                common::CommandStopped);
+}
+
+// The operators a header's REM SPCG line names; empty when it has none.
+std::vector<SymmetryOperator> RemSpcgOperators(const InsDocument &doc) {
+  for (int m = 1; m < doc.HeaderCount; ++m) {
+    int group = 0, setting = 0;
+    if (doc.HeaderLines[m].rfind("REM SPCG", 0) == 0 &&
+        ParseRemSpcgLine(doc.HeaderLines[m], group, setting))
+      if (auto e = BuiltInEntry(group, setting))
+        return e->Operators;
+  }
+  return {};
+}
+
+TEST(RemSpcg, AFileWithoutTheLineTakesNoSettingOfThePreviousFile) {
+  Folder f;
+  Workspace p21n = f.Read(f.Copy("p21n.ins", "p21n.ins"));
+  EXPECT_EQ(p21n.SpaceGroup.Name, "P21/n");
+  EXPECT_EQ(p21n.Symmetry.SymmetryOperatorCount(), 4);
+  EXPECT_EQ(RemSpcgOperators(p21n.Doc), p21n.Symmetry.Operators);
+  // The next file has no REM SPCG line: P1 is in force, and so says its line.
+  f.start = p21n;
+  Workspace next = f.Read(f.Copy("residues.ins", "next.ins"));
+  EXPECT_EQ(next.SpaceGroup.Name, "Choose!!");
+  EXPECT_EQ(next.SpaceGroup.Group, 1);
+  EXPECT_EQ(next.SpaceGroup.Setting, 1);
+  EXPECT_EQ(next.Symmetry.SymmetryOperatorCount(), 1);
+  EXPECT_EQ(RemSpcgOperators(next.Doc), next.Symmetry.Operators);
+  SaveInstructionFile(next, "2025/01/02 03:04:05");
+  f.start = Workspace{};
+  f.start.Paths.StartupDir = f.dir / "program";
+  f.start.Limits = ArrayLimits::Defaults();
+  f.start.Set_Array_MaxClick();
+  Workspace again = f.Read(f.dir / "next.ins");
+  EXPECT_EQ(again.Symmetry.SymmetryOperatorCount(), 1) << "the saved file reopens in P1";
 }
 
 } // namespace
