@@ -39,6 +39,7 @@ struct InsDocument {
   HeaderRows Rows;
   int HeaderEndRow = 0, AtomsStartRow = 0, AtomsEndRow = 0, PeaksStartRow = 0, PeaksEndRow = 0;
   std::string TailLine; // the HKLF line
+  std::vector<std::string> TailContinuation; // its continuation rows (a line ending in "=")
   bool NoFvarLine = false;
 };
 

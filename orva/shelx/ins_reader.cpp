@@ -199,6 +199,25 @@ private:
   std::string ContinuationAsRead(size_t m) const {
     return (m < rows.lead.size() ? rows.lead[m] : std::string()) + rows.text[m];
   }
+  // The items of an instruction and of its continuation rows, without "=" and comments, from
+  // character `from` of its first row on.
+  std::vector<std::string_view> Whole(size_t m, size_t from = 0) const {
+    std::string_view first = Uncommented(rows.text[m]);
+    auto items = Items(first.substr(std::min(from, first.size())));
+    for (size_t k = m;; ++k) {
+      bool continued = EndsInEquals(rows.text[k]);
+      if (continued && !items.empty()) {
+        if (items.back() == "=")
+          items.pop_back();
+        else if (items.back().back() == '=')
+          items.back().remove_suffix(1);
+      }
+      if (!continued || k + 1 >= rows.size() || !rows.continuation[k + 1])
+        return items;
+      for (auto &it : Items(Uncommented(rows.text[k + 1])))
+        items.push_back(it);
+    }
+  }
   size_t FindFirst(size_t from, const char *key) const {
     for (size_t m = from; m < rows.size(); ++m)
       if (Usable(m) && Key4(rows.text[m]) == key)
@@ -251,7 +270,7 @@ void Reader::ReadFreeVariables(size_t end) {
   for (size_t m = 0; m < end; ++m) {
     if (!Usable(m) || Key4(rows.text[m]) != "FVAR")
       continue;
-    for (const auto &item : Items(Uncommented(rows.text[m]).substr(4))) {
+    for (const auto &item : Whole(m, 4)) {
       if (ws.FvarCount + 1 >= static_cast<int>(ws.FvarValues.size()))
         FailCapacity(m, "The number of free variables exceeds the Maximum allowed (" +
                             std::to_string(static_cast<int>(ws.FvarValues.size()) - 1) + ")!!");
@@ -269,8 +288,7 @@ void Reader::ReadElements(size_t end) {
       continue;
     if (firstSfac == rows.size())
       firstSfac = m;
-    auto items = Items(Uncommented(rows.text[m]));
-    items.erase(items.begin());
+    auto items = Whole(m, 4);
     // The long form gives one element followed by its scattering factors.
     double dummy = 0;
     if (items.size() >= 2 && common::TryParseDouble(items[1], dummy))
@@ -287,8 +305,7 @@ void Reader::ReadElements(size_t end) {
   std::vector<std::pair<size_t, std::string>> units;
   for (size_t m = 1; m < end; ++m)
     if (Usable(m) && Key4(rows.text[m]) == "UNIT") {
-      auto items = Items(Uncommented(rows.text[m]).substr(4));
-      for (auto &it : items)
+      for (auto &it : Whole(m, 4))
         units.emplace_back(m, std::string(it.substr(0, 6)));
     }
   if (units.empty())
@@ -495,19 +512,25 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       Fail(m, "SFAC number " + std::string(item) + " is not one of the SFAC elements");
     return s;
   };
+  // FVAR and its continuation rows are written from the values.
+  bool inFvar = from > 0 && from - 1 < rows.size() && Key4(rows.text[from - 1]) == "FVAR";
   for (size_t m = from; m <= to && m < rows.size(); ++m) {
     const std::string &t = rows.text[m];
     if (rows.continuation[m]) {
-      pending.push_back(ContinuationAsRead(m));
+      if (!inFvar)
+        pending.push_back(ContinuationAsRead(m));
       continue;
     }
+    inFvar = false;
     if (rows.comment[m]) {
       pending.push_back(" " + t);
       continue;
     }
     std::string key = Key4(t);
-    if (key == "FVAR")
-      continue; // written from the values
+    if (key == "FVAR") {
+      inFvar = true;
+      continue;
+    }
     if (m >= peaksFrom && !t.empty() && t[0] == 'Q' && Items(t).size() == 8)
       continue;
     std::vector<std::string_view> it;
@@ -731,6 +754,9 @@ void Reader::Run(std::vector<std::string> raw) {
       doc.PeaksStartRow = static_cast<int>(m);
   FillHeader(headerEnd);
   doc.TailLine = rows.text[hklf];
+  doc.TailContinuation.clear();
+  for (size_t m = hklf + 1; m < rows.size() && rows.continuation[m]; ++m)
+    doc.TailContinuation.push_back(ContinuationAsRead(m));
   if (doc.Rows.LsRow == 0)
     events.Messages.push_back(NoLsMessage);
   ImportHtab();

@@ -292,6 +292,8 @@ std::vector<std::string> InstructionFileLines(const Workspace &ws) {
       out.push_back(l);
   AtomListWriter(ws, out).Write();
   out.push_back(doc.TailLine);
+  for (const auto &l : doc.TailContinuation) // a continued HKLF keeps its matrix
+    out.push_back(l);
   out.push_back("END");
   return out;
 }

@@ -123,6 +123,44 @@ TEST(TitlHead, LinesSHELXLIgnoresBeforeTitlFollowItAndAreWrittenBack) {
                common::CommandStopped);
 }
 
+TEST(ContinuedInstructions, SfacUnitFvarAndHklfAreReadAndWrittenWhole) {
+  Folder f;
+  fs::path p = f.Copy("continued.ins", "continued.ins");
+  Workspace ws = f.Read(p);
+  ASSERT_EQ(ws.SfacCount, 4);
+  EXPECT_EQ(ws.SfacSymbols[3], "N");
+  EXPECT_EQ(ws.SfacSymbols[4], "O");
+  EXPECT_EQ(ws.UnitCounts[2], 12.0);
+  EXPECT_EQ(ws.UnitCounts[4], 2.0);
+  ASSERT_EQ(ws.FvarCount, 3);
+  EXPECT_EQ(ws.FvarValues[3], 0.25);
+  EXPECT_DOUBLE_EQ(ws.AtomOcc[2], 0.25) << "N1 rides on free variable 3";
+  ASSERT_EQ(ws.AsymAtomCount, 3);
+
+  SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  std::vector<std::string> written = common::ReadLines(p);
+  auto at = [&](const std::string &line) {
+    return std::find(written.begin(), written.end(), line) - written.begin();
+  };
+  auto sfac = at("SFAC C H =");
+  ASSERT_LT(sfac + 1, static_cast<long>(written.size()));
+  EXPECT_EQ(common::TrimControl(written[sfac + 1]), "N O");
+  auto unit = at("UNIT 10 12 =");
+  ASSERT_LT(unit + 1, static_cast<long>(written.size()));
+  EXPECT_EQ(common::TrimControl(written[unit + 1]), "2 2");
+  auto hklf = at("HKLF 4 1 0 1 0 =");
+  ASSERT_LT(hklf + 2, static_cast<long>(written.size()));
+  EXPECT_EQ(common::TrimControl(written[hklf + 1]), "0 -1 0 1 0 0") << "the matrix stays whole";
+  EXPECT_EQ(written[hklf + 2], "END");
+  for (const auto &l : written)
+    EXPECT_NE(common::TrimControl(l), "0.25") << "the FVAR continuation is written once, as FVAR";
+  Workspace back = f.Read(p);
+  EXPECT_EQ(back.FvarCount, 3);
+  EXPECT_EQ(back.SfacCount, 4);
+  EXPECT_DOUBLE_EQ(back.AtomOcc[2], 0.25);
+  EXPECT_EQ(back.Doc.TailContinuation.size(), 1u);
+}
+
 // The operators a header's REM SPCG line names; empty when it has none.
 std::vector<SymmetryOperator> RemSpcgOperators(const InsDocument &doc) {
   for (int m = 1; m < doc.HeaderCount; ++m) {
