@@ -235,7 +235,10 @@ private:
   void ReadPeaks();
   void PromoteHeaviestPeak();
   double Decode(int set, int atom, int param, size_t row, std::string_view item);
-  bool AtomItems(size_t m, std::vector<std::string_view> &items, bool &aniso) const;
+  enum class AtomLine { None, Atom, Unreadable };
+  AtomLine AtomItems(size_t m, std::vector<std::string_view> &items, bool &aniso,
+                     bool &continued) const;
+  std::vector<std::string> unreadAtoms; // "line N (label: K items)"
   void CheckCapacity(size_t row, int count, const char *kind) const;
 
   std::set<int> missingFvars;
@@ -465,30 +468,45 @@ void Reader::ReadCell() {
   o[3][3] = std::sqrt(std::max(0.0, c.CellC * c.CellC - o[3][1] * o[3][1] - o[3][2] * o[3][2]));
 }
 
-// An atom line: a label that is no instruction, an SFAC number, then 5 (isotropic) or 10
-// (anisotropic, continued with "=") numbers.
-bool Reader::AtomItems(size_t m, std::vector<std::string_view> &items, bool &aniso) const {
+// An atom line as SHELXL reads it: a label that is no instruction, an SFAC number, x, y, z
+// and, where given, sof and U (SHELXL's 11.0 and 0.05 where missing); 12 items for an
+// anisotropic atom, on one row or continued with "="; structure-solution programs add a peak
+// height as item 8, which is left out. `items` gets 7 or 12 items. Unreadable: an atom line
+// of another number of items, which the model cannot take.
+Reader::AtomLine Reader::AtomItems(size_t m, std::vector<std::string_view> &items, bool &aniso,
+                                   bool &continued) const {
   if (!Usable(m))
-    return false;
+    return AtomLine::None;
   const std::string &t = rows.text[m];
   items = Items(Uncommented(t));
   if (items.size() < 2 || IsInstructionKeyword(items[0]))
-    return false;
+    return AtomLine::None;
   int sfac = 0;
   if (!common::TryParseInt(items[1], sfac))
-    return false;
-  aniso = EndsInEquals(t);
-  if (aniso) {
-    if (!items.empty() && items.back() == "=")
+    return AtomLine::None;
+  bool equals = EndsInEquals(t);
+  continued = equals && m + 1 < rows.size() && rows.continuation[m + 1];
+  if (equals) {
+    if (items.back() == "=")
       items.pop_back();
-    else if (!items.empty())
+    else
       items.back().remove_suffix(1);
-    if (m + 1 < rows.size())
-      for (auto &it : Items(Uncommented(rows.text[m + 1])))
-        items.push_back(it);
-    return items.size() == 12;
   }
-  return items.size() == 7;
+  if (continued)
+    for (auto &it : Items(Uncommented(rows.text[m + 1])))
+      items.push_back(it);
+  aniso = items.size() == 12;
+  if (aniso)
+    return AtomLine::Atom;
+  if (continued || items.size() < 5 || items.size() > 8)
+    return AtomLine::Unreadable;
+  if (items.size() == 8)
+    items.pop_back();
+  if (items.size() == 5)
+    items.emplace_back("11.0");
+  if (items.size() == 6)
+    items.emplace_back("0.05");
+  return AtomLine::Atom;
 }
 
 void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
@@ -534,8 +552,12 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
     if (m >= peaksFrom && !t.empty() && t[0] == 'Q' && Items(t).size() == 8)
       continue;
     std::vector<std::string_view> it;
-    bool aniso = false;
-    if (!AtomItems(m, it, aniso)) {
+    bool aniso = false, continued = false;
+    AtomLine kind = AtomItems(m, it, aniso, continued);
+    if (kind == AtomLine::Unreadable) // kept as it stands, and named after the open
+      unreadAtoms.push_back("line " + std::to_string(rows.lineNo[m]) + " (" +
+                            std::string(it[0]) + ": " + std::to_string(it.size()) + " items)");
+    if (kind != AtomLine::Atom) {
       if (key == "PART") {
         auto items = Items(Uncommented(t));
         part = items.size() >= 2 ? Integer(m, items[1]) : 0;
@@ -590,7 +612,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.LinesBefore[1][i] = std::move(pending);
       ws.AtomComments[1][i] = CommentOf(m, aniso);
       lastWasNonH = true;
-      if (aniso)
+      if (continued)
         ++m; // the continuation row
     } else {
       CheckCapacity(m, ws.HCount + 1, "H atoms");
@@ -723,15 +745,15 @@ void Reader::Run(std::vector<std::string> raw) {
   } else {
     headerEnd = hklf;
     for (size_t m = 6; m < hklf; ++m) {
+      // Any atom line ends the header, however short (SHELXL reads every one).
       std::vector<std::string_view> it;
-      bool aniso = false;
-      if (rows.text[m].size() >= 41 && AtomItems(m, it, aniso)) {
+      bool aniso = false, continued = false;
+      if (AtomItems(m, it, aniso, continued) == AtomLine::Atom) {
         headerEnd = m;
         break;
       }
       auto items = Items(rows.text[m]);
-      if (rows.text[m].size() >= 41 && !rows.text[m].empty() && rows.text[m][0] == 'Q' &&
-          items.size() == 8) {
+      if (!rows.text[m].empty() && rows.text[m][0] == 'Q' && items.size() == 8) {
         headerEnd = m;
         break;
       }
@@ -742,8 +764,8 @@ void Reader::Run(std::vector<std::string> raw) {
   doc.AtomsStartRow = static_cast<int>(headerEnd);
   for (size_t m = headerEnd + (doc.NoFvarLine ? 0 : 1); m < hklf; ++m) {
     std::vector<std::string_view> it;
-    bool aniso = false;
-    if (AtomItems(m, it, aniso)) {
+    bool aniso = false, continued = false;
+    if (AtomItems(m, it, aniso, continued) == AtomLine::Atom) {
       doc.AtomsStartRow = static_cast<int>(m);
       break;
     }
@@ -793,6 +815,15 @@ void Reader::Run(std::vector<std::string> raw) {
   ws.AsymAtomCount = ws.AtomCount;
   ws.AsymHCount = ws.HCount;
   ws.AsymPeakCount = ws.PeakCount;
+  if (!unreadAtoms.empty()) {
+    std::string list;
+    for (const auto &u : unreadAtoms)
+      list += (list.empty() ? "" : ", ") + u;
+    events.Messages.push_back(
+        common::ShownPath(file) + ": atom lines that cannot be read as atoms are kept in the file "
+        "as they stand but left out of the model (an atom line holds 5 to 8 items, or 12 when "
+        "anisotropic): " + list);
+  }
   if (!missingFvars.empty()) {
     std::string list;
     for (int m : missingFvars)

@@ -161,6 +161,41 @@ TEST(ContinuedInstructions, SfacUnitFvarAndHklfAreReadAndWrittenWhole) {
   EXPECT_EQ(back.Doc.TailContinuation.size(), 1u);
 }
 
+TEST(AtomLines, EveryLineSHELXLReadsIsAnAtomAndTheOthersAreNamed) {
+  Folder f;
+  ReaderEvents ev;
+  Workspace ws = f.Read(f.Copy("atom_lines.ins", "atom_lines.ins"), &ev);
+  ASSERT_EQ(ws.AsymAtomCount, 5) << "C1 to C4 and O1; C5 has 10 items";
+  const char *labels[] = {"C1", "C2", "C3", "C4", "O1"};
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_EQ(ws.AtomLabels[i], labels[i - 1]);
+  EXPECT_DOUBLE_EQ(ws.AtomOcc[1], 1.0) << "sof 11.0 by default";
+  EXPECT_EQ(ws.ParamCodes[1][1][4], 10);
+  EXPECT_DOUBLE_EQ(ws.AtomU11[1], 0.05) << "U 0.05 by default";
+  EXPECT_DOUBLE_EQ(ws.AtomOcc[2], 0.5) << "C2's sof is fixed at 0.5";
+  EXPECT_DOUBLE_EQ(ws.AtomU11[2], 0.05);
+  EXPECT_DOUBLE_EQ(ws.AtomU11[3], 0.04) << "the peak height of item 8 is no parameter";
+  EXPECT_EQ(ws.AtomAniso[4], 1) << "an anisotropic atom on one line";
+  EXPECT_DOUBLE_EQ(ws.AtomU33[4], 0.04);
+  EXPECT_DOUBLE_EQ(ws.AtomU12[4], 0.003);
+  ASSERT_EQ(ev.Messages.size(), 1u);
+  EXPECT_NE(ev.Messages[0].find("atom_lines.ins"), std::string::npos) << ev.Messages[0];
+  EXPECT_NE(ev.Messages[0].find("line 14 (C5: 10 items)"), std::string::npos) << ev.Messages[0];
+  // The line that is no atom is written back as it stands.
+  std::vector<std::string> lines = InstructionFileLines(ws);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "C5 1 0.5 0.2 0.3 11 0.02 0.03 0.04 0.001"),
+            lines.end());
+
+  // A structure-solution result: atoms of eight items, then the peaks.
+  Workspace sol = f.Read(f.Copy("solution.res", "solution.res"), &ev);
+  EXPECT_EQ(sol.AsymAtomCount, 3);
+  EXPECT_EQ(sol.AtomLabels[1], "N1");
+  EXPECT_DOUBLE_EQ(sol.AtomU11[3], 0.05);
+  EXPECT_EQ(sol.AsymPeakCount, 2);
+  EXPECT_DOUBLE_EQ(sol.PeakHeights[2], 0.80);
+  EXPECT_TRUE(ev.Messages.empty() || ev.Messages[0].find("atom lines") == std::string::npos);
+}
+
 // The operators a header's REM SPCG line names; empty when it has none.
 std::vector<SymmetryOperator> RemSpcgOperators(const InsDocument &doc) {
   for (int m = 1; m < doc.HeaderCount; ++m) {
