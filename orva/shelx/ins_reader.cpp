@@ -555,8 +555,8 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
     bool aniso = false, continued = false;
     AtomLine kind = AtomItems(m, it, aniso, continued);
     if (kind == AtomLine::Unreadable) // kept as it stands, and named after the open
-      unreadAtoms.push_back("line " + std::to_string(rows.lineNo[m]) + " (" +
-                            std::string(it[0]) + ": " + std::to_string(it.size()) + " items)");
+      unreadAtoms.push_back("line " + std::to_string(rows.lineNo[m]) + " (" + std::string(it[0]) +
+                            ": " + std::to_string(it.size()) + " items)");
     if (kind != AtomLine::Atom) {
       if (key == "PART") {
         auto items = Items(Uncommented(t));
@@ -820,9 +820,11 @@ void Reader::Run(std::vector<std::string> raw) {
     for (const auto &u : unreadAtoms)
       list += (list.empty() ? "" : ", ") + u;
     events.Messages.push_back(
-        common::ShownPath(file) + ": atom lines that cannot be read as atoms are kept in the file "
+        common::ShownPath(file) +
+        ": atom lines that cannot be read as atoms are kept in the file "
         "as they stand but left out of the model (an atom line holds 5 to 8 items, or 12 when "
-        "anisotropic): " + list);
+        "anisotropic): " +
+        list);
   }
   if (!missingFvars.empty()) {
     std::string list;

@@ -7,12 +7,14 @@
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
 #include "orva/shelx/model_checks.h"
+#include "orva/shelx/space_groups.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -207,8 +209,9 @@ std::vector<std::string> WriterFaults(const std::vector<std::string> &raw,
 }
 
 // The atom lines SHELXL reads between the first FVAR (or UNIT) and HKLF, read here on their
-// own: a first item that is no instruction, at a line that neither begins with a blank nor
-// continues one, and the residue each one is in.
+// own: a first item that is no instruction and at least five items, at a line that neither
+// begins with a blank nor continues one, and the residue each one is in; then the peaks
+// after HKLF.
 struct AtomLines {
   int count = 0;
   bool repeatsWithinResidue = false;
@@ -248,13 +251,40 @@ AtomLines ScanAtomLines(const std::vector<std::string> &raw) {
       }
       continue;
     }
-    if (IsInstructionKeyword(items[0]) || items.size() < 5)
+    if (IsInstructionKeyword(items[0]))
+      continue;
+    size_t count = items.size();
+    if (continues && m + 1 < hklf) {
+      count -= items.back() == "=" ? 1 : 0;
+      count += Items(common::TrimControl(raw[m + 1].substr(0, raw[m + 1].find('!')))).size();
+    }
+    if (count < 5)
       continue;
     ++out.count;
     if (!seen.insert({residue, common::UpperAscii(items[0])}).second)
       out.repeatsWithinResidue = true;
   }
+  // SHELXL writes the peaks of a result file after END.
+  for (size_t m = hklf + 1; m < raw.size(); ++m) {
+    std::string t = common::TrimControl(raw[m]);
+    if (!t.empty() && t[0] == 'Q' && Items(t).size() == 8)
+      ++out.count;
+  }
   return out;
+}
+
+// The operators the REM SPCG line of a header names; nullopt when it names no built-in entry.
+std::optional<std::vector<SymmetryOperator>> RemSpcgOperators(const InsDocument &doc) {
+  for (int m = 1; m < doc.HeaderCount; ++m) {
+    int group = 0, setting = 0;
+    if (doc.HeaderLines[m].rfind("REM SPCG", 0) == 0 &&
+        ParseRemSpcgLine(doc.HeaderLines[m], group, setting)) {
+      if (auto e = BuiltInEntry(group, setting))
+        return e->Operators;
+      return std::nullopt;
+    }
+  }
+  return std::vector<SymmetryOperator>{SymmetryOperator{}}; // no line: P1 when read again
 }
 
 TEST(RealFiles, RoundTrip) {
@@ -289,9 +319,31 @@ TEST(RealFiles, RoundTrip) {
       continue;
     }
     ++opened;
+    {
+      // After a file with a REM SPCG line: the line saved (if any) names the table in force.
+      ReaderEvents e1, e2;
+      fs::path p21n = tmp / "p21n.ins";
+      fs::copy_file(testsupport::FixturePath("orva/shelx/p21n.ins"), p21n);
+      Workspace before = ReadInstructionFile(start, p21n, e1);
+      fs::path again = tmp / ("after-p21n" + original.extension().string());
+      fs::copy_file(original, again);
+      Workspace after = ReadInstructionFile(before, again, e2);
+      SaveResult s = SaveInstructionFile(after, "2025/01/02 03:04:05");
+      ReaderEvents e3;
+      Workspace reread = ReadInstructionFile(start, s.Written, e3);
+      auto named = RemSpcgOperators(reread.Doc);
+      if (named) {
+        EXPECT_EQ(*named, after.Symmetry.Operators)
+            << "the saved REM SPCG line names another group";
+      }
+      EXPECT_EQ(reread.Symmetry.Operators, after.Symmetry.Operators)
+          << "the saved file reopens in another group";
+    }
     ReAssignFV1Click(first);
     const std::vector<std::string> raw = common::ReadLines(original);
     const AtomLines atomLines = ScanAtomLines(raw);
+    EXPECT_EQ(atomLines.count, first.AsymAtomCount + first.AsymHCount + first.AsymPeakCount)
+        << "every atom line SHELXL reads is an atom, an H atom or a peak";
     if (!atomLines.repeatsWithinResidue) {
       EXPECT_EQ(DuplicateLabels(first), std::vector<std::string>{})
           << "labels repeat only across residues";
