@@ -445,8 +445,9 @@ SortGrid SortLabels(Workspace &ws, int kind) {
   } else {
     for (auto *t : {&ws.HOcc, &ws.HUiso})
       Permute(*t, order);
-    for (auto *t : {&ws.HPart, &ws.HAfixGroup, &ws.HAnchor})
+    for (auto *t : {&ws.HPart, &ws.HAfixGroup, &ws.HAnchor, &ws.HAniso})
       Permute(*t, order);
+    Permute(ws.HUaniso, order);
   }
   RemapPicks(ws.PickList, kind, newIndex);
   RemapPicks(ws.PickList2, kind, newIndex);

@@ -188,6 +188,8 @@ GlobalResult ApplyGlobal(Workspace &ws, GlobalOp op, const std::vector<GlobalRow
         SetCodes(ws, k, i, 6, 10, 0);
       } else {
         ws.HUiso[a] = u;
+        if (a < ws.HAniso.size())
+          ws.HAniso[a] = 0; // isotropic from now on
       }
       break;
     }

@@ -92,6 +92,8 @@ void AtomFromPeak(Workspace &ws, int p, bool hydrogen, const NameControls &c, in
     const int h = ws.AsymHCount + 1;
     CopyPosition(ws, Hydrogen, h, Peak, p);
     ws.HUiso[h] = 0.05;
+    Grow(ws.HAniso, h);
+    ws.HAniso[static_cast<size_t>(h)] = 0;
     ws.HOcc[h] = 1.0;
     ws.HPart[h] = 0;
     ws.HAfixGroup[h] = 0;
@@ -585,6 +587,10 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
       ws.FracZ[Hydrogen][j] = ws.FracZ[Hydrogen][h];
       ws.HOcc[j] = ws.HOcc[h];
       ws.HUiso[j] = ws.HUiso[h];
+      Grow(ws.HAniso, h);
+      Grow(ws.HUaniso, h);
+      ws.HAniso[static_cast<size_t>(j)] = ws.HAniso[static_cast<size_t>(h)];
+      ws.HUaniso[static_cast<size_t>(j)] = ws.HUaniso[static_cast<size_t>(h)];
       ws.HPart[j] = ws.HPart[h];
       ws.HAfixGroup[j] = ws.HAfixGroup[h];
       ws.HResiClass[j] = ws.HResiClass[h];

@@ -219,6 +219,7 @@ void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report
         ws.HElem[i] = k;
         ws.HOcc[i] = occ;
         ws.HUiso[i] = 0.05;
+        ws.HAniso[i] = 0;
         ws.HPart[i] = 0;
         ws.HAfixGroup[i] = 0;
         ++ws.HCount;

@@ -38,6 +38,8 @@ void Workspace::Set_Array_MaxClick() {
   for (auto *v : {&AtomAniso, &AtomPart, &HPart, &AtomAfixGroup, &HAfixGroup})
     Size(*v, L.AtmMax + 1);
   Size(AfixCodes, L.AtmMax + 1);
+  Size(HAniso, L.AtmMax + 1);
+  Size(HUaniso, L.AtmMax + 1);
   for (auto *v : {&AtomResiClass, &HResiClass})
     Size(*v, L.AtmMax + 1);
   for (auto *v : {&AtomResiNumber, &HResiNumber})

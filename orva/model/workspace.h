@@ -273,6 +273,9 @@ struct Workspace {
   PerKind<double> FracX, FracY, FracZ;
   std::vector<double> AtomOcc, AtomU11, AtomU22, AtomU33, AtomU12, AtomU23, AtomU13;
   std::vector<double> HOcc, HUiso;
+  // An anisotropic H atom (HAniso 1): HUiso holds U11, HUaniso U22, U33, U23, U13, U12.
+  std::vector<int> HAniso;
+  std::vector<std::array<double, 5>> HUaniso;
   std::vector<int> AtomAniso, AtomPart, HPart, AtomAfixGroup, HAfixGroup;
   std::vector<std::string> AfixCodes;
   // Residues set by RESI, per atom and per H atom: the class ("" outside any residue) and the

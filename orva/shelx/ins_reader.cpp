@@ -586,7 +586,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
     }
     int sfac = sfacOf(m, it[1]);
     const std::string &sym = symbols[static_cast<size_t>(sfac)];
-    bool hydrogen = withFvar && !aniso && (sym == "H" || sym == "D");
+    bool hydrogen = withFvar && (sym == "H" || sym == "D");
     if (!hydrogen) {
       CheckCapacity(m, ws.AtomCount + 1, "nonH atoms");
       size_t i = static_cast<size_t>(++ws.AtomCount);
@@ -624,6 +624,12 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.ParamCodes[2][h] = {};
       for (int p = 1; p <= 5; ++p)
         *targets[p - 1] = Decode(2, static_cast<int>(h), p, m, it[static_cast<size_t>(p + 1)]);
+      ws.HAniso[h] = aniso ? 1 : 0;
+      ws.HUaniso[h] = {};
+      if (aniso)
+        for (int p = 6; p <= 10; ++p)
+          ws.HUaniso[h][static_cast<size_t>(p - 6)] =
+              Decode(2, static_cast<int>(h), p, m, it[static_cast<size_t>(p + 1)]);
       ws.HPart[h] = part;
       ws.HResiClass[h] = resiClass;
       ws.HResiNumber[h] = resiNumber;
@@ -633,6 +639,8 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.LinesBefore[2][h] = std::move(pending);
       ws.AtomComments[2][h] = CommentOf(m, false);
       lastWasNonH = false;
+      if (continued)
+        ++m;
     }
     pending.clear();
   }

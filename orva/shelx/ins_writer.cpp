@@ -230,8 +230,21 @@ private:
     std::string line = LabelField(ws.HLabels[k], ws.HElem[k]);
     for (int p = 1; p <= 4; ++p)
       line += Put(2, h, p, v[p - 1], 12);
-    line += Put(2, h, 5, v[4], 11);
     const std::string &comment = CommentOf(2, h);
+    if (At(ws.HAniso, h) == 1 && k < ws.HUaniso.size()) { // an H refined anisotropically
+      const auto &u = ws.HUaniso[k];
+      line += Put(2, h, 5, v[4], 11) + Put(2, h, 6, u[0], 11) + " = ";
+      std::string second = "     ";
+      for (int p = 7; p <= 10; ++p)
+        second += Put(2, h, p, u[static_cast<size_t>(p - 6)], 11);
+      bool fits = CommentFits(second, comment);
+      if (!fits)
+        out.push_back("REM " + comment);
+      out.push_back(line);
+      out.push_back(fits ? WithComment(second, comment) : second);
+      return;
+    }
+    line += Put(2, h, 5, v[4], 11);
     if (!CommentFits(line, comment)) {
       out.push_back("REM " + comment);
       out.push_back(line);

@@ -196,6 +196,29 @@ TEST(AtomLines, EveryLineSHELXLReadsIsAnAtomAndTheOthersAreNamed) {
   EXPECT_TRUE(ev.Messages.empty() || ev.Messages[0].find("atom lines") == std::string::npos);
 }
 
+TEST(AtomLines, AnAnisotropicHOrDIsAHydrogenAtomAndKeepsItsUij) {
+  Folder f;
+  fs::path p = f.Copy("aniso_h.ins", "aniso_h.ins");
+  Workspace ws = f.Read(p);
+  ASSERT_EQ(ws.AsymAtomCount, 2);
+  EXPECT_EQ(ws.AtomLabels[2], "C2");
+  ASSERT_EQ(ws.AsymHCount, 2);
+  EXPECT_EQ(ws.HLabels[1], "H1");
+  EXPECT_EQ(ws.HLabels[2], "D1");
+  EXPECT_EQ(ws.HAniso[1], 1);
+  EXPECT_DOUBLE_EQ(ws.HUiso[1], 0.02);
+  EXPECT_DOUBLE_EQ(ws.HUaniso[1][1], 0.04);
+  EXPECT_DOUBLE_EQ(ws.HUaniso[2][4], 0.0031);
+  EXPECT_EQ(ws.HAnchor[1], 1) << "both follow C1";
+  SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  Workspace back = f.Read(p);
+  ASSERT_EQ(back.AsymHCount, 2);
+  EXPECT_EQ(back.HAniso[2], 1);
+  for (size_t u = 0; u < 5; ++u)
+    EXPECT_DOUBLE_EQ(back.HUaniso[2][u], ws.HUaniso[2][u]) << u;
+  EXPECT_EQ(back.AsymAtomCount, 2);
+}
+
 // The operators a header's REM SPCG line names; empty when it has none.
 std::vector<SymmetryOperator> RemSpcgOperators(const InsDocument &doc) {
   for (int m = 1; m < doc.HeaderCount; ++m) {
