@@ -610,7 +610,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.AtomAfixGroup[i] = 0;
       ws.AtomInGroup[i] = openGroup;
       ws.LinesBefore[1][i] = std::move(pending);
-      ws.AtomComments[1][i] = CommentOf(m, aniso);
+      ws.AtomComments[1][i] = CommentOf(m, continued);
       lastWasNonH = true;
       if (continued)
         ++m; // the continuation row
@@ -637,7 +637,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.DeleteMarks[2][h] = 0;
       ws.HAnchor[h] = ws.AtomCount > 0 ? ws.AtomCount : -1;
       ws.LinesBefore[2][h] = std::move(pending);
-      ws.AtomComments[2][h] = CommentOf(m, false);
+      ws.AtomComments[2][h] = CommentOf(m, continued);
       lastWasNonH = false;
       if (continued)
         ++m;
