@@ -6,6 +6,7 @@
 #include "orva/cif/ui/cif_editor_window.h"
 #include "orva/editing/fragment_locate.h"
 #include "orva/editing/mouse_modes.h"
+#include "orva/editing/picking.h"
 #include "orva/editing/selection.h"
 #include "orva/editing/ui/locate_distance_window.h"
 #include "orva/editing/ui/locate_window.h"
@@ -167,8 +168,20 @@ void TForm1::SetupLocateClick() {
 void TForm1::Locate1Click() {
   if (ws.PickCount < 1 || !windows || !windows->Form34)
     return;
+  // The atom the menu was opened on; the last entry only when none was recorded.
+  std::array<int, 2> atom = ws.PickList[ws.PickCount];
+  if (PopupAtom[0] >= 1 && PopupAtom[0] <= 3 && PopupAtom[1] >= 1 &&
+      PopupAtom[1] <= DisplayCount(ws, PopupAtom[0]))
+    atom = PopupAtom;
+  PopupAtom = {0, 0};
+  // The new atoms are built from the located atom's record, which a symmetry copy lacks.
+  if (ws.AtomCount != ws.AsymAtomCount || ws.HCount != ws.AsymHCount ||
+      ws.PeakCount != ws.AsymPeakCount) {
+    dialogs.Message(kExpandedDenied);
+    return;
+  }
   common::Guarded(dialogs, [&] {
-    const auto [k, i] = ws.PickList[ws.PickCount];
+    const auto [k, i] = atom;
     ModeCommandClick(ModeCommand::Adjust1);
     SelectOnly(k, i);
     LocateState &L = *Locate;

@@ -4,6 +4,8 @@
 #include "orva/app/ui/windows.h"
 #include "orva/editing/atom_actions.h"
 #include "orva/editing/maintenance_access.h"
+#include "orva/editing/picking.h"
+#include "orva/editing/ui/locate_window.h"
 #include "orva/view/geometry.h"
 #include "orva/view/ui/main_window.h"
 #include "orva/view/ui/paint_box.h"
@@ -139,6 +141,43 @@ TEST_F(ApplySession, OneAtomDeleteActsOnTheClickedAtomAndRestoresTheMode) {
   EXPECT_NEAR(ws().CartX[1][c6], 0, 1e-12);
   EXPECT_NEAR(ws().CartY[1][c6], 0, 1e-12);
   EXPECT_TRUE(ws().Mouse.Rotate);
+}
+
+TEST_F(ApplySession, OneAtomLocateStartsAtTheClickedAtomAndIsRefusedWithCopiesShown) {
+  // With symmetry copies shown the new atoms would start from a copy, which has no record.
+  w().Packing1->trigger();
+  ASSERT_GT(ws().AtomCount, ws().AsymAtomCount);
+  if (!ws().Mouse.Rotate)
+    w().Rotate1->trigger();
+  ASSERT_TRUE(ws().Mouse.Rotate);
+  dialogs.messages.clear();
+  Click("C6", Qt::ControlModifier);
+  w().PopupMenu1->hide();
+  w().Locate1->trigger();
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{kExpandedDenied});
+  EXPECT_FALSE(windows->Form28->isVisible());
+  w().Packing1->trigger();
+  ASSERT_EQ(ws().AtomCount, ws().AsymAtomCount);
+
+  Choose(ModeCommand::FLAT1);
+  Click("C1");
+  Click("C2");
+  Click("C3");
+  ASSERT_EQ(ws().PickCount, 3);
+  if (!ws().Mouse.Rotate)
+    w().Rotate1->trigger();
+  ASSERT_TRUE(ws().Mouse.Rotate);
+  Click("C6", Qt::ControlModifier);
+  w().PopupMenu1->hide();
+  w().Locate1->trigger();
+  ASSERT_TRUE(windows->Form28->isVisible());
+  // The fragment starts at C6, which the view centres on; C3 (the last pick) stays put.
+  const int c6 = Index(1, "C6");
+  EXPECT_EQ(ws().FragmentSets[1], NonH);
+  EXPECT_EQ(ws().FragmentIndices[1], c6);
+  EXPECT_NEAR(ws().CartX[1][c6], 0, 1e-12);
+  EXPECT_NEAR(ws().CartY[1][c6], 0, 1e-12);
+  EXPECT_EQ(windows->Form28->CentroidAtoms(1), (std::vector<std::array<int, 2>>{{NonH, c6}}));
 }
 
 TEST_F(ApplySession, GroupMoveSearchesPreviewsCommitsAndSaves) {
