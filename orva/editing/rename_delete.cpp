@@ -660,11 +660,11 @@ DeleteOutcome DeleteMarkedAtoms(Workspace &ws, const ConfirmFunction &confirm) {
       std::fill(ws.DeleteMarks[kind].begin(), ws.DeleteMarks[kind].end(), 0);
     return out;
   }
-  if (!named.empty()) {
-    const NamesTakenOut t = TakeNamesOut(ws, going);
-    if (!t.removed.empty())
-      out.messages.push_back(RemovedLinesMessage(t.removed));
-  }
+  const NamesTakenOut t = TakeNamesOut(ws, going);
+  if (!t.removed.empty())
+    out.messages.push_back(RemovedLinesMessage(t.removed));
+  if (!t.classWide.empty())
+    out.messages.push_back(ClassWideKeptMessage(t.classWide));
   std::vector<std::string> m = CompactMarkedAtoms(ws);
   out.messages.insert(out.messages.end(), m.begin(), m.end());
   out.deleted = true;

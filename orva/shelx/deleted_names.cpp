@@ -40,7 +40,56 @@ const std::string &LabelOf(const Workspace &ws, int kind, int i) {
   return kind == Hydrogen ? ws.HLabels[U(i)] : ws.AtomLabels[U(i)];
 }
 
+// Where a line stands: the residue whose atoms its plain names mean (the RESI in force, or a
+// "_n" on its keyword), or a class of residues ("SADI_BEN") or every residue ("SADI_*").
+struct Scope {
+  int residue = 0;
+  std::string cls; // upper case; "*" for every residue
+};
+
+// The number of a RESI line as the reader takes it: class and number in either order, a
+// number may carry a chain ("A:12"); 0 when it has none.
+int ResidueNumber(const std::string &line) {
+  const std::vector<std::string> items = SplitCommandTokens(Uncommented(line));
+  int number = 0;
+  for (size_t k = 1; k < items.size() && k <= 2; ++k) {
+    std::string_view it = items[k];
+    const size_t colon = it.find(':');
+    int n = 0;
+    if (common::TryParseInt(colon == std::string_view::npos ? it : it.substr(colon + 1), n))
+      number = n;
+  }
+  return number;
+}
+
+bool IsResiLine(const std::string &line) {
+  return UpperAscii(std::string_view(line).substr(0, 4)) == "RESI";
+}
+
+// The scope of an instruction whose keyword item is `keyword`, inside residue `current`.
+Scope ScopeOf(const std::string &keyword, int current) {
+  Scope s{current, ""};
+  const size_t bar = keyword.find('_');
+  if (bar == std::string::npos)
+    return s;
+  const std::string rest = UpperAscii(std::string_view(keyword).substr(bar + 1));
+  int n = 0;
+  if (!rest.empty() && common::TryParseInt(rest, n))
+    s.residue = n;
+  else
+    s.cls = rest.empty() ? "*" : rest;
+  return s;
+}
+
+// Whether a name of a line refers to atoms that go: none, only atoms that go, or atoms that
+// go and atoms that stay (a name for several residues of which some keep the atom).
+enum class Named { None, Going, Mixed };
+
 // Who the names of the lines refer to, and the atoms in the order of the file for ranges.
+// A plain name means the atom of the line's residue; "C1_n" that of residue n; "_$n" (a
+// symmetry equivalent) the line's own; "_CLASS" or "_*" the atoms of every such residue. A
+// name that finds no atom so falls back to residue 0 and then to every atom of its label,
+// so that no reading SHELXL might give it can still name an atom after the delete.
 class Names {
 public:
   Names(const Workspace &ws, const std::vector<GoingAtom> &going) {
@@ -66,52 +115,118 @@ public:
       const auto &m = ws.DeleteMarks[U(kind)];
       return U(i) < m.size() && m[U(i)] == 1;
     };
-    std::unordered_map<std::string, bool> kept; // a label still held by an atom that stays
+    std::vector<std::vector<bool>> listed(3);
+    listed[NonH].assign(U(n) + 1, false);
+    listed[Hydrogen].assign(U(nh) + 1, false);
+    for (const auto &g : going)
+      if (g.index >= 1 && U(g.index) < listed[U(g.kind)].size())
+        listed[U(g.kind)][U(g.index)] = true;
     for (const auto &[kind, i] : order) {
-      std::string label = UpperAscii(common::TrimControl(LabelOf(ws, kind, i)));
-      bool goes = false;
-      for (const auto &g : going)
-        goes = goes || (g.kind == kind && g.index == i);
-      goes = goes || (gone.count(label) && marked(kind, i));
-      position_.emplace(label, static_cast<int>(labels_.size()));
-      labels_.push_back(common::TrimControl(LabelOf(ws, kind, i)));
-      going_.push_back(goes);
-      if (!goes)
-        kept[label] = true;
+      const std::string label = UpperAscii(common::TrimControl(LabelOf(ws, kind, i)));
+      const auto &numbers = kind == NonH ? ws.AtomResiNumber : ws.HResiNumber;
+      const auto &classes = kind == NonH ? ws.AtomResiClass : ws.HResiClass;
+      Atom a;
+      a.label = common::TrimControl(LabelOf(ws, kind, i));
+      a.residue = U(i) < numbers.size() ? numbers[U(i)] : 0;
+      a.cls = U(i) < classes.size() ? UpperAscii(common::TrimControl(classes[U(i)])) : "";
+      a.going = listed[U(kind)][U(i)] || (gone.count(label) && marked(kind, i));
+      anyGoing_ = anyGoing_ || a.going;
+      byLabel_[label].push_back(static_cast<int>(atoms_.size()));
+      atoms_.push_back(std::move(a));
     }
-    for (const auto &label : gone)
-      if (!kept.count(label))
-        gone_.insert(label);
   }
 
-  // True when the name (with any "_" residue or symmetry suffix) refers to an atom that goes.
-  bool Goes(std::string_view name) const {
-    return !gone_.empty() && gone_.count(UpperAscii(name.substr(0, name.find('_'))));
+  Named Refers(std::string_view name, const Scope &scope) const {
+    if (!anyGoing_)
+      return Named::None;
+    int going = 0, staying = 0;
+    for (int p : Resolve(name, scope))
+      ++(atoms_[U(p)].going ? going : staying);
+    return going == 0 ? Named::None : staying == 0 ? Named::Going : Named::Mixed;
+  }
+  bool Goes(std::string_view name, const Scope &scope) const {
+    return Refers(name, scope) == Named::Going;
   }
 
   // The name that an end of the range from `end` toward `other` becomes: the nearest atom
-  // that stays, walking toward the other end; empty when none stays up to it.
-  std::string MovedEnd(std::string_view end, std::string_view other) const {
-    const int a = Position(end), b = Position(other);
-    if (a < 0 || b < 0)
+  // that stays, walking toward the other end, that the name (with the end's suffix) still
+  // finds in the line's scope; empty when none stays up to it.
+  std::string MovedEnd(std::string_view end, std::string_view other, const Scope &scope) const {
+    const std::vector<int> from = Resolve(end, scope), to = Resolve(other, scope);
+    if (from.empty() || to.empty())
       return "";
+    const int a = from.front(), b = to.front();
     const int step = b >= a ? 1 : -1;
     const std::string suffix(end.substr(std::min(end.size(), end.find('_'))));
-    for (int p = a; p != b + step; p += step)
-      if (!going_[U(p)])
-        return labels_[U(p)] + suffix;
+    for (int p = a; p != b + step; p += step) {
+      if (atoms_[U(p)].going)
+        continue;
+      const std::string name = atoms_[U(p)].label + suffix;
+      const std::vector<int> found = Resolve(name, scope);
+      if (Refers(name, scope) == Named::None &&
+          std::find(found.begin(), found.end(), p) != found.end())
+        return name;
+    }
     return "";
   }
 
 private:
-  std::unordered_set<std::string> gone_;
-  std::unordered_map<std::string, int> position_; // first atom of each label
-  std::vector<std::string> labels_;
-  std::vector<bool> going_;
+  struct Atom {
+    std::string label, cls;
+    int residue = 0;
+    bool going = false;
+  };
+  std::vector<Atom> atoms_;
+  std::unordered_map<std::string, std::vector<int>> byLabel_; // in file order
+  bool anyGoing_ = false;
 
-  int Position(std::string_view name) const {
-    auto it = position_.find(UpperAscii(name.substr(0, name.find('_'))));
-    return it == position_.end() ? -1 : it->second;
+  // The atoms (positions in file order) a name means in `scope`.
+  std::vector<int> Resolve(std::string_view name, const Scope &scope) const {
+    const size_t bar = name.find('_');
+    auto it = byLabel_.find(UpperAscii(name.substr(0, bar)));
+    if (it == byLabel_.end())
+      return {};
+    const std::vector<int> &all = it->second;
+    auto where = [&](auto keep) {
+      std::vector<int> out;
+      for (int p : all)
+        if (keep(atoms_[U(p)]))
+          out.push_back(p);
+      return out;
+    };
+    auto inClass = [&](const std::string &cls) {
+      return where([&](const Atom &a) { return cls == "*" || a.cls == cls; });
+    };
+    auto inResidue = [&](int r) { return where([&](const Atom &a) { return a.residue == r; }); };
+    std::string rest = bar == std::string_view::npos
+                           ? std::string()
+                           : UpperAscii(name.substr(bar + 1, name.find('_', bar + 1) - bar - 1));
+    if (!rest.empty() && rest[0] == '$')
+      rest.clear(); // a symmetry equivalent of the atom the plain name means
+    std::vector<int> found;
+    int n = 0;
+    if (rest.empty()) {
+      found = scope.cls.empty() ? inResidue(scope.residue) : inClass(scope.cls);
+      if (found.empty() && (scope.residue != 0 || !scope.cls.empty()))
+        found = inResidue(0);
+    } else if ((rest == "+" || rest == "-") && scope.cls.empty()) {
+      found = inResidue(scope.residue + (rest == "+" ? 1 : -1));
+    } else if (common::TryParseInt(rest, n)) {
+      found = inResidue(n);
+    } else if (rest != "+" && rest != "-") {
+      found = inClass(rest);
+    }
+    return found.empty() ? all : found;
+  }
+};
+
+// The names of one instruction, read in its scope.
+struct ScopedNames {
+  const Names &names;
+  const Scope &scope;
+  bool Goes(std::string_view name) const { return names.Goes(name, scope); }
+  std::string MovedEnd(std::string_view end, std::string_view other) const {
+    return names.MovedEnd(end, other, scope);
   }
 };
 
@@ -124,12 +239,13 @@ bool IsAtomName(const std::string &item) {
 
 struct Edited {
   bool names = false;   // the instruction names an atom that goes
+  bool mixed = false;   // it names atoms that go and stay under one name: kept as it stands
   bool removed = false; // the whole instruction goes
   std::vector<std::string> rows;
 };
 
 // One instruction (its keyword row and continuation rows).
-Edited EditInstruction(const std::vector<std::string> &rows, const Names &names) {
+Edited EditInstruction(const std::vector<std::string> &rows, const Names &all, int residue) {
   Edited e;
   std::vector<std::string> items, comment;
   for (const auto &r : rows) {
@@ -145,13 +261,20 @@ Edited EditInstruction(const std::vector<std::string> &rows, const Names &names)
   if (items.empty())
     return e;
   const std::string key = UpperAscii(std::string_view(items[0]).substr(0, 4));
+  const Scope scope = ScopeOf(items[0], residue);
+  const ScopedNames names{all, scope};
   size_t first = 1;
   while (first < items.size() && !IsAtomName(items[first]))
     ++first;
   if (key == "RTAB" && first < items.size())
     ++first; // the code name of the table
-  for (size_t j = first; j < items.size(); ++j)
-    e.names = e.names || (IsAtomName(items[j]) && names.Goes(items[j]));
+  for (size_t j = first; j < items.size(); ++j) {
+    if (!IsAtomName(items[j]))
+      continue;
+    const Named n = all.Refers(items[j], scope);
+    e.names = e.names || n == Named::Going;
+    e.mixed = e.mixed || n == Named::Mixed;
+  }
   if (!e.names)
     return e;
   if (key == "SAME" || key == "HTAB" || key == "NCSY") {
@@ -226,24 +349,26 @@ Edited EditInstruction(const std::vector<std::string> &rows, const Names &names)
   return e;
 }
 
-// Walks the instructions of `lines` (from row `firstRow`): calls `f(first, count, edited)`
-// for each that names an atom that goes.
+// Walks the instructions of `lines` (from row `firstRow`), following the RESI lines in
+// `residue`: calls `f(first, count, edited)` for each that names an atom that goes.
 template <class F>
 void ForEachNaming(const std::vector<std::string> &lines, size_t firstRow, const Names &names,
-                   F f) {
+                   int &residue, F f) {
   for (size_t r = firstRow; r < lines.size();) {
     size_t end = r + 1;
-    if (IsRenamingKeywordLine(lines[r]))
+    if (IsRenamingKeywordLine(lines[r])) {
       while (end < lines.size() && CarriesOn(lines[end - 1]) && IsContinuation(lines[end]))
         ++end;
-    else {
+    } else {
+      if (IsResiLine(lines[r]))
+        residue = ResidueNumber(lines[r]);
       ++r;
       continue;
     }
     std::vector<std::string> rows(lines.begin() + static_cast<long>(r),
                                   lines.begin() + static_cast<long>(end));
-    Edited e = EditInstruction(rows, names);
-    if (e.names)
+    Edited e = EditInstruction(rows, names, residue);
+    if (e.names || e.mixed)
       f(r, end - r, e);
     r = end;
   }
@@ -255,11 +380,25 @@ std::vector<std::string> HeaderOf(const Workspace &ws) {
                                      h.size(), U(std::max(ws.Doc.HeaderCount, 0))))};
 }
 
+// The kept lines of the atom list in the order the file has them: H atoms ahead of all, each
+// non-H atom with the H atoms written after it, the H atoms at the end, then the tail.
 template <class F> void ForEachKept(Workspace &ws, F f) {
-  for (int kind : {NonH, Hydrogen}) {
-    const int count = kind == NonH ? ws.AsymAtomCount : ws.AsymHCount;
-    for (int i = 1; i <= count && U(i) < ws.LinesBefore[U(kind)].size(); ++i)
-      f(ws.LinesBefore[U(kind)][U(i)]);
+  const int n = ws.AsymAtomCount, nh = ws.AsymHCount;
+  std::vector<std::vector<int>> after(U(n) + 2);
+  for (int h = 1; h <= nh; ++h) {
+    const int a = U(h) < ws.HAnchor.size() ? ws.HAnchor[U(h)] : 0;
+    after[a == -1 ? 0 : (a >= 1 && a <= n ? U(a) : U(n) + 1)].push_back(h);
+  }
+  auto kept = [&](int kind, int i) {
+    auto &blocks = ws.LinesBefore[U(kind)];
+    if (U(i) < blocks.size())
+      f(blocks[U(i)]);
+  };
+  for (int i = 0; i <= n + 1; ++i) {
+    if (i >= 1 && i <= n)
+      kept(NonH, i);
+    for (int h : after[U(i)])
+      kept(Hydrogen, h);
   }
   f(ws.AtomListTail);
 }
@@ -291,9 +430,11 @@ std::vector<std::string> LinesNamingAtoms(const Workspace &ws,
   if (going.empty())
     return out;
   const Names names(ws, going);
+  int residue = 0;
   auto collect = [&](const std::vector<std::string> &lines, size_t from) {
-    ForEachNaming(lines, from, names, [&](size_t r, size_t, const Edited &) {
-      out.push_back(common::TrimControl(lines[r]));
+    ForEachNaming(lines, from, names, residue, [&](size_t r, size_t, const Edited &e) {
+      if (e.names)
+        out.push_back(common::TrimControl(lines[r]));
     });
   };
   collect(HeaderOf(ws), 1);
@@ -306,6 +447,7 @@ NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going) {
   if (going.empty())
     return out;
   const Names names(ws, going);
+  int residue = 0;
   // The header first, on a copy, from the last instruction up so the rows ahead keep their
   // numbers; it alone can overflow.
   InsDocument doc = ws.Doc;
@@ -315,10 +457,12 @@ NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going) {
   };
   std::vector<Change> changes;
   const std::vector<std::string> header = HeaderOf(ws);
-  ForEachNaming(header, 1, names, [&](size_t r, size_t n, const Edited &e) {
+  ForEachNaming(header, 1, names, residue, [&](size_t r, size_t n, const Edited &e) {
     changes.push_back({r, n, e});
   });
   for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+    if (!c->e.names)
+      continue;
     for (size_t k = c->count; k-- > 1;)
       RemoveHeaderLine(doc, static_cast<int>(c->row + k));
     if (c->e.removed)
@@ -326,28 +470,33 @@ NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going) {
     else
       ReplaceHeaderLine(doc, ws.Limits.CmdMax, static_cast<int>(c->row), c->e.rows);
   }
-  for (const auto &c : changes) {
-    if (c.e.removed)
-      out.removed.push_back(common::TrimControl(header[c.row]));
-    else
-      out.changed.push_back(common::TrimControl(c.e.rows[0]));
-  }
+  auto report = [&out](const std::string &was, const Edited &e) {
+    if (e.removed)
+      out.removed.push_back(common::TrimControl(was));
+    else if (e.names)
+      out.changed.push_back(common::TrimControl(e.rows[0]));
+    if (e.mixed && !e.removed)
+      out.classWide.push_back(common::TrimControl(e.names ? e.rows[0] : was));
+  };
+  for (const auto &c : changes)
+    report(header[c.row], c.e);
   ws.Doc = std::move(doc);
   ForEachKept(ws, [&](std::vector<std::string> &lines) {
     std::vector<std::string> result;
     size_t done = 0;
-    ForEachNaming(lines, 0, names, [&](size_t r, size_t n, const Edited &e) {
+    bool edited = false;
+    ForEachNaming(lines, 0, names, residue, [&](size_t r, size_t n, const Edited &e) {
+      report(lines[r], e);
+      if (!e.names)
+        return;
       result.insert(result.end(), lines.begin() + static_cast<long>(done),
                     lines.begin() + static_cast<long>(r));
-      if (e.removed) {
-        out.removed.push_back(common::TrimControl(lines[r]));
-      } else {
+      if (!e.removed)
         result.insert(result.end(), e.rows.begin(), e.rows.end());
-        out.changed.push_back(common::TrimControl(e.rows[0]));
-      }
       done = r + n;
+      edited = true;
     });
-    if (done == 0 && result.empty())
+    if (!edited)
       return;
     result.insert(result.end(), lines.begin() + static_cast<long>(done), lines.end());
     lines = std::move(result);
@@ -362,6 +511,13 @@ std::string DeleteNamedLinesQuestion(const std::vector<std::string> &lines) {
 
 std::string RemovedLinesMessage(const std::vector<std::string> &lines) {
   return "These instruction lines were left with too few atoms and were removed:" + Joined(lines);
+}
+
+std::string ClassWideKeptMessage(const std::vector<std::string> &lines) {
+  return "These instruction lines name a deleted atom's label for several residues, of which "
+         "some keep an atom of that label; they were kept as they stand and should be "
+         "checked:" +
+         Joined(lines);
 }
 
 } // namespace orva

@@ -23,9 +23,15 @@ std::vector<std::string> LinesNamingAtoms(const Workspace &ws, const std::vector
 struct NamesTakenOut {
   std::vector<std::string> changed; // the lines as they read now
   std::vector<std::string> removed; // lines left with too few atoms, as they read before
+  // Lines naming a label for several residues (a class, "_*") of which only some lose their
+  // atom of that label: those names stay.
+  std::vector<std::string> classWide;
 };
 
-// Takes the names of `going` out of every instruction line. A pair of a pairwise restraint
+// Takes the names of `going` out of every instruction line. A name means the atom of the
+// line's residue (the RESI in force or the keyword's "_n"), or of residue n for "C1_n"; a
+// name for a class of residues or every residue ("_CLASS", "_*", "SADI_CLASS") goes only
+// when every atom it means goes. A pair of a pairwise restraint
 // (DFIX, DANG, SADI, BIND, FREE) goes with its atom; an end of an atom range moves to the next
 // atom that stays inside the range; SAME and HTAB lines naming the atom go whole; a line left
 // with fewer atoms than its instruction needs is removed (a bare DELU, SIMU, ISOR, ... would
@@ -35,5 +41,6 @@ NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going);
 // The question before such a delete and the report after it.
 std::string DeleteNamedLinesQuestion(const std::vector<std::string> &lines);
 std::string RemovedLinesMessage(const std::vector<std::string> &lines);
+std::string ClassWideKeptMessage(const std::vector<std::string> &lines);
 
 } // namespace orva

@@ -324,3 +324,108 @@ TEST(RenameInResidues, OnlyTheRenamedAtomsResidueFollows) {
   EXPECT_EQ(rr.ClassWide, (std::vector<std::string>{"SADI_BEN C1 C2 C2 C3", "DELU C1_1 C1_*"}));
   EXPECT_NE(ClassWideRenameWarning(rr.ClassWide).find("SADI_BEN"), std::string::npos);
 }
+
+namespace {
+
+// The restraint lines of each part of a saved file: "" before the first RESI line, then each
+// RESI line's own.
+std::map<std::string, std::vector<std::string>>
+RestraintsByResidue(const std::vector<std::string> &saved) {
+  std::map<std::string, std::vector<std::string>> out;
+  std::string part;
+  for (const auto &l : saved) {
+    const std::string t = common::TrimControl(l);
+    if (t.rfind("RESI", 0) == 0)
+      part = t;
+    else if (IsRenamingKeywordLine(t))
+      out[part].push_back(t);
+  }
+  return out;
+}
+
+size_t Count(const std::string &text, const std::string &line) {
+  size_t n = 0;
+  for (size_t p = text.find("\n" + line + "\n"); p != std::string::npos;
+       p = text.find("\n" + line + "\n", p + 1))
+    ++n;
+  return n;
+}
+
+} // namespace
+
+TEST(DeleteInResidues, OnlyTheDeletedAtomsResidueLosesTheName) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::vector<int> residues; // C2 of these residues goes
+    std::map<std::string, size_t> asked;
+    Lines removed, classWide;
+    std::map<std::string, Lines> after;
+  };
+  const Case cases[] = {
+      // Residue 1 keeps its C2: its lines stay whole, lines for the whole class stay and are
+      // named after the delete.
+      {{2},
+       {{"DFIX 1.5 C1_1 C2_1 C1_2 C2_2", 1},
+        {"DFIX 1.39 C1 C2", 1},
+        {"SIMU 0.01 C1 C2 C3", 1},
+        {"RIGU C2 > O1", 1},
+        {"DANG 2.5 C2 O1_$1", 1},
+        {"ISOR 0.1 C2_2 C3_2 O9", 1},
+        {"SADI_BEN C1 C2 C2 C3", 0},
+        {"DELU C2_*", 0}},
+       {"DFIX 1.39 C1 C2", "DANG 2.5 C2 O1_$1"},
+       {"SADI_BEN C1 C2 C2 C3", "DELU C2_*"},
+       {{"", {"DFIX 1.5 C1_1 C2_1", "SADI_BEN C1 C2 C2 C3", "DELU C2_*"}},
+        {"RESI 1 BEN", {"DFIX 1.39 C1 C2", "SIMU 0.01 C1 C2 C3", "RIGU C2 > O1"}},
+        {"RESI 2 BEN", {"SIMU 0.01 C1 C3", "RIGU C3 > O1"}},
+        {"RESI 0", {"ISOR 0.1 C3_2 O9"}}}},
+      // Every C2 of the class goes: the class-wide names go with them.
+      {{1, 2},
+       {{"DFIX 1.5 C1_1 C2_1 C1_2 C2_2", 1},
+        {"DFIX 1.39 C1 C2", 2},
+        {"SIMU 0.01 C1 C2 C3", 2},
+        {"RIGU C2 > O1", 2},
+        {"SADI_BEN C1 C2 C2 C3", 1},
+        {"DELU C2_*", 1}},
+       {"DFIX 1.5 C1_1 C2_1 C1_2 C2_2", "SADI_BEN C1 C2 C2 C3", "DELU C2_*", "DFIX 1.39 C1 C2",
+        "DANG 2.5 C2 O1_$1"},
+       {},
+       {{"RESI 1 BEN", {"SIMU 0.01 C1 C3", "RIGU C3 > O1"}},
+        {"RESI 2 BEN", {"SIMU 0.01 C1 C3", "RIGU C3 > O1"}},
+        {"RESI 0", {"ISOR 0.1 C3_2 O9"}}}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.residues.size());
+    Opened f("orva/editing2/same_labels.res");
+    f.ws.PickCount = 0;
+    for (int i = 1; i <= f.ws.AsymAtomCount; ++i)
+      if (common::TrimControl(f.ws.AtomLabels[i]) == "C2" &&
+          std::count(c.residues.begin(), c.residues.end(), f.ws.AtomResiNumber[i]))
+        Pick(f.ws, NonH, i);
+    ASSERT_EQ(f.ws.PickCount, static_cast<int>(c.residues.size()));
+    std::string asked;
+    ApplyControls controls;
+    controls.confirmDelete = [&](const std::string &q) {
+      asked = q + "\n";
+      return true;
+    };
+    f.ws.Mouse.Mode = MouseMode::Delete;
+    const ApplyResult r = ApplyButton(f.ws, controls);
+    ReAssignFV1Click(f.ws);
+    for (const auto &[line, n] : c.asked)
+      EXPECT_EQ(Count(asked, line), n) << line << "\n" << asked;
+    std::string removed, classWide;
+    for (const auto &m : r.messages)
+      (m.find("removed") != std::string::npos ? removed : classWide) += m + "\n";
+    for (const auto &l : c.removed)
+      EXPECT_NE(removed.find("\n" + l + "\n"), std::string::npos) << l << "\n" << removed;
+    for (const auto &l : c.classWide)
+      EXPECT_NE(classWide.find("\n" + l + "\n"), std::string::npos) << l << "\n" << classWide;
+    EXPECT_EQ(c.classWide.empty(), classWide.empty()) << classWide;
+    EXPECT_EQ(f.ws.AsymAtomCount, 9 - static_cast<int>(c.residues.size()));
+    auto saved = RestraintsByResidue(f.Saved());
+    for (const char *part : {"", "RESI 1 BEN", "RESI 2 BEN", "RESI 0"}) {
+      const Lines want = c.after.count(part) ? c.after.at(part) : Lines{};
+      EXPECT_EQ(saved[part], want) << part;
+    }
+  }
+}
