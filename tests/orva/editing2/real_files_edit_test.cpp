@@ -165,6 +165,114 @@ void DeleteOne(Session &s, std::vector<std::string> &skipped) {
     EXPECT_EQ(back.AtomLabels[i], labels[static_cast<size_t>(i - 1)]);
 }
 
+// The residue number of a RESI line (class and number in either order, "A:12" for a chain).
+int ResidueOfResiLine(const std::string &line) {
+  const auto items = Items(line.substr(0, line.find('!')));
+  int number = 0;
+  for (size_t k = 1; k < items.size() && k <= 2; ++k) {
+    const std::string it = items[k].substr(items[k].find(':') + 1);
+    if (!it.empty() && it.find_first_not_of("-0123456789") == std::string::npos)
+      number = std::stoi(it);
+  }
+  return number;
+}
+
+// The lines of `saved` that still mean atom `label` of residue `residue`: a plain name in
+// that residue's lines (or a line for it, "SADI_n"), or the name qualified with its number.
+std::vector<std::string> StillNaming(const std::vector<std::string> &saved,
+                                     const std::string &label, int residue) {
+  std::vector<std::string> out;
+  int current = 0, scope = 0;
+  for (const auto &l : saved) {
+    const std::string t = Upper(l);
+    if (t.rfind("RESI", 0) == 0)
+      current = ResidueOfResiLine(t);
+    const bool keyword = IsRenamingKeywordLine(l);
+    if (!keyword && l.rfind("     ", 0) != 0)
+      continue;
+    auto items = UpperItems(l.substr(0, l.find('!')));
+    size_t from = 0;
+    if (keyword) {
+      from = 1;
+      const size_t bar = items[0].find('_');
+      const std::string rest = bar == std::string::npos ? "" : items[0].substr(bar + 1);
+      scope = rest.empty()                                                ? current
+              : rest.find_first_not_of("0123456789") == std::string::npos ? std::stoi(rest)
+                                                                          : -1;
+    }
+    for (size_t j = from; j < items.size(); ++j)
+      if ((items[j] == Upper(label) && scope == residue) ||
+          items[j] == Upper(label) + "_" + std::to_string(residue))
+        out.push_back(l);
+  }
+  return out;
+}
+
+// In a file with residues, deletes an atom whose label another residue also holds and that a
+// line of its own residue names: its residue's lines lose the name, every line not listed in
+// the question stays as it was, in order.
+void DeleteInItsResidue(Session &s, std::vector<std::string> &skipped) {
+  Workspace ws = s.Open(s.copy);
+  const std::vector<std::string> before = Save(ws);
+  int gone = 0;
+  for (int i = 1; i <= ws.AsymAtomCount && gone == 0; ++i) {
+    if (ws.AtomResiNumber[i] == 0 || HasRiders(ws, i))
+      continue;
+    bool shared = false;
+    for (int j = 1; j <= ws.AsymAtomCount && !shared; ++j)
+      shared = ws.AtomResiNumber[j] != ws.AtomResiNumber[i] &&
+               Upper(ws.AtomLabels[j]) == Upper(ws.AtomLabels[i]);
+    if (shared &&
+        !StillNaming(before, common::TrimControl(ws.AtomLabels[i]), ws.AtomResiNumber[i]).empty())
+      gone = i;
+  }
+  if (gone == 0) {
+    skipped.push_back("no atom of a residue whose label another residue holds is named");
+    return;
+  }
+  const std::string label = common::TrimControl(ws.AtomLabels[gone]);
+  const int residue = ws.AtomResiNumber[gone];
+  SCOPED_TRACE(label + " of residue " + std::to_string(residue));
+  ws.PickCount = 0;
+  Pick(ws, NonH, gone);
+  ws.Mouse.Mode = MouseMode::Delete;
+  std::vector<std::string> listed;
+  ApplyControls c;
+  c.confirmDelete = [&](const std::string &q) {
+    std::vector<std::string> lines;
+    for (size_t b = 0, e; b <= q.size(); b = e + 1) {
+      e = std::min(q.find('\n', b), q.size());
+      lines.push_back(q.substr(b, e - b));
+    }
+    for (size_t k = 1; k < lines.size() && !lines[k].empty(); ++k)
+      listed.push_back(lines[k]);
+    return true;
+  };
+  ApplyButton(ws, c);
+  ReAssignFV1Click(ws);
+  ASSERT_FALSE(listed.empty());
+  const std::vector<std::string> after = Save(ws);
+  for (const auto &l : StillNaming(after, label, residue))
+    ADD_FAILURE() << "still names " << label << "_" << residue << ": " << l;
+  // The listed lines are met in file order; they and their continuation rows may change.
+  size_t next = 0;
+  int current = 0;
+  bool inSkipped = false;
+  const std::string missing = MissingInOrder(before, after, [&](const std::string &l) {
+    if (Upper(l).rfind("RESI", 0) == 0)
+      current = ResidueOfResiLine(Upper(l));
+    const bool continued = inSkipped && l.rfind("     ", 0) == 0;
+    const bool own = current == residue && l.rfind(label + " ", 0) == 0;
+    const bool named = next < listed.size() && common::TrimControl(l) == listed[next];
+    if (named)
+      ++next;
+    inSkipped = own || named || continued;
+    return inSkipped;
+  });
+  EXPECT_EQ(next, listed.size()) << "the question's lines are not in file order";
+  EXPECT_EQ(missing, "") << "deleting " << label << " lost a line it did not list";
+}
+
 // Renames every non-H atom to a label nobody holds and back.
 void RenameEach(Session &s) {
   Workspace ws = s.Open(s.copy);
@@ -284,6 +392,10 @@ TEST(RealFiles, EditsKeepTheFile) {
     RenameEach(fresh);
     Session third(original);
     RenumberOntoTaken(third, skipped);
+    if (HasResidues(common::ReadLines(original))) {
+      Session fourth(original);
+      DeleteInItsResidue(fourth, skipped);
+    }
     for (const auto &why : skipped)
       std::cout << original.filename().string() << ": " << why << "\n";
     ++edited;
