@@ -102,8 +102,6 @@ ApplyResult ApplyButton(Workspace &ws, const ApplyControls &controls) {
     return r;
   r.ran = true;
   const M mode = ws.Mouse.Mode;
-  const bool globalDelete = ws.GlobalEditionDelete;
-  ws.GlobalEditionDelete = false;
   bool alignOk = mode == M::AlignVec && ws.PickCount == 2;
   if (mode == M::AlignVec && !alignOk)
     r.messages.push_back(kAlignNeedsTwo);
@@ -155,7 +153,7 @@ ApplyResult ApplyButton(Workspace &ws, const ApplyControls &controls) {
   default:
     break;
   }
-  const bool compacting = mode == M::Name || mode == M::Delete || globalDelete;
+  const bool compacting = mode == M::Name || mode == M::Delete;
   if (compacting && Expanded(ws)) {
     r.messages.push_back(kExpandedDenied);
   } else {

@@ -3,6 +3,9 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/editing/fixing_codes.h"
+#include "orva/editing/picking.h"
+#include "orva/editing/selection.h"
+#include "orva/shelx/formula.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,6 +211,58 @@ GlobalResult ApplyGlobal(Workspace &ws, GlobalOp op, const std::vector<GlobalRow
       break;
     }
   }
+  return r;
+}
+
+std::vector<GlobalRow> FollowRows(const std::vector<GlobalRow> &selected,
+                                  const std::vector<GlobalRow> &atoms) {
+  std::vector<GlobalRow> kept;
+  for (const auto &row : selected) {
+    if (row == GlobalRow{})
+      continue;
+    if (std::find(atoms.begin(), atoms.end(), row) != atoms.end()) {
+      kept.push_back(row);
+      continue;
+    }
+    // Atoms before it went or came: the label finds it, unless residues repeat the label.
+    const GlobalRow *only = nullptr;
+    int found = 0;
+    for (const auto &a : atoms)
+      if (a[0] == row[0] && a[1] == row[1]) {
+        only = &a;
+        ++found;
+      }
+    if (found == 1)
+      kept.push_back(*only);
+  }
+  std::vector<GlobalRow> out{GlobalRow{}};
+  AddRows(out, kept);
+  return out;
+}
+
+ApplyResult GlobalDelete(Workspace &ws, const ConfirmFunction &confirm) {
+  ApplyResult r;
+  if (ws.AtomCount != ws.AsymAtomCount || ws.HCount != ws.AsymHCount ||
+      ws.PeakCount != ws.AsymPeakCount) {
+    // A mark left behind would be deleted by the next compaction.
+    for (auto &marks : ws.DeleteMarks)
+      std::fill(marks.begin(), marks.end(), 0);
+    r.messages.push_back(kExpandedDenied);
+    return r;
+  }
+  const DeleteOutcome d = DeleteMarkedAtoms(ws, confirm);
+  r.messages = d.messages;
+  if (!d.deleted)
+    return r;
+  // The picks pointed into the tables as they were (the compaction already dropped their count).
+  for (auto &flags : ws.SelFlags)
+    std::fill(flags.begin(), flags.end(), 0);
+  EmptySelection(ws);
+  r.ran = true;
+  r.fvarUpdate = true;
+  r.detectConnection = true;
+  r.redraws = 1;
+  CountCellContents(ws);
   return r;
 }
 

@@ -1,6 +1,8 @@
 // Global edition: one operation applied to every atom of a list collected from the atom list;
 // and the overall shift of all coordinates by whole cell translations.
 #pragma once
+#include "orva/editing/apply.h"
+#include "orva/editing/rename_delete.h"
 #include "orva/model/workspace.h"
 
 #include <array>
@@ -51,7 +53,7 @@ struct GlobalInputs {
 
 struct GlobalResult {
   std::vector<std::string> messages;
-  bool runApplyDelete = false; // the marked atoms are removed by the main window's Apply
+  bool runApplyDelete = false; // the marked atoms are removed by GlobalDelete
   bool redraw = false;
 };
 
@@ -59,6 +61,17 @@ struct GlobalResult {
 // changes; with the empty list nothing changes).
 GlobalResult ApplyGlobal(Workspace &ws, GlobalOp op, const std::vector<GlobalRow> &list,
                          const GlobalInputs &in);
+
+// The rows of `selected` that still name an atom of `atoms` (the list filled again after the
+// model changed): the same row, else the one row of that label and kind; the others are dropped.
+std::vector<GlobalRow> FollowRows(const std::vector<GlobalRow> &selected,
+                                  const std::vector<GlobalRow> &atoms);
+
+// The window's Delete: the atoms marked by ApplyGlobal go, with the lines that name them
+// (`confirm` asked first), then the free variables, bonds and cell contents follow. The main
+// window's mode and picks take no part; the selection is emptied when atoms went. While
+// symmetry copies are shown nothing is deleted and the marks are cleared.
+ApplyResult GlobalDelete(Workspace &ws, const ConfirmFunction &confirm);
 
 // Adds whole cell translations to every atom, H atom and peak of the asymmetric unit; the
 // symmetry copies are dropped from the display lists.

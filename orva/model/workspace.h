@@ -345,8 +345,6 @@ struct Workspace {
   // ---- Apply actions, group move, one-atom commands (orva/editing) ----
   // A group-move preview is shown, neither committed nor undone.
   bool UndoMoveAvailable = false;
-  // The Global Edition window's "Delete": Apply then compacts the atoms marked in DeleteMarks.
-  bool GlobalEditionDelete = false;
   // LocateState's vector: Align Vector keeps the vector between its two atoms here.
   double LocateX = 0, LocateY = 0, LocateZ = 0;
 

@@ -104,6 +104,7 @@ void TForm24::Update1Click() {
       main_.windows->Form23->Update1Click();
     main_.DetectConnection();
     main_.DrawMolecule();
+    main_.NotifyModelChanged(); // the label may have changed
   });
 }
 

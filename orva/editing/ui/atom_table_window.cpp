@@ -127,6 +127,7 @@ void TForm2::Refresh() {
   if (main_.windows && main_.windows->Form23)
     main_.windows->Form23->Update1Click();
   main_.XYZBUpdateClick();
+  main_.NotifyModelChanged(); // labels and instruction lines may have changed
 }
 
 void TForm2::Button1Click() {
@@ -188,6 +189,7 @@ bool TForm2::Sort(int kind) {
     if (kind == 2 && main_.windows && main_.windows->Form23)
       main_.windows->Form23->Update1Click();
     main_.DetectConnection();
+    main_.NotifyModelChanged(); // the atoms' order and numbers changed
     sorted = true;
   });
   return sorted;
@@ -211,6 +213,7 @@ void TForm2::SimplifytheLabelingfromShelxt1Click() {
     Refill();
     main_.DuplicationCheckClick();
     main_.DrawMolecule();
+    main_.NotifyModelChanged();
   });
 }
 

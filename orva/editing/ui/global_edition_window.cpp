@@ -109,6 +109,7 @@ TForm27::TForm27(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(mai
   connect(multiRem, &QPushButton::clicked, this, &TForm27::Button1Click);
   connect(SpinEdit3, &QSpinBox::valueChanged, this, &TForm27::SpinEdit3Change);
   connect(apply, &QPushButton::clicked, this, &TForm27::Button4Click);
+  connect(&main_, &TForm1::ModelChanged, this, &TForm27::FollowModel);
   resize(720, 560);
 }
 
@@ -121,6 +122,15 @@ void TForm27::Fill() {
   SpinEdit1->setValue(0);
   SpinEdit2->setValue(0);
   AtomsModel->Reset(static_cast<int>(Atoms.size()));
+  ShowSelected();
+}
+
+void TForm27::FollowModel() {
+  if (!isVisible())
+    return;
+  const std::vector<GlobalRow> chosen = Selected;
+  Fill();
+  Selected = FollowRows(chosen, Atoms);
   ShowSelected();
 }
 
@@ -203,20 +213,17 @@ void TForm27::Button4Click() {
     for (const auto &m : r.messages)
       main_.dialogs.Message(m);
     if (r.runApplyDelete) {
-      Workspace &ws = main_.ws;
-      const int saved = ws.PickCount;
-      if (ws.PickList.size() < 2)
-        ws.PickList.resize(2, {0, 0}); // the list counts from 1
-      ws.PickCount = 1;
-      ws.GlobalEditionDelete = true;
-      main_.ApplyButtonClick();
-      ws.PickCount = saved;
+      // Only the deletion and what follows it: the main window's mode does not run.
+      common::Dialogs &d = main_.dialogs;
+      main_.RunApplyResult(
+          GlobalDelete(main_.ws, [&d](const std::string &q) { return d.Question(q); }));
       Fill();
     }
     if (r.redraw) {
       main_.DetectConnection();
       main_.DrawMolecule();
       Fill();
+      main_.NotifyModelChanged();
     }
   });
 }

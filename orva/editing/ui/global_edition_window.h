@@ -38,6 +38,8 @@ public slots:
   void CheckBoxClick(int n);
   void SpinEdit3Change();
   void Button4Click();
+  // Atoms were deleted, renamed or added elsewhere: both lists show the model again.
+  void FollowModel();
 
 protected:
   void closeEvent(QCloseEvent *e) override;

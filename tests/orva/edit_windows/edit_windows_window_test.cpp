@@ -1,5 +1,6 @@
 // The atom table, fixing, editor and global edition windows on an opened structure.
 #include "orva/app/ui/windows.h"
+#include "orva/editing/selection.h"
 #include "orva/editing/ui/atom_editor_window.h"
 #include "orva/editing/ui/atom_table_window.h"
 #include "orva/editing/ui/fixing_codes_window.h"
@@ -147,6 +148,100 @@ TEST_F(EditWindows, GlobalEditionFixesTheSelectedAtoms) {
   g.CheckBoxClick(12);
   EXPECT_FALSE(g.CheckBox[3]->isChecked());
   EXPECT_EQ(g.Selected.size(), static_cast<size_t>(ws().AsymHCount));
+}
+
+// The row of `label` in a Global Edition list, or -1.
+int RowOf(const std::vector<GlobalRow> &rows, const std::string &label) {
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (common::TrimControl(rows[r][0]) == label)
+      return static_cast<int>(r);
+  return -1;
+}
+
+TEST_F(EditWindows, GlobalDeleteRemovesOnlyTheListedAtomsWhateverTheMainModeAndPicks) {
+  TForm27 &g = *windows->Form27;
+  w().GlobalEdit1Click();
+  ASSERT_TRUE(g.isVisible());
+  g.CheckBox[1]->setChecked(true);
+  g.CheckBoxClick(1);
+  auto globalDelete = [&](const std::string &label) {
+    g.SpinEdit1->setValue(RowOf(g.Atoms, label));
+    g.StringGrid1DblClick();
+    g.Button4Click();
+  };
+  const int atoms = ws().AsymAtomCount;
+  // The main window is in the Name mode with O1 still picked: that pick takes no part.
+  w().ModeCommandClick(ModeCommand::Name1);
+  Pick(ws(), NonH, Index("O1"));
+  globalDelete("C1");
+  EXPECT_EQ(ws().AsymAtomCount, atoms - 1);
+  EXPECT_EQ(Index("C1"), 0);
+  ASSERT_GT(Index("O1"), 0);
+  EXPECT_EQ(ws().AtomElem[Index("O1")], 3);
+  // Nor a stale pick in the HFIX mode: no HFIX line is inserted for it.
+  w().ModeCommandClick(ModeCommand::HFIX1);
+  Pick(ws(), NonH, Index("C3"));
+  globalDelete("C2");
+  EXPECT_EQ(ws().AsymAtomCount, atoms - 2);
+  EXPECT_EQ(Index("C2"), 0);
+  EXPECT_FALSE(HeaderNames("HFIX"));
+  EXPECT_EQ(g.Atoms.size(), static_cast<size_t>(ws().AsymAtomCount + ws().AsymHCount));
+  EXPECT_TRUE(IsEmptyList(g.Selected));
+  w().Save1Click();
+  int o1Lines = 0;
+  for (const auto &l : common::ReadLines(work / "p21c.ins")) {
+    EXPECT_NE(l.rfind("C1 ", 0), 0u) << l;
+    EXPECT_NE(l.rfind("C2 ", 0), 0u) << l;
+    o1Lines += l.rfind("O1 ", 0) == 0;
+  }
+  EXPECT_EQ(o1Lines, 1);
+}
+
+TEST_F(EditWindows, GlobalEditionListsFollowAtomsDeletedRenamedOrAddedElsewhere) {
+  TForm27 &g = *windows->Form27;
+  w().GlobalEdit1Click();
+  for (const char *label : {"C3", "O1"}) {
+    g.SpinEdit1->setValue(RowOf(g.Atoms, label));
+    g.StringGrid1DblClick();
+  }
+  auto listed = [&] {
+    return g.Atoms.size() == static_cast<size_t>(ws().AsymAtomCount + ws().AsymHCount);
+  };
+  // Deleted in the main window: C1 leaves the list, the chosen atoms keep their place.
+  w().ModeCommandClick(ModeCommand::Delete2);
+  Pick(ws(), NonH, Index("C1"));
+  w().ApplyButtonClick();
+  ASSERT_EQ(Index("C1"), 0);
+  EXPECT_TRUE(listed());
+  EXPECT_EQ(RowOf(g.Atoms, "C1"), -1);
+  ASSERT_EQ(g.Selected.size(), 2u);
+  EXPECT_EQ(g.Selected[0], g.Atoms[static_cast<size_t>(RowOf(g.Atoms, "C3"))]);
+  EXPECT_EQ(g.Selected[1], g.Atoms[static_cast<size_t>(RowOf(g.Atoms, "O1"))]);
+  // Renamed in the atom table.
+  TForm2 &t = *windows->Form2;
+  w().XYZBUpdateClick();
+  t.StringGrid1SelectCell(1, Index("C2"));
+  t.Edit1->setText("C99");
+  t.Button1Click();
+  ASSERT_GT(Index("C99"), 0);
+  EXPECT_GE(RowOf(g.Atoms, "C99"), 0);
+  EXPECT_EQ(RowOf(g.Atoms, "C2"), -1);
+  // Added from a peak in the main window.
+  const int atoms = ws().AsymAtomCount;
+  w().ModeCommandClick(ModeCommand::Name1);
+  Pick(ws(), Peak, 1);
+  w().ApplyButtonClick();
+  ASSERT_EQ(ws().AsymAtomCount, atoms + 1);
+  EXPECT_TRUE(listed());
+  EXPECT_EQ(g.Atoms[static_cast<size_t>(atoms) - 1][2], std::to_string(atoms));
+  // The Delete of the window acts on the chosen atoms as they are now.
+  g.CheckBox[1]->setChecked(true);
+  g.CheckBoxClick(1);
+  g.Button4Click();
+  EXPECT_EQ(Index("C3"), 0);
+  EXPECT_EQ(Index("O1"), 0);
+  EXPECT_GT(Index("C99"), 0);
+  EXPECT_EQ(ws().AsymAtomCount, atoms - 1);
 }
 
 TEST_F(EditWindows, OverallShiftMovesAndRedraws) {

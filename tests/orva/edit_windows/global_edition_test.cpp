@@ -1,5 +1,6 @@
 // Global edition's lists and operations, and the overall shift.
 #include "orva/editing/global_edition.h"
+#include "orva/editing/picking.h"
 
 #include "common/errors.h"
 #include "editing_fixture.h"
@@ -92,6 +93,49 @@ TEST(GlobalEdition, FixReleaseIsoAndDeleteAllHs) {
   EXPECT_TRUE(r.redraw);
   EXPECT_EQ(ws.AsymHCount, 0);
   EXPECT_EQ(ws.LinesBefore[1][3], std::vector<std::string>{"REM riding"});
+}
+
+TEST(GlobalEdition, DeleteCompactsOnlyTheMarkedAtoms) {
+  // The main window's Name mode with O1 picked: neither the mode nor the pick runs.
+  Workspace ws = editingtest::SmallStructure();
+  ws.Mouse.Mode = MouseMode::Name;
+  ws.PickCount = 1;
+  ws.PickList[1] = {1, 7};
+  ws.SelFlags[1][7] = 1;
+  ASSERT_TRUE(
+      ApplyGlobal(ws, GlobalOp::Delete, {{"C1", "1", "1"}, {"H2", "2", "2"}}, {}).runApplyDelete);
+  ApplyResult r = GlobalDelete(ws, {});
+  EXPECT_TRUE(r.ran);
+  EXPECT_TRUE(r.fvarUpdate);
+  EXPECT_EQ(ws.AtomLabels[1], "C2");
+  EXPECT_EQ(ws.AsymAtomCount, 6);
+  EXPECT_EQ(ws.AtomLabels[6], "O1");
+  EXPECT_EQ(ws.AtomElem[6], 4);
+  EXPECT_EQ(ws.AsymHCount, 2);
+  EXPECT_EQ(ws.PickCount, 0);
+  EXPECT_EQ(ws.SelFlags[1][7], 0);
+  EXPECT_DOUBLE_EQ(ws.UnitCounts[1], 4 * 4.5); // five C, one of them half, four positions
+
+  // With copies shown nothing goes, and no mark is left for a later delete.
+  ws.AtomCount = 12;
+  ApplyGlobal(ws, GlobalOp::Delete, {{"C2", "1", "1"}}, {});
+  r = GlobalDelete(ws, {});
+  EXPECT_EQ(r.messages, std::vector<std::string>{kExpandedDenied});
+  EXPECT_FALSE(r.ran);
+  EXPECT_EQ(ws.AtomLabels[1], "C2");
+  EXPECT_EQ(ws.DeleteMarks[1][1], 0);
+}
+
+TEST(GlobalEditionLists, ChosenAtomsFollowTheRefilledList) {
+  const std::vector<GlobalRow> atoms{{"C2", "1", "1"}, {"C9", "1", "2"}, {"O1", "1", "3"},
+                                     {"C5", "1", "4"}, {"C5", "1", "5"}, {"H1", "2", "1"}};
+  // Same row; moved up after a deletion; renamed (gone); a label residues repeat; an H atom.
+  const std::vector<GlobalRow> chosen{
+      {"C2", "1", "1"}, {"O1", "1", "4"}, {"C3", "1", "2"}, {"C5", "1", "6"}, {"H1", "2", "1"}};
+  EXPECT_EQ(FollowRows(chosen, atoms),
+            (std::vector<GlobalRow>{{"C2", "1", "1"}, {"O1", "1", "3"}, {"H1", "2", "1"}}));
+  EXPECT_EQ(FollowRows({{"C3", "1", "2"}}, atoms), std::vector<GlobalRow>{GlobalRow{}});
+  EXPECT_EQ(FollowRows({GlobalRow{}}, atoms), std::vector<GlobalRow>{GlobalRow{}});
 }
 
 TEST(OverallShift, MovesEverythingAndDropsCopies) {

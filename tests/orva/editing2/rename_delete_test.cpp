@@ -251,15 +251,4 @@ TEST(RenameDelete, DeleteAndNameAreRefusedWhileCopiesAreShown) {
   EXPECT_EQ(r.messages, std::vector<std::string>{kExpandedDenied});
   EXPECT_EQ(ws.AsymAtomCount, 7);
   EXPECT_EQ(ws.AtomLabels[2], "C2");
-
-  // The Global Edition window's delete compacts what it marked.
-  ws = editingtest::SmallStructure();
-  ws.DeleteMarks[1][1] = ws.DeleteMarks[3][2] = 1;
-  ws.PickCount = 1;
-  ws.GlobalEditionDelete = true;
-  ws.Mouse.Mode = MouseMode::None;
-  ApplyButton(ws, {});
-  EXPECT_EQ(ws.AtomLabels[1], "C2");
-  EXPECT_EQ(ws.PeakCount, 1);
-  EXPECT_FALSE(ws.GlobalEditionDelete);
 }
