@@ -1,5 +1,6 @@
 // The access name of the maintenance view: a setting kept in maintenance.inf in the program
-// folder, compared with the name of a file the user picks.
+// folder, compared with the name of a file the user picks. Nothing ships that file: each
+// installation that wants the view writes its own.
 #pragma once
 #include <filesystem>
 #include <string>

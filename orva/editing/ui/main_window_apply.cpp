@@ -284,10 +284,14 @@ void TForm1::ShowHideClick() {
 
 void TForm1::N24Click() {
   common::Guarded(dialogs, [&] {
+    // No access name is configured in this installation: no file can pass the lock.
+    const std::string accessName = ReadMaintenanceAccessName(ws.Paths.StartupDir);
+    if (accessName.empty())
+      return;
     const auto chosen = dialogs.OpenFile("Maintenance Only", ws.Paths.WorkDir, "");
     if (!chosen)
       return;
-    if (!MaintenanceNameMatches(*chosen, ReadMaintenanceAccessName(ws.Paths.StartupDir)))
+    if (!MaintenanceNameMatches(*chosen, accessName))
       return;
     if (GroupBox1->isVisible() || GroupBox2->isVisible()) {
       GroupBox1->hide();

@@ -239,7 +239,16 @@ TEST_F(ApplySession, HideShowAndTheMaintenanceView) {
   EXPECT_TRUE(w().Panel5->isVisible());
   EXPECT_EQ(w().ShowHide->text(), "Hide");
 
+  // No access name is shipped: without the settings file the command does nothing at all.
+  ASSERT_EQ(ReadMaintenanceAccessName(program.path()), "");
+  dialogs.openFiles = {work / "anything"};
+  dialogs.openDirs.clear();
+  w().N24->trigger();
+  EXPECT_TRUE(dialogs.openDirs.empty());
+  EXPECT_FALSE(w().GroupBox1->isVisible());
+
   // The access name comes from the settings file of the program folder.
+  common::WriteLines(MaintenanceSettingsFile(program.path()), {"Key4Test9Access1#"});
   const std::string name = ReadMaintenanceAccessName(program.path());
   ASSERT_EQ(name.size(), 17u);
   std::string wrongCase = name;

@@ -59,3 +59,8 @@ TEST(ShippedElemsInf, EveryElementWithGemmiWeightAndRadius) {
   EXPECT_EQ(seen.size(), 104u) << "H to Lr and D";
   EXPECT_TRUE(seen.count("Lr") && seen.count("D") && !seen.count("Rf"));
 }
+
+// The maintenance view's access name is a setting of each installation, never shipped.
+TEST(ShippedData, HoldsNoMaintenanceAccessName) {
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(SUITE_DATA_DIR) / "maintenance.inf"));
+}
