@@ -256,13 +256,15 @@ void TForm1::CheckBox33Click() {
   ViewState &v = ws.View;
   v.PaintHeight = PaintBox1->height();
   v.PaintWidth = PaintBox1->width();
-  PaintBox1->SyncCanvasSize();
-  common::Canvas &c = PaintBox1->Canvas();
-  c.state.penColor = ws.Graphics.Colors[2];
-  c.state.brushColor = ws.Graphics.Colors[1];
-  c.state.brushStyle = common::BrushStyle::Solid;
-  c.Rectangle(-3, -3, v.PaintWidth + 3, v.PaintHeight + 3);
-  PaintBox1->Present();
+  if (PaintBox1->HasArea()) {
+    PaintBox1->SyncCanvasSize();
+    common::Canvas &c = PaintBox1->Canvas();
+    c.state.penColor = ws.Graphics.Colors[2];
+    c.state.brushColor = ws.Graphics.Colors[1];
+    c.state.brushStyle = common::BrushStyle::Solid;
+    c.Rectangle(-3, -3, v.PaintWidth + 3, v.PaintHeight + 3);
+    PaintBox1->Present();
+  }
 
   const auto &ranges = GraphicsSizeRanges();
   int width = ws.Graphics.Sizes[1], ball = ws.Graphics.Sizes[2];

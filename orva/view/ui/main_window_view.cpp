@@ -233,6 +233,9 @@ RenderOptions TForm1::ViewRenderOptions() const {
 }
 
 void TForm1::DrawMolecule() {
+  // A squeezed surface shows nothing, and its zero paint scale would collapse the picture.
+  if (!PaintBox1->HasArea())
+    return;
   if (!DrawSpecialPicture()) {
     PaintBox1->SyncCanvasSize();
     orva::DrawMolecule(ws, PaintBox1->Canvas(), ViewRenderOptions());
