@@ -15,8 +15,11 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orva {
 
@@ -31,6 +34,28 @@ bool SameRows(const std::vector<ElementDefinition> &a, const std::vector<Element
   return true;
 }
 
+// The focus makes a grid cell current without the user choosing it: that cell is neither
+// chosen nor shown selected, so Apply cannot write over carbon's symbol by accident. A click,
+// or a key moving on from the current cell, chooses a cell.
+class ElementGrid : public QTableWidget {
+public:
+  using QTableWidget::QTableWidget;
+
+protected:
+  void focusInEvent(QFocusEvent *e) override {
+    const bool hadCurrent = currentIndex().isValid();
+    {
+      QSignalBlocker quiet(this);
+      QTableWidget::focusInEvent(e);
+    }
+    if (!hadCurrent)
+      clearSelection();
+  }
+};
+
+// The design widths, widened where a title or a value would be cut.
+const int ColumnWidths[6] = {30, 31, 32, 46, 46, 77};
+
 } // namespace
 
 TForm17::TForm17(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(main) {
@@ -38,11 +63,8 @@ TForm17::TForm17(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(mai
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto *box = new QWidget(this);
   auto *column = new QVBoxLayout(box);
-  StringGrid1 = new QTableWidget(0, 6, box);
+  StringGrid1 = new ElementGrid(0, 6, box);
   StringGrid1->setHorizontalHeaderLabels({"Lab 1", "Lab 2", "Lab 3", "AW", "Radius", "Color Code"});
-  const int widths[6] = {30, 31, 32, 46, 46, 77};
-  for (int c = 0; c < 6; ++c)
-    StringGrid1->setColumnWidth(c, widths[c]);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid1->verticalHeader()->setDefaultSectionSize(20);
@@ -68,11 +90,27 @@ TForm17::TForm17(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(mai
     if (r >= 0 && c >= 0)
       StringGrid1SelectCell(c, r + 1);
   });
+  // A click on the current cell that is not chosen yet (the one the focus made current).
+  connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int r, int c) {
+    if (r >= 0 && c >= 0 && !(SelectedRow == r + 1 && SelectedColumn == c))
+      StringGrid1SelectCell(c, r + 1);
+  });
   QMenu *file = menuBar()->addMenu("File");
   file->addAction("Save Settings", this, guarded(&TForm17::SaveElemInfClick));
   file->addAction("Exit", this, guarded(&TForm17::Exit1Click));
   ShowDefinitions();
-  resize(330, 520);
+  const QMargins m = column->contentsMargins();
+  const int gridWidth = StringGrid1->verticalHeader()->sizeHint().width() +
+                        StringGrid1->horizontalHeader()->length() +
+                        StringGrid1->verticalScrollBar()->sizeHint().width() +
+                        2 * StringGrid1->frameWidth();
+  resize(std::max(330, gridWidth + m.left() + m.right()), 520);
+}
+
+void TForm17::FitColumns() {
+  StringGrid1->resizeColumnsToContents();
+  for (int c = 0; c < 6; ++c)
+    StringGrid1->setColumnWidth(c, std::max(ColumnWidths[c], StringGrid1->columnWidth(c)));
 }
 
 void TForm17::SetCell(int row, int column) {
@@ -97,6 +135,7 @@ void TForm17::ShowDefinitions() {
     for (int c = 0; c < 6; ++c)
       SetCell(r, c);
   shown_ = rows;
+  FitColumns();
 }
 
 void TForm17::FollowModel() {
@@ -138,6 +177,7 @@ void TForm17::Button1Click() {
     throw common::CommandStopped("Select a cell of the element table first.");
   ApplyElementCell(main_.ws, SelectedRow, SelectedColumn, common::FromQ(Edit1->text()));
   SetCell(SelectedRow, SelectedColumn);
+  FitColumns();
   shown_ = main_.ws.ElementDefinitions;
   AssignRadius();
   main_.DetectConnection();
@@ -155,6 +195,7 @@ void TForm17::Button2Click() {
   for (int c = 0; c < 6; ++c)
     SetCell(r, c);
   shown_ = rows;
+  FitColumns();
 }
 
 void TForm17::SaveElemInfClick() {

@@ -44,6 +44,8 @@ protected:
 
 private:
   void SetCell(int row, int column);
+  // Every title and value shows whole.
+  void FitColumns();
   void AssignRadius();
   TForm1 &main_;
   std::vector<ElementDefinition> shown_;
