@@ -52,6 +52,26 @@ const std::array<SizeRange, 11> &GraphicsSizeRanges() {
   return ranges;
 }
 
+bool ParseColorText(std::string_view text, int &value) {
+  if (text.empty() || text.size() > 8)
+    return false;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v > MaxColorValue)
+    return false;
+  value = v;
+  return true;
+}
+
+std::string ColorRangeMessage(const std::string &text) {
+  return "'" + text + "' is not a colour: colours are whole numbers from 0 to " +
+         std::to_string(MaxColorValue);
+}
+
 GraphicsSettings ReadGraphicsSettings(const fs::path &file, const std::string &shownName) {
   auto lines = common::ReadLines(file);
   GraphicsSettings g;
@@ -62,6 +82,8 @@ GraphicsSettings ReadGraphicsSettings(const fs::path &file, const std::string &s
     std::string text = common::TrimControl(lines[static_cast<size_t>(n - 1)]);
     int value = IntAt(text, shownName, n);
     if (n <= ColorCount) {
+      if (!ParseColorText(text, value))
+        throw common::ConversionError(LineMessage(shownName, n, ColorRangeMessage(text)));
       g.Colors[static_cast<size_t>(n)] = value;
       g.ColorTexts[static_cast<size_t>(n)] = text;
     } else {

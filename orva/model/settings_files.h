@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace orva {
 
@@ -16,8 +17,16 @@ struct SizeRange {
 // [1..10], in the order of the file's lines 12 to 21.
 const std::array<SizeRange, 11> &GraphicsSizeRanges();
 
+// A colour is a platform integer (blue * 65536 + green * 256 + red), written in digits.
+inline constexpr int MaxColorValue = 16777215;
+// The colour of `text`; false unless it is digits only, worth 0 to MaxColorValue.
+bool ParseColorText(std::string_view text, int &value);
+// Why `text` is refused as a colour.
+std::string ColorRangeMessage(const std::string &text);
+
 // Reads a graphics settings file: exactly 21 lines, each one integer (11 colours, 10 sizes).
-// Throws ConversionError naming the file and the line when a line is missing or not a number;
+// Throws ConversionError naming the file and the line when a line is missing, not a number or
+// (lines 1 to 11) not a colour;
 // `shownName` is the name used in that message.
 GraphicsSettings ReadGraphicsSettings(const std::filesystem::path &file,
                                       const std::string &shownName);

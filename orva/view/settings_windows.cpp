@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/model/settings_files.h"
 
 namespace orva {
 namespace fs = std::filesystem;
@@ -11,7 +12,10 @@ std::vector<std::string> GraphicsSettingsLines(const std::array<std::string, 12>
                                                const std::array<int, 11> &sizes) {
   std::vector<std::string> lines;
   for (size_t n = 1; n <= 11; ++n) {
-    common::ParseInt(colorTexts[n]); // a file the next open cannot read is never written
+    // A file the next open cannot read is never written.
+    int value = common::ParseInt(colorTexts[n]);
+    if (!ParseColorText(colorTexts[n], value))
+      throw common::ConversionError(ColorRangeMessage(colorTexts[n]));
     lines.push_back(colorTexts[n]);
   }
   for (size_t n = 1; n <= 10; ++n)

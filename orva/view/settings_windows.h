@@ -11,7 +11,8 @@
 namespace orva {
 
 // The 21 lines of a graphics settings file: the eleven colour texts as they stand (each must
-// be an integer: a ConversionError otherwise, before anything is written), then the ten sizes.
+// be a colour, 0 to 16777215: a ConversionError otherwise, before anything is written), then
+// the ten sizes.
 std::vector<std::string> GraphicsSettingsLines(const std::array<std::string, 12> &colorTexts,
                                                const std::array<int, 11> &sizes);
 // Writes `lines` to startupDir/name (CR LF, through a temporary file). Throws FileError.

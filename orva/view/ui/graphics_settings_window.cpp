@@ -13,13 +13,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QSpinBox>
+#include <QValidator>
 
 namespace orva {
 
@@ -51,6 +51,19 @@ const char *const SizeCaptions[11] = {"",
 
 const char *const SettingsFilter = "Settings files (*.inf *.INF)";
 
+// Digits only, at most MaxColorValue: an edit never holds a text the renderer or the next
+// open would refuse (a locale's validator lets signs and group separators through).
+class ColorValidator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString &input, int &) const override {
+    if (input.isEmpty())
+      return Intermediate;
+    int value = 0;
+    return ParseColorText(input.toStdString(), value) ? Acceptable : Invalid;
+  }
+};
+
 bool SameSettings(const GraphicsSettings &a, const GraphicsSettings &b) {
   return a.Colors == b.Colors && a.Sizes == b.Sizes && a.ColorTexts == b.ColorTexts;
 }
@@ -80,7 +93,7 @@ TForm18::TForm18(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(mai
                            &Edit6,  &Edit7, &Edit8, &Edit9, &Edit10, &Edit11};
   for (int n = 1; n <= 11; ++n) {
     auto *e = new QLineEdit(box);
-    e->setValidator(new QIntValidator(0, 16777215, e));
+    e->setValidator(new ColorValidator(e));
     e->installEventFilter(this);
     *edits[n] = edits_[static_cast<size_t>(n)] = e;
     grid->addWidget(new QLabel(ColorCaptions[n], box), n, 0);
@@ -151,7 +164,7 @@ void TForm18::FollowModel() {
 void TForm18::ColorTyped(int n) {
   std::string text = common::FromQ(ColorEdit(n)->text());
   int value = 0;
-  if (!common::TryParseInt(text, value))
+  if (!ParseColorText(text, value))
     return;
   GraphicsSettings &g = main_.ws.Graphics;
   g.Colors[static_cast<size_t>(n)] = value;
@@ -206,16 +219,18 @@ void TForm18::SaveSettings1Click() {
   std::array<int, 11> sizes{};
   for (int n = 1; n <= 10; ++n)
     sizes[static_cast<size_t>(n)] = SizeSpin(n)->value();
-  const auto lines = GraphicsSettingsLines(texts, sizes); // refuses a colour that is no number
+  const auto lines = GraphicsSettingsLines(texts, sizes); // refuses a text that is no colour
   auto chosen = main_.dialogs.SaveFile("Save Settings", ws.Paths.StartupDir,
                                        ws.Paths.GraphicsIniName, SettingsFilter);
   if (!chosen)
     return;
   // Only the name is kept: the file always goes to the program folder, where opens read it.
-  ws.Paths.GraphicsIniName = SettingsFileName(*chosen);
+  // A save that fails throws its reason before the name changes.
+  const std::string name = SettingsFileName(*chosen);
+  SaveGraphicsSettingsFile(ws.Paths.StartupDir, name, lines);
+  ws.Paths.GraphicsIniName = name;
   graphicsinf->setText(common::ToQ(ws.Paths.GraphicsIniName));
   shownName_ = ws.Paths.GraphicsIniName;
-  SaveGraphicsSettingsFile(ws.Paths.StartupDir, ws.Paths.GraphicsIniName, lines);
 }
 
 void TForm18::OpenSettings1Click() {

@@ -1,4 +1,5 @@
 #include "common/dialogs.h"
+#include "common/errors.h"
 #include "common/pacing.h"
 #include "common/ui/guarded.h"
 #include "common/ui/image_canvas.h"
@@ -17,11 +18,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -399,4 +404,154 @@ TEST(ElementDefinitionsWindow, ApplyWritesTheSelectedCellAndTheFirstRadiusBondsT
   f.StringGrid1SelectCell(5, 1);
   EXPECT_EQ(ws.ElementDefinitions[1].Fields[5], "255");
   EXPECT_EQ(ws.ElemColors[1], 255);
+}
+
+TEST(ElementDefinitionsWindow, NoCellIsChosenBeforeAClick) {
+  Program p;
+  LoadElemsInfClick(p.w->ws);
+  const std::string shipped = testsupport::ReadAll(p.dir / "elems.inf");
+  TForm17 &f = p.Elements();
+  p.w->DefineElements1Click();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  // The grid takes the focus and makes carbon's label its current cell, but chooses nothing.
+  f.StringGrid1->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(f.StringGrid1->hasFocus());
+  EXPECT_EQ(f.Edit1->text(), "");
+  EXPECT_TRUE(f.StringGrid1->selectedItems().isEmpty());
+  // Apply and Enter refuse, and Save writes carbon's row as it was.
+  f.Edit1->setText("Xx");
+  QTest::keyClick(f.Edit1, Qt::Key_Return);
+  QTest::mouseClick(f.Button1, Qt::LeftButton);
+  EXPECT_EQ(p.dialogs.messages,
+            std::vector<std::string>(2, "Select a cell of the element table first."));
+  EXPECT_EQ(p.w->ws.ElementDefinitions[1].Fields[0], "C");
+  f.SaveElemInfClick();
+  EXPECT_EQ(testsupport::ReadAll(p.dir / "elems.inf"), shipped);
+
+  // A click chooses a cell, the keys move on from it, and a click on the chosen colour cell
+  // asks for a colour once.
+  auto click = [&](int row, int column) {
+    const QRect cell = f.StringGrid1->visualItemRect(f.StringGrid1->item(row, column));
+    QTest::mouseClick(f.StringGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  };
+  click(0, 0);
+  EXPECT_EQ(f.Edit1->text(), "C");
+  click(1, 3);
+  EXPECT_EQ(f.Edit1->text().toStdString(), p.w->ws.ElementDefinitions[2].Fields[3]);
+  QTest::keyClick(f.StringGrid1, Qt::Key_Down);
+  EXPECT_EQ(f.Edit1->text().toStdString(), p.w->ws.ElementDefinitions[3].Fields[3]);
+  p.dialogs.colors = {std::nullopt, std::nullopt};
+  click(2, 5);
+  EXPECT_EQ(p.dialogs.colors.size(), 1u);
+  EXPECT_EQ(f.Edit1->text().toStdString(), p.w->ws.ElementDefinitions[3].Fields[5]);
+}
+
+TEST(ElementDefinitionsWindow, ColumnsShowTheirTitlesAndEveryValueWhole) {
+  Program p;
+  LoadElemsInfClick(p.w->ws);
+  TForm17 &f = p.Elements();
+  p.w->DefineElements1Click();
+  QTableWidget *g = f.StringGrid1;
+  ASSERT_EQ(g->horizontalHeaderItem(0)->text(), "Lab 1");
+  ASSERT_EQ(g->item(0, 3)->text(), "12.0107");
+  QStyleOptionViewItem option;
+  option.initFrom(g->viewport());
+  for (int c = 0; c < 6; ++c) {
+    const std::string title = g->horizontalHeaderItem(c)->text().toStdString();
+    EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << title;
+    for (int r = 0; r < g->rowCount(); ++r) {
+      const QModelIndex index = g->model()->index(r, c);
+      EXPECT_GE(g->columnWidth(c), g->itemDelegate()->sizeHint(option, index).width())
+          << title << " " << g->item(r, c)->text().toStdString();
+    }
+  }
+}
+
+TEST(GraphicsSettingsWindow, ColoursAreWholeNumbersFromZeroTo16777215WhileTyping) {
+  Program p;
+  TForm18 &f = p.Graphics();
+  const GraphicsSettings &g = p.w->ws.Graphics;
+  struct Case {
+    const char *typed, *shown;
+    int color;
+  };
+  for (const Case &c : {Case{"16777215", "16777215", 16777215},
+                        Case{"16777216", "1677721", 1677721}, Case{"99999999", "9999999", 9999999},
+                        Case{"-5", "5", 5}, Case{"+7", "7", 7}, Case{"1,000", "1000", 1000},
+                        Case{"12 3", "123", 123}, Case{"2.5", "25", 25}, Case{"0x10", "010", 10}}) {
+    f.Edit2->clear();
+    QTest::keyClicks(f.Edit2, c.typed);
+    EXPECT_EQ(f.Edit2->text().toStdString(), c.shown) << c.typed;
+    EXPECT_EQ(g.Colors[2], c.color) << c.typed;
+  }
+}
+
+TEST(GraphicsSettingsWindow, SettingsFilesHoldOnlyColoursFromZeroTo16777215) {
+  Program p;
+  TForm18 &f = p.Graphics();
+  // Reading: a colour outside the range is refused, naming the file and its line.
+  for (const char *bad : {"-5", "16777216", "+5"}) {
+    std::string lines;
+    for (int n = 1; n <= 21; ++n)
+      lines += (n == 4 ? bad : n <= 11 ? "0" : "2") + std::string("\r\n");
+    p.dir.Write("bad.inf", lines);
+    try {
+      ReadGraphicsSettings(p.dir / "bad.inf", "bad.inf");
+      ADD_FAILURE() << bad << " was read";
+    } catch (const common::ConversionError &e) {
+      EXPECT_EQ(std::string(e.what()).rfind("bad.inf, line 4: ", 0), 0u) << e.what();
+    }
+  }
+  // Saving: a colour text outside the range writes nothing and keeps the name.
+  const std::string shipped = testsupport::ReadAll(p.dir / "graphics1.inf");
+  for (const char *bad : {"16777216", "-1", ""}) {
+    f.Edit3->setText(bad);
+    p.dialogs.saveFiles = {p.dir / "graphics1.inf"};
+    p.dialogs.messages.clear();
+    common::Guarded(p.dialogs, [&] { f.SaveSettings1Click(); });
+    EXPECT_EQ(p.dialogs.messages.size(), 1u) << bad;
+    EXPECT_EQ(testsupport::ReadAll(p.dir / "graphics1.inf"), shipped) << bad;
+  }
+}
+
+TEST(GraphicsSettingsWindow, AFailedSaveKeepsTheNameAndSaysWhy) {
+  Program p;
+  TForm18 &f = p.Graphics();
+  fs::create_directories(p.dir / "taken.inf");
+  p.dialogs.saveFiles = {p.dir / "taken.inf"};
+  common::Guarded(p.dialogs, [&] { f.SaveSettings1Click(); });
+  ASSERT_EQ(p.dialogs.messages.size(), 1u);
+  EXPECT_NE(p.dialogs.messages[0].find("taken.inf"), std::string::npos) << p.dialogs.messages[0];
+  EXPECT_NE(p.dialogs.messages[0].find("directory"), std::string::npos) << p.dialogs.messages[0];
+  EXPECT_EQ(p.w->ws.Paths.GraphicsIniName, "graphics1.inf");
+  EXPECT_EQ(f.graphicsinf->text(), "graphics1.inf");
+  f.hide();
+  f.show(); // the window follows the name again
+  EXPECT_EQ(f.graphicsinf->text(), "graphics1.inf");
+}
+
+TEST(MainView, NothingIsDrawnOnASurfaceWithoutWidthOrHeight) {
+  Opened o;
+  PaintBox *box = o.w->PaintBox1;
+  const QImage before = box->Canvas().Image().copy();
+  ASSERT_GT(before.width(), 1);
+  common::SetPausesEnabled(false);
+  for (QSize size : {QSize(0, 400), QSize(500, 0)}) {
+    box->resize(size); // as a layout squeezes it: the resize handler redraws
+    ASSERT_EQ(box->size(), size);
+    const int redraws = o.w->RedrawCount;
+    o.w->DrawMolecule();
+    o.w->Stereo1->trigger();
+    o.w->DrawMolecule();
+    o.w->Stereo1->trigger();
+    o.w->ws.Modes.SADI = true; // the restraint-pick picture
+    common::ResetPauseCount();
+    o.w->DrawMolecule();
+    EXPECT_EQ(common::PauseCount(), 0);
+    o.w->ws.Modes.SADI = false;
+    EXPECT_EQ(o.w->RedrawCount, redraws);
+    EXPECT_TRUE(box->Canvas().Image() == before);
+    EXPECT_EQ(o.w->PaintBox3->Canvas().Image().height(), 1);
+  }
 }
