@@ -1,5 +1,5 @@
-// Benchmarks of the view: bond detection and the drawing of a real structure, packed by
-// lattice translations up to 10,000 displayed atoms.
+// Benchmarks of the view: bond detection, the drawing and the coordinate list of a real
+// structure, packed by lattice translations up to 10,000 displayed atoms.
 #include "common/text_file.h"
 #include "common/ui/image_canvas.h"
 #include "orva/model/settings_files.h"
@@ -7,6 +7,7 @@
 #include "orva/view/bonds.h"
 #include "orva/view/renderer.h"
 #include "orva/view/unit_cell.h"
+#include "orva/view/working_coordinates.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -147,9 +148,26 @@ void BM_DrawMolecule(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * (ws->AtomCount + ws->HCount));
 }
 
+// "List of XYZs": every displayed atom's fractional coordinates back from the view, as the
+// rows of the working-coordinates window.
+void BM_ListOfXyzs(benchmark::State &state) {
+  std::string error;
+  auto ws = Packing(static_cast<int>(state.range(0)), error);
+  if (!ws) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    auto rows = ListedCoordinateRows(*ws);
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.SetItemsProcessed(state.iterations() * (ws->AtomCount + ws->HCount));
+}
+
 BENCHMARK(BM_DetectConnection)->Arg(1065)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetectConnectionPairwise)->Arg(1065)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMolecule)->Arg(1065)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListOfXyzs)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
