@@ -4,7 +4,12 @@
 #include "orva/view/view_model.h"
 #include "orva/view/working_coordinates.h"
 
+#include "common/number_text.h"
+
+#include <cmath>
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <random>
 
 using namespace orva;
 using Row = std::array<std::string, 4>;
@@ -72,4 +77,69 @@ TEST(WorkingCoordinates, TextRule) {
   };
   for (const auto &[v, text] : cases)
     EXPECT_EQ(ListedCoordinateText(v), text) << v;
+}
+
+// Cases at the edges of the 12-character rule: signs of zero, halves at the last place shown
+// (exact binary ties go to the even digit), carries into a new digit, and values too large
+// for 12 characters, which are cut.
+TEST(WorkingCoordinates, TextRuleAtItsEdges) {
+  const std::pair<double, const char *> cases[] = {
+      {-0.0, "0"},
+      {-5e-11, "0"},
+      {1e-10, "0.0000000001"},
+      {2.5e-10, "0.0000000003"},
+      {0.12345678905, "0.1234567891"},
+      {1.00048828125, "1.0004882812"},
+      {1.00146484375, "1.0014648438"},
+      {-1.00048828125, "-1.000488281"},
+      {9.99999999999, "10"},
+      {-9.999999999996, "-10"},
+      {99999.9999999, "100000"},
+      {0.000012345678912, "0.0000123457"},
+      {12345.678901234, "12345.678901"},
+      {0.30000000000000004, "0.3"},
+      {123456.5, "123456.5"},
+      {123456789012.5, "123456789012"},
+      {-12345678901.26, "-12345678901"},
+      {1234567890123456.0, "123456789012"},
+      {1e20, "100000000000"},
+      {1e21, "100000000000"},
+      {-1e21, "-10000000000"},
+      {1e25, "100000000000"},
+  };
+  for (const auto &[v, text] : cases)
+    EXPECT_EQ(ListedCoordinateText(v), text) << std::setprecision(17) << v;
+}
+
+// The text equals the 12-character rule worked on the general number text, over values of
+// every size and over short values carrying rounding noise.
+TEST(WorkingCoordinates, TextFollowsTheGeneralTextOverManyValues) {
+  auto rule = [](double v) {
+    if (std::fabs(v) < 1e-10)
+      v = 0;
+    std::string t = common::FormatGeneralNoExponent(v);
+    if (t.size() <= 12)
+      return t;
+    const size_t point = t.find('.');
+    const int decimals = 12 - static_cast<int>(point == std::string::npos ? t.size() : point) - 1;
+    if (decimals > 0) {
+      t = common::FormatFixed(v, 0, decimals);
+      while (t.back() == '0')
+        t.pop_back();
+      if (t.back() == '.')
+        t.pop_back();
+      if (t == "-0")
+        t = "0";
+    }
+    return t.substr(0, 12);
+  };
+  std::mt19937_64 rng(17);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> scale(-12, 24);
+  for (int n = 0; n < 50000; ++n) {
+    double v = unit(rng) * std::pow(10.0, scale(rng));
+    if (n % 3 == 0) // noise on a short value
+      v = std::nearbyint(v * 64) / 64 + 1e-15 * unit(rng);
+    ASSERT_EQ(ListedCoordinateText(v), rule(v)) << std::setprecision(17) << v;
+  }
 }
