@@ -23,6 +23,7 @@ TForm1::TForm1(common::Dialogs& d, std::filesystem::path startupDir, QWidget* pa
   BuildPicturesUi();
   BuildInfoUi();
   BuildEditWindowsUi();
+  OrderMenus();
 }
 
 TForm1::~TForm1() = default;

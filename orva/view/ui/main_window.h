@@ -490,6 +490,8 @@ public:
           *Crystallography1 = nullptr;
 private:
   void BuildInfoUi();
+  // Each menu's items in their order, after every part has added its own (main_window_menus.cpp).
+  void OrderMenus();
 };
 
 } // namespace orva
