@@ -17,6 +17,9 @@ const char *const kFvarFirstDefined =
     "The requested FVAR should be first defined at the Fixing/FVAR menu!";
 const char *const kIsoTreated = "These Non_Hs are treated isotropically!";
 const char *const kGlobalHAniso = "Hydrogen atoms may not be treated anisotropically in Orva!";
+const char *const kShiftTiedCoordinates =
+    "These atoms' shifted coordinates refer to free variables, so the saved file keeps them "
+    "where they were: ";
 
 namespace {
 
@@ -277,6 +280,25 @@ void ShiftAllCoordinates(Workspace &ws, int sx, int sy, int sz) {
       ws.FracY[k][U(i)] += sy;
       ws.FracZ[k][U(i)] += sz;
     }
+}
+
+std::string ShiftTiedMessage(const Workspace &ws, int sx, int sy, int sz) {
+  const int shifts[4] = {0, sx, sy, sz};
+  const int counts[3] = {0, ws.AsymAtomCount, ws.AsymHCount};
+  std::string labels;
+  for (size_t k = 1; k <= 2; ++k) {
+    const auto &names = k == 1 ? ws.AtomLabels : ws.HLabels;
+    for (int i = 1; i <= counts[k] && U(i) < ws.ParamCodes[k].size(); ++i) {
+      bool tied = false;
+      for (size_t p = 1; p <= 3; ++p) {
+        const double code = ws.ParamCodes[k][U(i)][p];
+        tied = tied || (shifts[p] != 0 && std::fabs(code) >= 10 && code != 10 && code != -10);
+      }
+      if (tied)
+        labels += (labels.empty() ? "" : " ") + common::TrimControl(names[U(i)]);
+    }
+  }
+  return labels.empty() ? std::string() : kShiftTiedCoordinates + labels;
 }
 
 } // namespace orva

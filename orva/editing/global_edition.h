@@ -76,10 +76,15 @@ ApplyResult GlobalDelete(Workspace &ws, const ConfirmFunction &confirm);
 // Adds whole cell translations to every atom, H atom and peak of the asymmetric unit; the
 // symmetry copies are dropped from the display lists.
 void ShiftAllCoordinates(Workspace &ws, int sx, int sy, int sz);
+// The shift cannot reach a coordinate that refers to a free variable (the file writes the
+// code, not the value): kShiftTiedCoordinates with the labels of the atoms whose shifted
+// coordinates do so, or an empty text.
+std::string ShiftTiedMessage(const Workspace &ws, int sx, int sy, int sz);
 
 extern const char *const kNoHAtom;
 extern const char *const kFvarFirstDefined;
 extern const char *const kIsoTreated;
 extern const char *const kGlobalHAniso;
+extern const char *const kShiftTiedCoordinates; // followed by the labels
 
 } // namespace orva

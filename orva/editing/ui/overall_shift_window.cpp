@@ -34,7 +34,9 @@ TForm26::TForm26(TForm1 &main, QWidget *parent) : QDialog(parent), main_(main) {
 }
 
 void TForm26::OK1Click() {
-  ShiftAllCoordinates(main_.ws, SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value());
+  const int sx = SpinEdit1->value(), sy = SpinEdit2->value(), sz = SpinEdit3->value();
+  const std::string tied = ShiftTiedMessage(main_.ws, sx, sy, sz);
+  ShiftAllCoordinates(main_.ws, sx, sy, sz);
   main_.InitGraphics();
   main_.UnitCellClick();
   main_.DetectMaxMin();
@@ -42,6 +44,8 @@ void TForm26::OK1Click() {
   hide();
   main_.DrawMolecule();
   main_.DrawMolecule();
+  if (!tied.empty())
+    main_.dialogs.Message(tied);
 }
 
 void TForm26::Cancel1Click() {

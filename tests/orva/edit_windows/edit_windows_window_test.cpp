@@ -251,3 +251,31 @@ TEST_F(EditWindows, OverallShiftMovesAndRedraws) {
   s.OK1Click();
   EXPECT_DOUBLE_EQ(ws().FracX[1][1], x + 1);
 }
+
+TEST_F(EditWindows, OverallShiftNamesTheAtomsWhoseShiftedCoordinatesAreFreeVariables) {
+  // C1 has x = fv(2), O1 x = 1 - fv(2): their x is written as the code, so no shift reaches it.
+  // C3's z and H1's z are only fixed (10 + z): those move.
+  const fs::path tied = work / "tied_x.res";
+  fs::copy_file(testsupport::FixturePath("orva/edit_windows/tied_x.res"), tied);
+  dialogs.openFiles.push_back(tied);
+  w().Open1Click();
+  ASSERT_EQ(ws().AsymAtomCount, 5);
+  TForm26 &s = *windows->Form26;
+  dialogs.messages.clear();
+  s.SpinEdit1->setValue(0);
+  s.SpinEdit3->setValue(1);
+  s.OK1Click();
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+  s.SpinEdit1->setValue(1);
+  s.SpinEdit3->setValue(0);
+  s.OK1Click();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], std::string(kShiftTiedCoordinates) + "C1 O1");
+  w().Save1Click();
+  for (const auto &l : common::ReadLines(work / "tied_x.ins")) {
+    if (l.rfind("C1 ", 0) == 0 || l.rfind("O1 ", 0) == 0)
+      EXPECT_NE(l.find("21.00000"), std::string::npos) << l;
+    if (l.rfind("C3 ", 0) == 0)
+      EXPECT_NE(l.find("11.25000"), std::string::npos) << l;
+  }
+}

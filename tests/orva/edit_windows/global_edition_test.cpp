@@ -148,3 +148,14 @@ TEST(OverallShift, MovesEverythingAndDropsCopies) {
   EXPECT_DOUBLE_EQ(ws.FracX[2][3], 1.0);
   EXPECT_DOUBLE_EQ(ws.FracZ[3][2], -1.0);
 }
+
+TEST(OverallShift, NamesOnlyTheAtomsWhoseShiftedCoordinatesAreFreeVariables) {
+  Workspace ws = editingtest::SmallStructure();
+  ws.ParamCodes[1][2][3] = -31; // z of C2
+  ws.ParamCodes[2][3][2] = 21;  // y of H3
+  ws.ParamCodes[1][4][1] = 10;  // x of C4 only fixed: written as 10 + x, so it moves
+  EXPECT_EQ(ShiftTiedMessage(ws, 1, 0, 0), "");
+  EXPECT_EQ(ShiftTiedMessage(ws, 0, 0, 0), "");
+  EXPECT_EQ(ShiftTiedMessage(ws, 0, -1, 0), std::string(kShiftTiedCoordinates) + "H3");
+  EXPECT_EQ(ShiftTiedMessage(ws, 1, 1, 1), std::string(kShiftTiedCoordinates) + "C2 H3");
+}
