@@ -32,8 +32,9 @@ bool CarriesOn(std::string_view line) {
   return !s.empty() && s.back() == '=';
 }
 
+// SHELXL carries a line ending in "=" on to the next, which begins with at least one blank.
 bool IsContinuation(std::string_view line) {
-  return line.substr(0, 5) == "     ";
+  return !line.empty() && (line[0] == ' ' || line[0] == '\t');
 }
 
 const std::string &LabelOf(const Workspace &ws, int kind, int i) {

@@ -328,17 +328,23 @@ TEST(RenameInResidues, OnlyTheRenamedAtomsResidueFollows) {
 namespace {
 
 // The restraint lines of each part of a saved file: "" before the first RESI line, then each
-// RESI line's own.
+// RESI line's own. A continuation row is joined to its line.
 std::map<std::string, std::vector<std::string>>
 RestraintsByResidue(const std::vector<std::string> &saved) {
   std::map<std::string, std::vector<std::string>> out;
   std::string part;
+  bool carried = false;
   for (const auto &l : saved) {
     const std::string t = common::TrimControl(l);
-    if (t.rfind("RESI", 0) == 0)
+    if (carried && !l.empty() && l[0] == ' ')
+      out[part].back() += " " + t;
+    else if (t.rfind("RESI", 0) == 0)
       part = t;
     else if (IsRenamingKeywordLine(t))
       out[part].push_back(t);
+    else
+      continue;
+    carried = !t.empty() && t.back() == '=';
   }
   return out;
 }
@@ -369,6 +375,7 @@ TEST(DeleteInResidues, OnlyTheDeletedAtomsResidueLosesTheName) {
         {"DFIX 1.39 C1 C2", 1},
         {"SIMU 0.01 C1 C2 C3", 1},
         {"RIGU C2 > O1", 1},
+        {"SADI 0.02 C1 C3 C3 O1 =", 1},
         {"DANG 2.5 C2 O1_$1", 1},
         {"ISOR 0.1 C2_2 C3_2 O9", 1},
         {"SADI_BEN C1 C2 C2 C3", 0},
@@ -376,8 +383,10 @@ TEST(DeleteInResidues, OnlyTheDeletedAtomsResidueLosesTheName) {
        {"DFIX 1.39 C1 C2", "DANG 2.5 C2 O1_$1"},
        {"SADI_BEN C1 C2 C2 C3", "DELU C2_*"},
        {{"", {"DFIX 1.5 C1_1 C2_1", "SADI_BEN C1 C2 C2 C3", "DELU C2_*"}},
-        {"RESI 1 BEN", {"DFIX 1.39 C1 C2", "SIMU 0.01 C1 C2 C3", "RIGU C2 > O1"}},
-        {"RESI 2 BEN", {"SIMU 0.01 C1 C3", "RIGU C3 > O1"}},
+        {"RESI 1 BEN",
+         {"DFIX 1.39 C1 C2", "SIMU 0.01 C1 C2 C3", "RIGU C2 > O1",
+          "SADI 0.02 C1 C3 C3 O1 = C2 O1"}},
+        {"RESI 2 BEN", {"SIMU 0.01 C1 C3", "RIGU C3 > O1", "SADI 0.02 C1 C3 C3 O1"}},
         {"RESI 0", {"ISOR 0.1 C3_2 O9"}}}},
       // Every C2 of the class goes: the class-wide names go with them.
       {{1, 2},
@@ -385,13 +394,14 @@ TEST(DeleteInResidues, OnlyTheDeletedAtomsResidueLosesTheName) {
         {"DFIX 1.39 C1 C2", 2},
         {"SIMU 0.01 C1 C2 C3", 2},
         {"RIGU C2 > O1", 2},
+        {"SADI 0.02 C1 C3 C3 O1 =", 2},
         {"SADI_BEN C1 C2 C2 C3", 1},
         {"DELU C2_*", 1}},
        {"DFIX 1.5 C1_1 C2_1 C1_2 C2_2", "SADI_BEN C1 C2 C2 C3", "DELU C2_*", "DFIX 1.39 C1 C2",
         "DANG 2.5 C2 O1_$1"},
        {},
-       {{"RESI 1 BEN", {"SIMU 0.01 C1 C3", "RIGU C3 > O1"}},
-        {"RESI 2 BEN", {"SIMU 0.01 C1 C3", "RIGU C3 > O1"}},
+       {{"RESI 1 BEN", {"SIMU 0.01 C1 C3", "RIGU C3 > O1", "SADI 0.02 C1 C3 C3 O1"}},
+        {"RESI 2 BEN", {"SIMU 0.01 C1 C3", "RIGU C3 > O1", "SADI 0.02 C1 C3 C3 O1"}},
         {"RESI 0", {"ISOR 0.1 C3_2 O9"}}}}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.residues.size());

@@ -183,14 +183,18 @@ std::vector<std::string> StillNaming(const std::vector<std::string> &saved,
                                      const std::string &label, int residue) {
   std::vector<std::string> out;
   int current = 0, scope = 0;
+  bool carried = false; // the row before is a line naming atoms that ends in "="
   for (const auto &l : saved) {
     const std::string t = Upper(l);
     if (t.rfind("RESI", 0) == 0)
       current = ResidueOfResiLine(t);
     const bool keyword = IsRenamingKeywordLine(l);
-    if (!keyword && l.rfind("     ", 0) != 0)
+    const bool continued = carried && !l.empty() && (l[0] == ' ' || l[0] == '\t');
+    const std::string text = common::TrimControl(l.substr(0, l.find('!')));
+    carried = (keyword || continued) && !text.empty() && text.back() == '=';
+    if (!keyword && !continued)
       continue;
-    auto items = UpperItems(l.substr(0, l.find('!')));
+    auto items = UpperItems(text);
     size_t from = 0;
     if (keyword) {
       from = 1;
@@ -208,31 +212,35 @@ std::vector<std::string> StillNaming(const std::vector<std::string> &saved,
   return out;
 }
 
-// In a file with residues, deletes an atom whose label another residue also holds and that a
-// line of its own residue names: its residue's lines lose the name, every line not listed in
-// the question stays as it was, in order.
-void DeleteInItsResidue(Session &s, std::vector<std::string> &skipped) {
+// Rows that begin with a blank, hold text and do not follow a row ending in "=": continuation
+// rows cut off from their line.
+int OrphanRows(const std::vector<std::string> &lines) {
+  int n = 0;
+  bool carried = false;
+  for (const auto &l : lines) {
+    const std::string text = common::TrimControl(l.substr(0, l.find('!')));
+    if (!l.empty() && (l[0] == ' ' || l[0] == '\t') && !text.empty() && !carried)
+      ++n;
+    carried = !text.empty() && text.back() == '=';
+  }
+  return n;
+}
+
+// Deletes atom `gone` (in a residue) with Yes to the question: no saved line means it any
+// more, and every line the question did not list stays as it was, in order (but for the
+// atom's own lines and, in its residue, those of the H atoms riding on it and AFIX lines).
+void DeleteInItsResidue(Session &s, int gone) {
   Workspace ws = s.Open(s.copy);
   const std::vector<std::string> before = Save(ws);
-  int gone = 0;
-  for (int i = 1; i <= ws.AsymAtomCount && gone == 0; ++i) {
-    if (ws.AtomResiNumber[i] == 0 || HasRiders(ws, i))
-      continue;
-    bool shared = false;
-    for (int j = 1; j <= ws.AsymAtomCount && !shared; ++j)
-      shared = ws.AtomResiNumber[j] != ws.AtomResiNumber[i] &&
-               Upper(ws.AtomLabels[j]) == Upper(ws.AtomLabels[i]);
-    if (shared &&
-        !StillNaming(before, common::TrimControl(ws.AtomLabels[i]), ws.AtomResiNumber[i]).empty())
-      gone = i;
-  }
-  if (gone == 0) {
-    skipped.push_back("no atom of a residue whose label another residue holds is named");
-    return;
-  }
   const std::string label = common::TrimControl(ws.AtomLabels[gone]);
   const int residue = ws.AtomResiNumber[gone];
+  std::vector<std::string> own = {label + " "};
+  for (int h = 1; h <= ws.AsymHCount; ++h)
+    if (ws.HAnchor[h] == gone)
+      own.push_back(common::TrimControl(ws.HLabels[h]) + " ");
+  own.push_back("AFIX");
   SCOPED_TRACE(label + " of residue " + std::to_string(residue));
+ 
   ws.PickCount = 0;
   Pick(ws, NonH, gone);
   ws.Mouse.Mode = MouseMode::Delete;
@@ -254,6 +262,7 @@ void DeleteInItsResidue(Session &s, std::vector<std::string> &skipped) {
   const std::vector<std::string> after = Save(ws);
   for (const auto &l : StillNaming(after, label, residue))
     ADD_FAILURE() << "still names " << label << "_" << residue << ": " << l;
+  EXPECT_EQ(OrphanRows(after), OrphanRows(before)) << "a continuation row lost its line";
   // The listed lines are met in file order; they and their continuation rows may change.
   size_t next = 0;
   int current = 0;
@@ -261,16 +270,55 @@ void DeleteInItsResidue(Session &s, std::vector<std::string> &skipped) {
   const std::string missing = MissingInOrder(before, after, [&](const std::string &l) {
     if (Upper(l).rfind("RESI", 0) == 0)
       current = ResidueOfResiLine(Upper(l));
-    const bool continued = inSkipped && l.rfind("     ", 0) == 0;
-    const bool own = current == residue && l.rfind(label + " ", 0) == 0;
+    const bool continued = inSkipped && !l.empty() && l[0] == ' ';
+    const bool mine = current == residue && std::any_of(own.begin(), own.end(), [&](auto &o) {
+                        return l.rfind(o, 0) == 0;
+                      });
     const bool named = next < listed.size() && common::TrimControl(l) == listed[next];
     if (named)
       ++next;
-    inSkipped = own || named || continued;
+    inSkipped = mine || named || continued;
     return inSkipped;
   });
   EXPECT_EQ(next, listed.size()) << "the question's lines are not in file order";
   EXPECT_EQ(missing, "") << "deleting " << label << " lost a line it did not list";
+}
+
+// In a file with residues, the non-H atoms whose label another residue also holds and that
+// lines of their own residue name (found by the test's own reading of the residues): the first of
+// each residue, and the first named in a continuation row. Each is deleted in a fresh session.
+void DeleteInResidues(const fs::path &original, std::vector<std::string> &skipped) {
+  Session s(original);
+  Workspace ws = s.Open(s.copy);
+  const std::vector<std::string> saved = Save(ws);
+  std::vector<int> chosen, residues;
+  bool continuation = false;
+  for (int i = 1; i <= ws.AsymAtomCount; ++i) {
+    const int r = ws.AtomResiNumber[i];
+    const bool newResidue = std::find(residues.begin(), residues.end(), r) == residues.end();
+    if (r == 0 || (!newResidue && continuation))
+      continue;
+    bool shared = false;
+    for (int j = 1; j <= ws.AsymAtomCount && !shared; ++j)
+      shared = ws.AtomResiNumber[j] != r && Upper(ws.AtomLabels[j]) == Upper(ws.AtomLabels[i]);
+    if (!shared)
+      continue;
+    const auto named = StillNaming(saved, common::TrimControl(ws.AtomLabels[i]), r);
+    const bool inRow =
+        std::any_of(named.begin(), named.end(), [](const std::string &l) { return l[0] == ' '; });
+    if (named.empty() || !(newResidue || (inRow && !continuation)))
+      continue;
+    chosen.push_back(i);
+    if (newResidue)
+      residues.push_back(r);
+    continuation = continuation || inRow;
+  }
+  if (chosen.empty())
+    skipped.push_back("no atom of a residue whose label another residue holds is named");
+  for (int i : chosen) {
+    Session fresh(original);
+    DeleteInItsResidue(fresh, i);
+  }
 }
 
 // Renames every non-H atom to a label nobody holds and back.
@@ -392,10 +440,8 @@ TEST(RealFiles, EditsKeepTheFile) {
     RenameEach(fresh);
     Session third(original);
     RenumberOntoTaken(third, skipped);
-    if (HasResidues(common::ReadLines(original))) {
-      Session fourth(original);
-      DeleteInItsResidue(fourth, skipped);
-    }
+    if (HasResidues(common::ReadLines(original)))
+      DeleteInResidues(original, skipped);
     for (const auto &why : skipped)
       std::cout << original.filename().string() << ": " << why << "\n";
     ++edited;
