@@ -66,6 +66,7 @@ TForm17::TForm17(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(mai
   StringGrid1 = new ElementGrid(0, 6, box);
   StringGrid1->setHorizontalHeaderLabels({"Lab 1", "Lab 2", "Lab 3", "AW", "Radius", "Color Code"});
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->setTabKeyNavigation(false); // Tab leaves the grid rather than choosing a cell
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid1->verticalHeader()->setDefaultSectionSize(20);
   column->addWidget(StringGrid1);
@@ -98,19 +99,24 @@ TForm17::TForm17(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(mai
   QMenu *file = menuBar()->addMenu("File");
   file->addAction("Save Settings", this, guarded(&TForm17::SaveElemInfClick));
   file->addAction("Exit", this, guarded(&TForm17::Exit1Click));
+  resize(330, 520);
   ShowDefinitions();
-  const QMargins m = column->contentsMargins();
-  const int gridWidth = StringGrid1->verticalHeader()->sizeHint().width() +
-                        StringGrid1->horizontalHeader()->length() +
-                        StringGrid1->verticalScrollBar()->sizeHint().width() +
-                        2 * StringGrid1->frameWidth();
-  resize(std::max(330, gridWidth + m.left() + m.right()), 520);
 }
 
 void TForm17::FitColumns() {
   StringGrid1->resizeColumnsToContents();
   for (int c = 0; c < 6; ++c)
     StringGrid1->setColumnWidth(c, std::max(ColumnWidths[c], StringGrid1->columnWidth(c)));
+  if (StringGrid1->rowCount() == 0 || sized_)
+    return;
+  // The first table shown sets the window's width; later the user's width stays.
+  sized_ = true;
+  const QMargins m = centralWidget()->layout()->contentsMargins();
+  const int gridWidth = StringGrid1->verticalHeader()->sizeHint().width() +
+                        StringGrid1->horizontalHeader()->length() +
+                        StringGrid1->verticalScrollBar()->sizeHint().width() +
+                        2 * StringGrid1->frameWidth();
+  resize(std::max(width(), gridWidth + m.left() + m.right()), height());
 }
 
 void TForm17::SetCell(int row, int column) {

@@ -49,6 +49,7 @@ private:
   void AssignRadius();
   TForm1 &main_;
   std::vector<ElementDefinition> shown_;
+  bool sized_ = false; // the window was made as wide as the table
 };
 
 } // namespace orva

@@ -417,6 +417,9 @@ TEST(ElementDefinitionsWindow, NoCellIsChosenBeforeAClick) {
   f.StringGrid1->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
   ASSERT_TRUE(f.StringGrid1->hasFocus());
+  QTest::keyClick(f.StringGrid1, Qt::Key_Backtab); // leaves the grid
+  f.StringGrid1->setFocus(Qt::BacktabFocusReason);
+  QApplication::processEvents();
   EXPECT_EQ(f.Edit1->text(), "");
   EXPECT_TRUE(f.StringGrid1->selectedItems().isEmpty());
   // Apply and Enter refuse, and Save writes carbon's row as it was.
@@ -453,6 +456,8 @@ TEST(ElementDefinitionsWindow, ColumnsShowTheirTitlesAndEveryValueWhole) {
   TForm17 &f = p.Elements();
   p.w->DefineElements1Click();
   QTableWidget *g = f.StringGrid1;
+  QApplication::processEvents();
+  EXPECT_GE(g->viewport()->width(), g->horizontalHeader()->length()) << "no column out of sight";
   ASSERT_EQ(g->horizontalHeaderItem(0)->text(), "Lab 1");
   ASSERT_EQ(g->item(0, 3)->text(), "12.0107");
   QStyleOptionViewItem option;
