@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/editing/rename_delete.h"
 #include "orva/shelx/formula.h"
 #include "orva/view/geometry.h"
 
@@ -97,6 +98,25 @@ int FindFragmentElement(Workspace &ws, const std::string &element) {
     return n;
   }
   return 0;
+}
+
+std::string ShortFragmentLabel(const Workspace &ws, int kind, int index,
+                               const std::string &symbol) {
+  const auto &labels = kind == Hydrogen ? ws.HLabels : ws.AtomLabels;
+  const std::string own = common::TrimControl(labels[index]);
+  if (own.size() <= 4)
+    return own;
+  int n = 0;
+  const std::string free = NextFreeLabel(ws, kind, common::TrimControl(symbol), n);
+  return free.size() <= 4 ? free : own;
+}
+
+void CountFragmentUnits(Workspace &ws) {
+  CountCellContents(ws);
+  std::vector<std::string> units;
+  for (int v = 1; v <= ws.SfacCount; ++v)
+    units.push_back(UnitNumberText(ws.UnitCounts[v]));
+  ElemParams(ws, FormulaRequest::Update, "", units, nullptr);
 }
 
 void FracFromView(Workspace &ws, int k, int i) {

@@ -49,6 +49,15 @@ Fragment ParseFragment(const std::vector<std::string> &lines);
 // element lines cannot be rewritten.
 int FindFragmentElement(Workspace &ws, const std::string &element);
 
+// A label SHELXL takes (four characters at most) for the new atom `index` of `kind` made from a
+// fragment atom of element `symbol`: its own label when short enough, else the symbol and the
+// smallest free number; its own label when no such label is free.
+std::string ShortFragmentLabel(const Workspace &ws, int kind, int index, const std::string &symbol);
+
+// After a fragment brought new elements into SFAC with no atoms: UNIT gets every element's
+// cell contents (as when the element was added), now with the fragment's atoms.
+void CountFragmentUnits(Workspace &ws);
+
 // Appends a peak of the asymmetric unit at a view position; its fractional coordinates are taken
 // from that position. Returns its index. Throws CapacityError when the peak table is full.
 int AppendViewPeak(Workspace &ws, double x, double y, double z);

@@ -220,10 +220,27 @@ void TForm1::NameLocatedAtom(int kind, int index, int element, int entry) {
       SpinEdit20->setMaximum(element);
     SpinEdit20->setValue(element);
   }
+  // The new label starts with the element symbol also when the spinner did not move (the
+  // prefix box may still hold "Atm", and "Atm43" is no label SHELXL takes).
+  const std::string symbol = element >= 1 && element <= ws.SfacCount ? ws.SfacSymbols[element] : "";
+  if (Edit5 && !symbol.empty())
+    Edit5->setText(common::ToQ(symbol));
   SelectOnly(kind, index);
   Locate->ApplyFromLocate = true;
   ApplyButtonClick();
   Locate->ApplyFromLocate = false;
+  // Name gave the located atom (a non-H atom, not a peak) a new label too.
+  int madeKind = 0, made = 0;
+  if (ws.AtomCount != atoms)
+    madeKind = NonH, made = ws.AtomCount;
+  else if (ws.HCount != hs)
+    madeKind = Hydrogen, made = ws.HCount;
+  else if (kind == NonH && index >= 1 && index <= ws.AsymAtomCount)
+    madeKind = NonH, made = index;
+  if (madeKind != 0 && !symbol.empty()) {
+    auto &labels = madeKind == NonH ? ws.AtomLabels : ws.HLabels;
+    labels[made] = ShortFragmentLabel(ws, madeKind, made, symbol);
+  }
   if (entry < 0 || entry >= static_cast<int>(ws.FragmentSets.size()))
     return;
   if (ws.AtomCount != atoms) {
@@ -262,42 +279,62 @@ void TForm1::ReadLocateFragment() {
       return e;
     };
     int j = 0;
-    if (frag.type == 1) {
-      const int e = lookup(frag.originElement);
-      if (e == 0)
-        return;
-      DrawMolecule();
-      if (pk == Hydrogen && ws.CartesianMode) {
-        // The located hydrogen atom gives way to the fragment's origin atom.
-        const int q = AppendViewPeak(ws, L.FragmentOriginX, L.FragmentOriginY, L.FragmentOriginZ);
-        if (pi < static_cast<int>(ws.SelFlags[Hydrogen].size()))
-          ws.SelFlags[Hydrogen][pi] = 0;
-        if (pi >= static_cast<int>(ws.DeleteMarks[Hydrogen].size()))
-          ws.DeleteMarks[Hydrogen].resize(pi + 1, 0);
-        ws.DeleteMarks[Hydrogen][pi] = 1;
-        for (int v = 1; v <= ws.SfacCount; ++v)
-          if (ws.SfacSymbols[v] == "H") {
-            ws.UnitCounts[v] -= 1;
-            break;
+    // An element the fragment brought into SFAC entered UNIT with no atoms: the atoms made
+    // are counted in, also those made before an unknown element or a full table stops it.
+    const int elementsBefore = ws.SfacCount;
+    auto countNewElements = [&] {
+      if (ws.SfacCount != elementsBefore)
+        CountFragmentUnits(ws);
+    };
+    bool complete = false;
+    try {
+      complete = [&] {
+        if (frag.type == 1) {
+          const int e = lookup(frag.originElement);
+          if (e == 0)
+            return false;
+          DrawMolecule();
+          if (pk == Hydrogen && ws.CartesianMode) {
+            // The located hydrogen atom gives way to the fragment's origin atom.
+            const int q =
+                AppendViewPeak(ws, L.FragmentOriginX, L.FragmentOriginY, L.FragmentOriginZ);
+            if (pi < static_cast<int>(ws.SelFlags[Hydrogen].size()))
+              ws.SelFlags[Hydrogen][pi] = 0;
+            if (pi >= static_cast<int>(ws.DeleteMarks[Hydrogen].size()))
+              ws.DeleteMarks[Hydrogen].resize(pi + 1, 0);
+            ws.DeleteMarks[Hydrogen][pi] = 1;
+            for (int v = 1; v <= ws.SfacCount; ++v)
+              if (ws.SfacSymbols[v] == "H") {
+                ws.UnitCounts[v] -= 1;
+                break;
+              }
+            NameLocatedAtom(Peak, q, e, 0);
+          } else {
+            j = 1;
+            NameLocatedAtom(pk, pi, e, 1);
           }
-        NameLocatedAtom(Peak, q, e, 0);
-      } else {
-        j = 1;
-        NameLocatedAtom(pk, pi, e, 1);
-      }
-    } else {
-      EmptySelection(ws);
+        } else {
+          EmptySelection(ws);
+        }
+        for (const auto &a : frag.atoms) {
+          const int e = lookup(a.element);
+          if (e == 0)
+            return false;
+          ++j;
+          const int q = AppendViewPeak(ws, a.x + L.FragmentOriginX, a.y + L.FragmentOriginY,
+                                       a.z + L.FragmentOriginZ);
+          DrawMolecule();
+          NameLocatedAtom(Peak, q, e, j);
+        }
+        return true;
+      }();
+    } catch (...) {
+      countNewElements();
+      throw;
     }
-    for (const auto &a : frag.atoms) {
-      const int e = lookup(a.element);
-      if (e == 0)
-        return;
-      ++j;
-      const int q = AppendViewPeak(ws, a.x + L.FragmentOriginX, a.y + L.FragmentOriginY,
-                                   a.z + L.FragmentOriginZ);
-      DrawMolecule();
-      NameLocatedAtom(Peak, q, e, j);
-    }
+    countNewElements();
+    if (!complete)
+      return;
     EmptySelection(ws);
     for (int n = 1; n <= j; ++n)
       if (ws.FragmentSets[n] == NonH || ws.FragmentSets[n] == Hydrogen)

@@ -148,3 +148,20 @@ TEST(FragmentLocate, VectorPointAndNeighbours) {
   auto g = ViewCentroid(ws, {{NonH, 1}, {NonH, 3}});
   EXPECT_DOUBLE_EQ(g[0], 3);
 }
+
+TEST(FragmentLocate, NewAtomsGetLabelsOfAtMostFourCharacters) {
+  Workspace ws = Model();
+  // Cl1 .. Cl99 exist and a new CL atom was named Cl100 by the count of its element.
+  for (int i = 1; i <= 100; ++i) {
+    ws.AtomLabels[i] = "Cl" + std::to_string(i == 100 ? 100 : i);
+    ws.AtomElem[i] = 2;
+  }
+  ws.AsymAtomCount = ws.AtomCount = 100;
+  EXPECT_EQ(ShortFragmentLabel(ws, NonH, 100, "CL"), "Cl100"); // no shorter one is free
+  ws.AtomLabels[42] = "Cl42A";
+  EXPECT_EQ(ShortFragmentLabel(ws, NonH, 100, "CL"), "CL42");
+  EXPECT_EQ(ShortFragmentLabel(ws, NonH, 7, "CL"), "Cl7"); // short enough: kept
+  ws.HLabels[1] = "H1000";
+  ws.AsymHCount = ws.HCount = 1;
+  EXPECT_EQ(ShortFragmentLabel(ws, Hydrogen, 1, "H"), "H1");
+}

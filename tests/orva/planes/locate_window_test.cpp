@@ -144,3 +144,32 @@ TEST_F(Locating, FragmentFilesBuildTheirAtomsAroundTheLocatedAtom) {
   EXPECT_EQ(ws().SfacCount, 3);
   EXPECT_EQ(ws().Doc.HeaderLines[ws().Doc.Rows.SfacRow].rfind("SFAC C CL H", 0), 0u);
 }
+
+TEST_F(Locating, AFragmentOfANewElementCountsItInUnitAndNamesItsAtomsByElement) {
+  PickOnly(NonH, 4);
+  w().Locate1Click();
+  TForm28 &f = *windows->Form28;
+  // CF3 at CL1: the origin C takes CL1's place; F is no SFAC element of the file yet.
+  dialogs.openFiles.push_back(program / "groups" / "trifluoromethyl.frg");
+  f.CheckBox5Click();
+  ASSERT_EQ(ws().SfacCount, 3);
+  const auto &h = ws().Doc.HeaderLines;
+  EXPECT_EQ(FragmentFields(common::TrimControl(h[ws().Doc.Rows.SfacRow]), 4),
+            (std::vector<std::string>{"SFAC", "C", "CL", "F"}));
+  // P1: one general position, so UNIT counts the atoms themselves.
+  EXPECT_EQ(FragmentFields(common::TrimControl(h[ws().Doc.Rows.UnitRow]), 4),
+            (std::vector<std::string>{"UNIT", "4", "0", "3"}));
+  std::vector<std::string> labels;
+  for (int i = 1; i <= ws().AsymAtomCount; ++i)
+    labels.push_back(common::TrimControl(ws().AtomLabels[i]));
+  EXPECT_EQ(labels, (std::vector<std::string>{"C1", "C2", "C3", "C4", "F1", "F2", "F3"}));
+  // The saved file: what SHELXL reads.
+  w().Save1Click();
+  const auto lines = common::ReadLines(work / "locate.ins");
+  int fs = 0;
+  for (const auto &l : lines) {
+    fs += l.rfind("F", 0) == 0 && l.find(" 3 ") != std::string::npos;
+    EXPECT_NE(l.rfind("Atm", 0), 0u) << l;
+  }
+  EXPECT_EQ(fs, 3);
+}
