@@ -180,8 +180,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
     }
     if (event->type() == QEvent::Resize)
       PlaceModeIndicators();
-  } else if (watched == Panel5 && (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
-                                   event->type() == QEvent::Move)) {
+  } else if (watched == Panel5 &&
+             (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+              event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
     PlaceModeIndicators();
   }
   return QMainWindow::eventFilter(watched, event);

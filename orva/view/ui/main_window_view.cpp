@@ -1,5 +1,6 @@
 // The main window's view: layout, drawing, bonds and the view switches.
 #include "common/number_text.h"
+#include "common/ui/flow_layout.h"
 #include "common/ui/guarded.h"
 #include "common/ui/image_canvas.h"
 #include "common/ui/qt_dialogs.h"
@@ -151,7 +152,8 @@ void TForm1::BuildViewUi() {
 
   // Action panel: drawing widths and label size; shown from the first reset of the view.
   Panel5 = new QWidget(area);
-  auto *a = new QHBoxLayout(Panel5);
+  // Its boxes wrap to further rows where a narrow window has no room for one row.
+  auto *a = new common::FlowLayout(Panel5, 6);
   a->setContentsMargins(4, 2, 4, 2);
   SpinButton1Up = new QToolButton(Panel5);
   SpinButton1Up->setArrowType(Qt::UpArrow);
@@ -397,6 +399,8 @@ void TForm1::TrackingBars1Click() {
 void TForm1::LayoutViewControls() {
   const int W = PaintBox1->width(), H = PaintBox1->height();
   Panel4->move(W - Panel4->width(), H - Panel4->height());
+  const int panelWidth = std::max(1, std::min(Panel5->sizeHint().width(), W));
+  Panel5->resize(panelWidth, Panel5->layout()->heightForWidth(panelWidth));
   Panel5->move(W - Panel5->width(), 0);
   int x = 0;
   for (QSpinBox *s : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit11, SpinEdit8, SpinEdit9,

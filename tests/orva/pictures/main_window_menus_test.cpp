@@ -15,11 +15,12 @@
 #include <gtest/gtest.h>
 
 using namespace orva;
+namespace fs = std::filesystem;
 
 namespace {
 
 struct Program {
-  testsupport::TempDir dir;
+  testsupport::TempDir dir, work;
   common::ScriptedDialogs dialogs;
   std::unique_ptr<OrvaWindows> windows;
   TForm1 *w = nullptr;
@@ -113,4 +114,43 @@ TEST(MainWindowMenus, CheckDuplicationOfLabelingRunsTheCheck) {
   check->trigger();
   EXPECT_EQ(p.dialogs.messages,
             std::vector<std::string>{"1 duplicated atom labels exist!  Check them by F10!"});
+}
+
+// Every button and box of the work panel lies inside the drawing, however narrow the window.
+TEST(MainWindowLayout, TheWorkPanelStaysInsideTheWindowAtAnyWidth) {
+  Program p;
+  fs::copy_file(testsupport::FixturePath("orva/texsan/tiny.res"), p.work.path() / "tiny.res");
+  p.dialogs.openFiles.push_back(p.work.path() / "tiny.res");
+  p.w->resize(1200, 700);
+  p.w->show();
+  QApplication::processEvents();
+  p.w->Open1Click();
+  ASSERT_GT(p.w->ws.AsymAtomCount, 0);
+  for (int width : {1200, 900, 800, 600, 420}) {
+    SCOPED_TRACE(width);
+    p.w->resize(width, 700);
+    QApplication::processEvents();
+    ASSERT_EQ(p.w->width(), width);
+    const QRect drawing = p.w->PaintBox1->rect();
+    ASSERT_TRUE(p.w->ApplyButton->isVisible());
+    for (QWidget *c : p.w->Panel5->findChildren<QWidget *>()) {
+      if (!c->isVisible())
+        continue;
+      const QRect r(c->mapTo(p.w->PaintBox1, QPoint(0, 0)), c->size());
+      EXPECT_TRUE(drawing.contains(r))
+          << c->metaObject()->className() << " " << c->objectName().toStdString() << " at " << r.x()
+          << "+" << r.width() << " of " << drawing.width();
+    }
+    const QRect apply(p.w->ApplyButton->mapTo(p.w->PaintBox1, QPoint(0, 0)),
+                      p.w->ApplyButton->size());
+    EXPECT_TRUE(drawing.contains(apply)) << "Apply at " << apply.x() << " of " << drawing.width();
+    // The mode indicators stay below the panel.
+    const QRect panel = p.w->Panel5->geometry();
+    for (QWidget *indicator :
+         {static_cast<QWidget *>(p.w->Panel2), static_cast<QWidget *>(p.w->Panel3),
+          static_cast<QWidget *>(p.w->ShowHide)})
+      if (indicator->isVisible()) {
+        EXPECT_GE(indicator->y(), panel.bottom()) << indicator->metaObject()->className();
+      }
+  }
 }
