@@ -69,8 +69,11 @@ void ApplyElementCell(Workspace &ws, int row, int column, const std::string &tex
   double radius = 0;
   if (column == AtomicWeight || column == Radius)
     radius = common::ParseDouble(text);
-  else if (column == ColorCode)
-    common::ParseInt(text);
+  else if (column == ColorCode) {
+    int color = common::ParseInt(text); // the platform's message for a text that is no number
+    if (!ParseColorText(text, color))
+      throw common::ConversionError(ColorRangeMessage(text));
+  }
   ws.ElementDefinitions[static_cast<size_t>(row)].Fields[static_cast<size_t>(column)] = text;
   if (row == 1 && column == Radius) {
     if (ws.ElemRadii.empty())

@@ -35,7 +35,7 @@ ElementDefinition NewElementRow();
 enum ElementColumn { Lab1 = 0, Lab2, Lab3, AtomicWeight, Radius, ColorCode };
 
 // "Apply": writes `text` into the cell (row 1.., column 0..5) of ws.ElementDefinitions. The
-// number columns take a number only (the weight and radius with ".", the colour an integer):
+// number columns take a number only (the weight and radius with ".", the colour 0 to 16777215):
 // anything else throws ConversionError and leaves the cell as it was. The radius of row 1 is
 // also the bond radius of every peak, ElemRadii[0].
 void ApplyElementCell(Workspace &ws, int row, int column, const std::string &text);
