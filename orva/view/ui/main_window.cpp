@@ -2,9 +2,11 @@
 
 #include "orva/view/ui/paint_box.h"
 
+#include <QLayout>
+
 namespace orva {
 
-TForm1::TForm1(common::Dialogs& d, std::filesystem::path startupDir, QWidget* parent)
+TForm1::TForm1(common::Dialogs &d, std::filesystem::path startupDir, QWidget *parent)
     : QMainWindow(parent), dialogs(d) {
   ws.Paths.StartupDir = std::move(startupDir);
   PaintBox1 = new PaintBox(this);
@@ -24,6 +26,8 @@ TForm1::TForm1(common::Dialogs& d, std::filesystem::path startupDir, QWidget* pa
   BuildInfoUi();
   BuildEditWindowsUi();
   OrderMenus();
+  // Never narrower than the widest box of the work panel, which wraps its boxes into rows.
+  setMinimumWidth(Panel5->layout()->minimumSize().width());
 }
 
 TForm1::~TForm1() = default;

@@ -126,11 +126,11 @@ TEST(MainWindowLayout, TheWorkPanelStaysInsideTheWindowAtAnyWidth) {
   QApplication::processEvents();
   p.w->Open1Click();
   ASSERT_GT(p.w->ws.AsymAtomCount, 0);
-  for (int width : {1200, 900, 800, 600, 420}) {
+  for (int width : {1200, 900, 800, 600, 420, 200}) {
     SCOPED_TRACE(width);
     p.w->resize(width, 700);
     QApplication::processEvents();
-    ASSERT_EQ(p.w->width(), width);
+    ASSERT_EQ(p.w->width(), std::max(width, p.w->minimumWidth()));
     const QRect drawing = p.w->PaintBox1->rect();
     ASSERT_TRUE(p.w->ApplyButton->isVisible());
     for (QWidget *c : p.w->Panel5->findChildren<QWidget *>()) {
