@@ -654,8 +654,10 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
 DeleteOutcome DeleteMarkedAtoms(Workspace &ws, const ConfirmFunction &confirm) {
   DeleteOutcome out;
   const std::vector<GoingAtom> going = MarkedAtoms(ws);
-  const std::vector<std::string> named = LinesNamingAtoms(ws, going);
-  if (!named.empty() && confirm && !confirm(DeleteNamedLinesQuestion(named))) {
+  std::vector<std::string> classWide;
+  const std::vector<std::string> named = LinesNamingAtoms(ws, going, &classWide);
+  const bool ask = confirm && !(named.empty() && classWide.empty());
+  if (ask && !confirm(DeleteNamedLinesQuestion(named, classWide))) {
     for (int kind = 1; kind <= 3; ++kind)
       std::fill(ws.DeleteMarks[kind].begin(), ws.DeleteMarks[kind].end(), 0);
     return out;
@@ -663,7 +665,7 @@ DeleteOutcome DeleteMarkedAtoms(Workspace &ws, const ConfirmFunction &confirm) {
   const NamesTakenOut t = TakeNamesOut(ws, going);
   if (!t.removed.empty())
     out.messages.push_back(RemovedLinesMessage(t.removed));
-  if (!t.classWide.empty())
+  if (!t.classWide.empty() && !ask) // those the question listed are not named again
     out.messages.push_back(ClassWideKeptMessage(t.classWide));
   std::vector<std::string> m = CompactMarkedAtoms(ws);
   out.messages.insert(out.messages.end(), m.begin(), m.end());

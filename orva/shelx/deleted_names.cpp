@@ -425,8 +425,8 @@ std::vector<GoingAtom> MarkedAtoms(const Workspace &ws) {
   return out;
 }
 
-std::vector<std::string> LinesNamingAtoms(const Workspace &ws,
-                                          const std::vector<GoingAtom> &going) {
+std::vector<std::string> LinesNamingAtoms(const Workspace &ws, const std::vector<GoingAtom> &going,
+                                          std::vector<std::string> *classWide) {
   std::vector<std::string> out;
   if (going.empty())
     return out;
@@ -436,6 +436,8 @@ std::vector<std::string> LinesNamingAtoms(const Workspace &ws,
     ForEachNaming(lines, from, names, residue, [&](size_t r, size_t, const Edited &e) {
       if (e.names)
         out.push_back(common::TrimControl(lines[r]));
+      if (e.mixed && classWide)
+        classWide->push_back(common::TrimControl(lines[r]));
     });
   };
   collect(HeaderOf(ws), 1);
@@ -505,9 +507,18 @@ NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going) {
   return out;
 }
 
-std::string DeleteNamedLinesQuestion(const std::vector<std::string> &lines) {
-  return "These instruction lines name atoms that are to be deleted:" + Joined(lines) +
-         "\n\nTake the deleted atoms out of these lines?  (No: nothing is deleted.)";
+std::string DeleteNamedLinesQuestion(const std::vector<std::string> &lines,
+                                     const std::vector<std::string> &classWide) {
+  std::string q;
+  if (!lines.empty())
+    q = "These instruction lines name atoms that are to be deleted:" + Joined(lines) + "\n\n";
+  if (!classWide.empty())
+    q += "These instruction lines name the label of an atom to be deleted for several "
+         "residues, of which some keep an atom of that label; they stay as they stand:" +
+         Joined(classWide) + "\n\n";
+  return q + (lines.empty() ? "Delete the atoms?  (No: nothing is deleted.)"
+                            : "Take the deleted atoms out of these lines?  (No: nothing is "
+                              "deleted.)");
 }
 
 std::string RemovedLinesMessage(const std::vector<std::string> &lines) {

@@ -17,8 +17,11 @@ struct GoingAtom {
 std::vector<GoingAtom> MarkedAtoms(const Workspace &ws);
 
 // The instruction lines (header and lines kept in the atom list; a line with its continuation
-// rows counts once, shown by its first row) that name one of `going`.
-std::vector<std::string> LinesNamingAtoms(const Workspace &ws, const std::vector<GoingAtom> &going);
+// rows counts once, shown by its first row) that name one of `going`. `classWide`, when given,
+// receives the lines that name the label of one of them for several residues of which some
+// keep an atom of that label (a class, "_*"): a delete keeps those names.
+std::vector<std::string> LinesNamingAtoms(const Workspace &ws, const std::vector<GoingAtom> &going,
+                                          std::vector<std::string> *classWide = nullptr);
 
 struct NamesTakenOut {
   std::vector<std::string> changed; // the lines as they read now
@@ -38,8 +41,10 @@ struct NamesTakenOut {
 // mean every atom). Throws CapacityError (nothing changed) when the header would overflow.
 NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going);
 
-// The question before such a delete and the report after it.
-std::string DeleteNamedLinesQuestion(const std::vector<std::string> &lines);
+// The question before such a delete (the lines to edit, then the class-wide lines that stay)
+// and the reports after it.
+std::string DeleteNamedLinesQuestion(const std::vector<std::string> &lines,
+                                     const std::vector<std::string> &classWide = {});
 std::string RemovedLinesMessage(const std::vector<std::string> &lines);
 std::string ClassWideKeptMessage(const std::vector<std::string> &lines);
 

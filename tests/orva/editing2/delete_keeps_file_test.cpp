@@ -368,8 +368,8 @@ TEST(DeleteInResidues, OnlyTheDeletedAtomsResidueLosesTheName) {
     std::map<std::string, Lines> after;
   };
   const Case cases[] = {
-      // Residue 1 keeps its C2: its lines stay whole, lines for the whole class stay and are
-      // named after the delete.
+      // Residue 1 keeps its C2: its lines stay whole, lines for the whole class stay and the
+      // question names them apart.
       {{2},
        {{"DFIX 1.5 C1_1 C2_1 C1_2 C2_2", 1},
         {"DFIX 1.39 C1 C2", 1},
@@ -421,16 +421,20 @@ TEST(DeleteInResidues, OnlyTheDeletedAtomsResidueLosesTheName) {
     f.ws.Mouse.Mode = MouseMode::Delete;
     const ApplyResult r = ApplyButton(f.ws, controls);
     ReAssignFV1Click(f.ws);
+    // The question lists the lines to edit, then those for several residues that stay.
+    const size_t cut = std::min(asked.find("several residues"), asked.size());
+    const std::string takeOut = asked.substr(0, cut), classWide = asked.substr(cut);
     for (const auto &[line, n] : c.asked)
-      EXPECT_EQ(Count(asked, line), n) << line << "\n" << asked;
-    std::string removed, classWide;
+      EXPECT_EQ(Count(takeOut, line), n) << line << "\n" << asked;
+    for (const auto &l : c.classWide)
+      EXPECT_EQ(Count(classWide, l), 1u) << l << "\n" << asked;
+    EXPECT_EQ(c.classWide.empty(), classWide.empty()) << asked;
+    std::string removed;
     for (const auto &m : r.messages)
-      (m.find("removed") != std::string::npos ? removed : classWide) += m + "\n";
+      removed += m + "\n";
     for (const auto &l : c.removed)
       EXPECT_NE(removed.find("\n" + l + "\n"), std::string::npos) << l << "\n" << removed;
-    for (const auto &l : c.classWide)
-      EXPECT_NE(classWide.find("\n" + l + "\n"), std::string::npos) << l << "\n" << classWide;
-    EXPECT_EQ(c.classWide.empty(), classWide.empty()) << classWide;
+    EXPECT_EQ(removed.find("several residues"), std::string::npos) << "named twice";
     EXPECT_EQ(f.ws.AsymAtomCount, 9 - static_cast<int>(c.residues.size()));
     auto saved = RestraintsByResidue(f.Saved());
     for (const char *part : {"", "RESI 1 BEN", "RESI 2 BEN", "RESI 0"}) {
@@ -438,4 +442,19 @@ TEST(DeleteInResidues, OnlyTheDeletedAtomsResidueLosesTheName) {
       EXPECT_EQ(saved[part], want) << part;
     }
   }
+}
+
+TEST(DeleteInResidues, WithoutAQuestionTheClassWideLinesAreNamedAfter) {
+  Opened f("orva/editing2/same_labels.res");
+  for (int i = 1; i <= f.ws.AsymAtomCount; ++i)
+    if (common::TrimControl(f.ws.AtomLabels[i]) == "C2" && f.ws.AtomResiNumber[i] == 2)
+      f.ws.DeleteMarks[NonH][i] = 1;
+  const DeleteOutcome out = DeleteMarkedAtoms(f.ws, ConfirmFunction());
+  ASSERT_TRUE(out.deleted);
+  std::string all;
+  for (const auto &m : out.messages)
+    all += m + "\n";
+  const size_t cut = std::min(all.find("several residues"), all.size());
+  for (const char *l : {"SADI_BEN C1 C2 C2 C3", "DELU C2_*"})
+    EXPECT_EQ(Count(all.substr(cut), l), 1u) << l << "\n" << all;
 }

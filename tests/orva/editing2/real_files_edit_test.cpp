@@ -125,7 +125,9 @@ void DeleteOne(Session &s, std::vector<std::string> &skipped) {
   Workspace ws = s.Open(s.copy);
   int gone = 0;
   for (int i = ws.AsymAtomCount; i >= 1 && gone == 0; --i) {
-    if (HasRiders(ws, i) || !LinesNamingAtoms(ws, {{NonH, i}}).empty())
+    std::vector<std::string> classWide;
+    if (HasRiders(ws, i) || !LinesNamingAtoms(ws, {{NonH, i}}, &classWide).empty() ||
+        !classWide.empty())
       continue;
     gone = i;
   }
@@ -240,7 +242,7 @@ void DeleteInItsResidue(Session &s, int gone) {
       own.push_back(common::TrimControl(ws.HLabels[h]) + " ");
   own.push_back("AFIX");
   SCOPED_TRACE(label + " of residue " + std::to_string(residue));
- 
+
   ws.PickCount = 0;
   Pick(ws, NonH, gone);
   ws.Mouse.Mode = MouseMode::Delete;
