@@ -193,17 +193,30 @@ void TForm1::PlaceModeIndicators() {
     return;
   // Below the work panel at the right edge, so neither covers the other.
   const int w = PaintBox1->width();
-  const int top = Panel5 && Panel5->isVisible() ? Panel5->y() + Panel5->height() + 2 : 0;
-  for (QPushButton *p : {Panel2, Panel3}) {
-    p->adjustSize();
-    p->move(w - p->width() - 2, top);
-  }
-  if (ShowHide) {
-    ShowHide->adjustSize();
-    ShowHide->move(std::min(Panel2->x(), Panel3->x()) - ShowHide->width() - 4, top);
-  }
+  const bool panel = Panel5 && Panel5->isVisible();
+  const int top = panel ? Panel5->y() + Panel5->height() + 2 : 0;
+  // The inputs of a mouse mode at the top left, or below the work panel where it reaches there.
+  bool inputs = false;
+  for (QWidget *c : ModeInputsBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    inputs = inputs || !c->isHidden();
   ModeInputsBar->adjustSize();
-  ModeInputsBar->move(0, 0);
+  const int inputsTop = inputs && panel && Panel5->x() < ModeInputsBar->width() ? top : 0;
+  ModeInputsBar->move(0, inputsTop);
+  auto place = [&](int y) {
+    for (QPushButton *p : {Panel2, Panel3}) {
+      p->adjustSize();
+      p->move(w - p->width() - 2, y);
+    }
+    if (ShowHide) {
+      ShowHide->adjustSize();
+      ShowHide->move(std::min(Panel2->x(), Panel3->x()) - ShowHide->width() - 4, y);
+    }
+  };
+  place(top);
+  const int left = ShowHide ? ShowHide->x() : std::min(Panel2->x(), Panel3->x());
+  if (inputs && ModeInputsBar->x() + ModeInputsBar->width() > left &&
+      inputsTop + ModeInputsBar->height() > top)
+    place(inputsTop + ModeInputsBar->height() + 2); // and the indicators below the inputs
   // The work panel takes the drawing's background: its captions take the label colour.
   const int c = ws.Graphics.Colors[5];
   if (c != 0 || ws.Graphics.Colors[1] != 0) {

@@ -2,6 +2,7 @@
 // stays inside the window at any width.
 #include "common/dialogs.h"
 #include "orva/app/ui/windows.h"
+#include "orva/editing/mouse_modes.h"
 #include "orva/view/ui/main_window.h"
 #include "orva/view/ui/paint_box.h"
 #include "orva/view/view_model.h"
@@ -116,7 +117,8 @@ TEST(MainWindowMenus, CheckDuplicationOfLabelingRunsTheCheck) {
             std::vector<std::string>{"1 duplicated atom labels exist!  Check them by F10!"});
 }
 
-// Every button and box of the work panel lies inside the drawing, however narrow the window.
+// Every button and box of the work panel lies inside the drawing, however narrow the window,
+// and neither the inputs of a mouse mode nor the mode indicators cover it.
 TEST(MainWindowLayout, TheWorkPanelStaysInsideTheWindowAtAnyWidth) {
   Program p;
   fs::copy_file(testsupport::FixturePath("orva/texsan/tiny.res"), p.work.path() / "tiny.res");
@@ -126,31 +128,41 @@ TEST(MainWindowLayout, TheWorkPanelStaysInsideTheWindowAtAnyWidth) {
   QApplication::processEvents();
   p.w->Open1Click();
   ASSERT_GT(p.w->ws.AsymAtomCount, 0);
-  for (int width : {1200, 900, 800, 600, 420, 200}) {
-    SCOPED_TRACE(width);
-    p.w->resize(width, 700);
-    QApplication::processEvents();
-    ASSERT_EQ(p.w->width(), std::max(width, p.w->minimumWidth()));
-    const QRect drawing = p.w->PaintBox1->rect();
-    ASSERT_TRUE(p.w->ApplyButton->isVisible());
-    for (QWidget *c : p.w->Panel5->findChildren<QWidget *>()) {
-      if (!c->isVisible())
-        continue;
-      const QRect r(c->mapTo(p.w->PaintBox1, QPoint(0, 0)), c->size());
-      EXPECT_TRUE(drawing.contains(r))
-          << c->metaObject()->className() << " " << c->objectName().toStdString() << " at " << r.x()
-          << "+" << r.width() << " of " << drawing.width();
-    }
-    const QRect apply(p.w->ApplyButton->mapTo(p.w->PaintBox1, QPoint(0, 0)),
-                      p.w->ApplyButton->size());
-    EXPECT_TRUE(drawing.contains(apply)) << "Apply at " << apply.x() << " of " << drawing.width();
-    // The mode indicators stay below the panel.
-    const QRect panel = p.w->Panel5->geometry();
-    for (QWidget *indicator :
-         {static_cast<QWidget *>(p.w->Panel2), static_cast<QWidget *>(p.w->Panel3),
-          static_cast<QWidget *>(p.w->ShowHide)})
-      if (indicator->isVisible()) {
-        EXPECT_GE(indicator->y(), panel.bottom()) << indicator->metaObject()->className();
+  auto at = [&](QWidget *c) { return QRect(c->mapTo(p.w->PaintBox1, QPoint(0, 0)), c->size()); };
+  for (bool renumbering : {false, true}) {
+    SCOPED_TRACE(renumbering ? "Renumber mode, its inputs shown" : "no mode inputs");
+    if (renumbering)
+      p.w->ModeCommandClick(ModeCommand::Renumber1);
+    for (int width : {1200, 1100, 900, 800, 600, 420, 200}) {
+      SCOPED_TRACE(width);
+      p.w->resize(width, 700);
+      QApplication::processEvents();
+      ASSERT_EQ(p.w->width(), std::max(width, p.w->minimumWidth()));
+      const QRect drawing = p.w->PaintBox1->rect();
+      ASSERT_TRUE(p.w->ApplyButton->isVisible());
+      EXPECT_TRUE(drawing.contains(at(p.w->ApplyButton)))
+          << "Apply at " << at(p.w->ApplyButton).x() << " of " << drawing.width();
+      std::vector<QWidget *> others{p.w->Panel2, p.w->Panel3, p.w->ShowHide};
+      if (renumbering) {
+        ASSERT_TRUE(p.w->ModeInputsBar->isVisible());
+        others.push_back(p.w->ModeInputsBar);
       }
+      for (QWidget *c : p.w->Panel5->findChildren<QWidget *>()) {
+        if (!c->isVisible())
+          continue;
+        const QRect r = at(c);
+        EXPECT_TRUE(drawing.contains(r)) << c->metaObject()->className() << " at " << r.x() << "+"
+                                         << r.width() << " of " << drawing.width();
+        for (QWidget *o : others)
+          if (o->isVisible()) {
+            EXPECT_FALSE(at(o).intersects(r))
+                << o->metaObject()->className() << " covers a " << c->metaObject()->className();
+          }
+      }
+      if (renumbering)
+        for (QWidget *o : {p.w->Panel2, p.w->Panel3, p.w->ShowHide}) {
+          EXPECT_FALSE(at(o).intersects(at(p.w->ModeInputsBar))) << "indicator on the inputs";
+        }
+    }
   }
 }
