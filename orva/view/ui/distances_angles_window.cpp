@@ -4,7 +4,10 @@
 #include "common/ui/qt_dialogs.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace orva {
 
@@ -25,6 +28,13 @@ void TForm16::Fill(const std::vector<std::array<std::string, 6>> &rows) {
     for (size_t c = 0; c < 6; ++c)
       StringGrid1->setItem(static_cast<int>(r), static_cast<int>(c),
                            new QTableWidgetItem(common::ToQ(rows[r][c])));
+  // The angle is the last column: keep all six in view, never cut.
+  StringGrid1->resizeColumnsToContents();
+  int width = 2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < 6; ++c)
+    width += StringGrid1->columnWidth(c);
+  if (width > StringGrid1->viewport()->width())
+    resize(this->width() + width - StringGrid1->width(), height());
 }
 
 } // namespace orva

@@ -12,12 +12,15 @@
 #include "support/temp_dir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace orva;
 namespace fs = std::filesystem;
@@ -92,6 +95,16 @@ TEST_F(PlaneSession, DistAngShowsEveryPairOfNeighboursOfThePickedAtom) {
             std::nearbyint(BondAngle(ws(), 1, c2, 1, c1, 1, c6) * 100) / 100);
   EXPECT_EQ(Cell(g, 3, 0), "C6");
   EXPECT_EQ(Cell(g, 3, 4), "H1");
+  // Every column is in view and wide enough for its texts.
+  QApplication::processEvents();
+  int right = 0;
+  for (int c = 0; c < 6; ++c) {
+    for (int r = 0; r < g->rowCount(); ++r)
+      EXPECT_LT(g->fontMetrics().horizontalAdvance(Cell(g, r, c)), g->columnWidth(c))
+          << "row " << r << ", column " << c;
+    right = std::max(right, g->columnViewportPosition(c) + g->columnWidth(c));
+  }
+  EXPECT_LE(right, g->viewport()->width());
   // A hydrogen atom has no neighbours of its own.
   Click("H1", 2);
   ASSERT_EQ(g->rowCount(), 2);
