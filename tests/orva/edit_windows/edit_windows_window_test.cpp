@@ -273,9 +273,11 @@ TEST_F(EditWindows, OverallShiftNamesTheAtomsWhoseShiftedCoordinatesAreFreeVaria
   EXPECT_EQ(dialogs.messages[0], std::string(kShiftTiedCoordinates) + "C1 O1");
   w().Save1Click();
   for (const auto &l : common::ReadLines(work / "tied_x.ins")) {
-    if (l.rfind("C1 ", 0) == 0 || l.rfind("O1 ", 0) == 0)
+    if (l.rfind("C1 ", 0) == 0 || l.rfind("O1 ", 0) == 0) {
       EXPECT_NE(l.find("21.00000"), std::string::npos) << l;
-    if (l.rfind("C3 ", 0) == 0)
+    }
+    if (l.rfind("C3 ", 0) == 0) {
       EXPECT_NE(l.find("11.25000"), std::string::npos) << l;
+    }
   }
 }
