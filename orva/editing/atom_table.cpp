@@ -41,7 +41,7 @@ std::string TrimUpper(const std::string &s) {
   return common::UpperAscii(common::TrimControl(s));
 }
 
-std::vector<std::string> &LabelsOf(Workspace &ws, int kind) {
+Table<std::string> &LabelsOf(Workspace &ws, int kind) {
   return kind == 1 ? ws.AtomLabels : ws.HLabels;
 }
 
@@ -119,10 +119,10 @@ RowAtom AtRow(const Workspace &ws, int row) {
   return {};
 }
 
-template <class T> void Permute(std::vector<T> &v, const std::vector<int> &order) {
+template <class V> void Permute(V &v, const std::vector<int> &order) {
   if (v.size() <= order.size())
     return; // a table that was never sized for these atoms
-  std::vector<T> moved;
+  std::vector<typename V::value_type> moved;
   moved.reserve(order.size());
   for (int old : order)
     moved.push_back(v[U(old)]);
@@ -130,7 +130,7 @@ template <class T> void Permute(std::vector<T> &v, const std::vector<int> &order
     v[j + 1] = std::move(moved[j]);
 }
 
-void RemapPicks(std::vector<std::array<int, 2>> &list, int kind, const std::vector<int> &newIndex) {
+void RemapPicks(Table<std::array<int, 2>> &list, int kind, const std::vector<int> &newIndex) {
   for (auto &e : list)
     if (e[0] == kind && e[1] >= 1 && U(e[1]) < newIndex.size())
       e[1] = newIndex[U(e[1])];

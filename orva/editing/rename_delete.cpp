@@ -23,7 +23,7 @@ std::string Trim(const std::string &s) {
   return common::TrimControl(s);
 }
 
-template <class T> void Grow(std::vector<T> &v, int index) {
+template <class V> void Grow(V &v, int index) {
   if (index >= static_cast<int>(v.size()))
     v.resize(static_cast<size_t>(index) + 1);
 }

@@ -71,7 +71,7 @@ fs::path ResultFileName(const fs::path &currentFile) {
 
 namespace {
 
-void ClearPicks(std::vector<std::array<int, 2>> &picks, PerKind<int> &selFlags) {
+void ClearPicks(Table<std::array<int, 2>> &picks, PerKind<int> &selFlags) {
   size_t n = std::min<size_t>(picks.size(), 101); // entries 1..100 (entry 0 unused)
   for (size_t i = 0; i < n; ++i) {
     auto [kind, index] = picks[i];
@@ -82,8 +82,10 @@ void ClearPicks(std::vector<std::array<int, 2>> &picks, PerKind<int> &selFlags) 
   }
 }
 
-template <class T> void ZeroUpTo(std::vector<T> &v, int last) {
-  std::fill(v.begin(), v.begin() + std::clamp<long>(last + 1, 0, static_cast<long>(v.size())), T{});
+template <class T> void ZeroUpTo(Table<T> &v, int last) {
+  const size_t n = static_cast<size_t>(std::clamp<long>(last + 1, 0, static_cast<long>(v.size())));
+  for (size_t i = 0; i < n; ++i)
+    v[i] = T{};
 }
 
 } // namespace

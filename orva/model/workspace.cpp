@@ -8,6 +8,9 @@ namespace {
 template <class T> void Size(std::vector<T> &v, int n) {
   v.resize(static_cast<size_t>(std::max(0, n)));
 }
+template <class T> void Size(Table<T> &v, int n) {
+  v.resize(static_cast<size_t>(std::max(0, n)));
+}
 template <class T> void Size(PerKind<T> &t, int n) {
   for (auto &v : t)
     Size(v, n);

@@ -1,6 +1,7 @@
 // The whole working state of Orva: one structure at a time, owned by the main window.
 #pragma once
 #include "orva/model/array_limits.h"
+#include "orva/model/table.h"
 
 #include <array>
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace orva {
 enum AtomKind { NonH = 1, Hydrogen = 2, Peak = 3 };
 
 // A table with one row per AtomKind (row 0 unused), each indexed by atom number from 1.
-template <class T> using PerKind = std::array<std::vector<T>, 4>;
+template <class T> using PerKind = std::array<Table<T>, 4>;
 
 struct SessionPaths {
   std::filesystem::path StartupDir;        // the program folder
@@ -34,7 +35,7 @@ struct HeaderRows {
 
 struct InsDocument {
   std::vector<std::string> FileBuffer; // the file line by line, trimmed
-  std::vector<std::string> HeaderLines; // 0..HeaderCount-1, entry 0 the TITL line
+  Table<std::string> HeaderLines;      // 0..HeaderCount-1, entry 0 the TITL line
   int HeaderCount = 0;
   HeaderRows Rows;
   int HeaderEndRow = 0, AtomsStartRow = 0, AtomsEndRow = 0, PeaksStartRow = 0, PeaksEndRow = 0;
@@ -268,31 +269,31 @@ struct Workspace {
   int SfacCount = 0;
 
   // AtomTable. Labels and SFAC numbers of displayed atoms include symmetry copies.
-  std::vector<std::string> AtomLabels, HLabels;
-  std::vector<int> AtomElem, HElem;
+  Table<std::string> AtomLabels, HLabels;
+  Table<int> AtomElem, HElem;
   PerKind<double> FracX, FracY, FracZ;
-  std::vector<double> AtomOcc, AtomU11, AtomU22, AtomU33, AtomU12, AtomU23, AtomU13;
-  std::vector<double> HOcc, HUiso;
+  Table<double> AtomOcc, AtomU11, AtomU22, AtomU33, AtomU12, AtomU23, AtomU13;
+  Table<double> HOcc, HUiso;
   // An anisotropic H atom (HAniso 1): HUiso holds U11, HUaniso U22, U33, U23, U13, U12.
-  std::vector<int> HAniso;
-  std::vector<std::array<double, 5>> HUaniso;
-  std::vector<int> AtomAniso, AtomPart, HPart, AtomAfixGroup, HAfixGroup;
-  std::vector<std::string> AfixCodes;
+  Table<int> HAniso;
+  Table<std::array<double, 5>> HUaniso;
+  Table<int> AtomAniso, AtomPart, HPart, AtomAfixGroup, HAfixGroup;
+  Table<std::string> AfixCodes;
   // Residues set by RESI, per atom and per H atom: the class ("" outside any residue) and the
   // number (0 outside any residue). Labels need to be unique only within one residue.
-  std::vector<std::string> AtomResiClass, HResiClass;
-  std::vector<int> AtomResiNumber, HResiNumber;
+  Table<std::string> AtomResiClass, HResiClass;
+  Table<int> AtomResiNumber, HResiNumber;
   PerKind<int> DeleteMarks;
-  std::vector<double> PeakHeights;
+  Table<double> PeakHeights;
   int AsymAtomCount = 0, AsymHCount = 0, AsymPeakCount = 0;
   int AtomCount = 0, HCount = 0, PeakCount = 0; // displayed, copies included
   int AnisoCount = 0, IsoCount = 0, AfixGroupCount = 0;
 
   // FreeVariables.
-  std::vector<double> FvarValues; // 1..FvarCount
+  Table<double> FvarValues; // 1..FvarCount
   int FvarCount = 0;
   // ParamCodes[kind 1 or 2][atom][parameter 1..10]: x y z sof U11 U22 U33 U23 U13 U12.
-  std::array<std::vector<std::array<double, 11>>, 3> ParamCodes;
+  std::array<Table<std::array<double, 11>>, 3> ParamCodes;
 
   // DisplayModel: Cartesian coordinates of every displayed atom, per kind.
   PerKind<double> CartX, CartY, CartZ;
@@ -301,7 +302,7 @@ struct Workspace {
   std::array<std::vector<std::array<int, 2>>, 5> Bonds;
 
   // ExpansionList.
-  std::vector<ExpansionUnit> ExpansionUnits;
+  Table<ExpansionUnit> ExpansionUnits;
   int ExpansionCount = 0;
   // ---- Symmetry expansion and packing (orva/view/expansion.h, packing.h) ----
   // ExpansionUnits holds entries 1..ExpansionCount (the ConnectedUnitCount of the last
@@ -310,10 +311,10 @@ struct Workspace {
   int ReExpChk = 0, RePckChk = 0; // a list was reloaded from expand.txt or packing.txt
   // For each displayed copy (index above the asymmetric count): the atom it copies and its
   // unit, {atom, unit}; the label shows them only cut to 8 characters.
-  PerKind<std::array<int, 2>> CopySource;
+  std::array<std::vector<std::array<int, 2>>, 4> CopySource;
 
   // AtomSelection.
-  std::vector<std::array<int, 2>> PickList, SavedPickList, PickList2; // (kind, index)
+  Table<std::array<int, 2>> PickList, SavedPickList, PickList2; // (kind, index)
   int PickCount = 0, PickCount2 = 0;
   PerKind<int> SelFlags;
 
@@ -350,8 +351,8 @@ struct Workspace {
 
   // ---- Instruction files (orva/shelx) ----
   SpaceGroupControls SpaceGroup;
-  std::vector<int> AtomInGroup; // non-H atom inside a rigid AFIX group: the group, else 0
-  std::vector<int> HAnchor;     // H atom: the non-H atom it followed in the file (0: at the end)
+  Table<int> AtomInGroup; // non-H atom inside a rigid AFIX group: the group, else 0
+  Table<int> HAnchor;     // H atom: the non-H atom it followed in the file (0: at the end)
   // Lines of the atom list that are no atoms (PART, AFIX, REM, SAME, RESI, HFIX, ...), kept as
   // read and written back before the atom that followed them; they move with their atom.
   PerKind<std::vector<std::string>> LinesBefore; // [NonH or Hydrogen][atom]

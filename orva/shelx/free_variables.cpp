@@ -8,7 +8,7 @@
 
 namespace orva {
 
-DecodedParam DecodeParam(double c, const std::vector<double> &fv, int fvarCount) {
+DecodedParam DecodeParam(double c, const Table<double> &fv, int fvarCount) {
   DecodedParam d;
   double a = std::fabs(c);
   if (a < 8.0) {
@@ -68,7 +68,7 @@ std::string FvarField(double v) {
   return t.size() < 10 ? std::string(10 - t.size(), ' ') + t : " " + t;
 }
 
-std::vector<std::string> FvarLines(const std::vector<double> &fv, int count) {
+std::vector<std::string> FvarLines(const Table<double> &fv, int count) {
   const std::string start = "FVAR    ";
   std::vector<std::string> out;
   std::string line;

@@ -17,7 +17,7 @@ struct DecodedParam {
 // `fvarValues` is 1-based with `fvarCount` values. A code whose free variable is not defined
 // takes the value 0 and reports the number in MissingFvar. A code whose free-variable number
 // does not fit an int throws ConversionError.
-DecodedParam DecodeParam(double coded, const std::vector<double> &fvarValues, int fvarCount);
+DecodedParam DecodeParam(double coded, const Table<double> &fvarValues, int fvarCount);
 // The number written for a parameter with code `code` and value `value`.
 double EncodeParam(double code, double value);
 
@@ -31,7 +31,7 @@ double AssignFvar1Click(Workspace &ws, int set, int atom, int param, double code
 std::string FvarField(double value);
 // The FVAR lines: "FVAR" and four blanks, then as many fields as fit in 80 columns; further
 // values go on further FVAR lines. Every writer of FVAR lines uses this.
-std::vector<std::string> FvarLines(const std::vector<double> &fvarValues, int fvarCount);
+std::vector<std::string> FvarLines(const Table<double> &fvarValues, int fvarCount);
 
 // A free-variable value typed by the user: the number rounded half away from zero to five
 // decimals on its decimal text ("0.123455" gives 0.12346). Throws ConversionError when the

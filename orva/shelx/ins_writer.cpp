@@ -64,8 +64,8 @@ std::string LabelField(const std::string &label, int sfac) {
   return l + n;
 }
 
-template <class T> const T &At(const std::vector<T> &v, int i) {
-  static const T empty{};
+template <class V> const typename V::value_type &At(const V &v, int i) {
+  static const typename V::value_type empty{};
   return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : empty;
 }
 

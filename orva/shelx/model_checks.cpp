@@ -7,7 +7,7 @@ namespace orva {
 std::vector<std::string> DuplicateLabels(const Workspace &ws) {
   std::vector<std::string> rows;
   // SHELXL tells atoms apart by label and residue: the same label in two residues is fine.
-  auto scan = [&](const std::vector<std::string> &labels, const std::vector<int> &residues,
+  auto scan = [&](const Table<std::string> &labels, const Table<int> &residues,
                   int count) {
     std::vector<std::string> up;
     std::vector<int> resi;

@@ -361,7 +361,7 @@ std::vector<DistanceEntry> DistanceEntries(const Workspace &ws) {
   for (int k = NhBonds; k <= PkBonds2; ++k)
     total += ws.Bonds[k].size();
   rows.reserve(total);
-  auto label = [&](const std::vector<std::string> &t, int i) {
+  auto label = [&](const Table<std::string> &t, int i) {
     return i >= 0 && i < static_cast<int>(t.size()) ? t[static_cast<size_t>(i)] : std::string();
   };
   const double r0 = PeakRadius(ws);

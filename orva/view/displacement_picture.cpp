@@ -19,7 +19,7 @@ std::string DisplacementCaption(int pair) {
 }
 
 HalfAxes DisplacementHalfAxes(const Workspace &ws, int a, int pair, int sizeFactor) {
-  auto at = [a](const std::vector<double> &t) {
+  auto at = [a](const Table<double> &t) {
     return a >= 0 && a < static_cast<int>(t.size()) ? t[static_cast<size_t>(a)] : 0.0;
   };
   auto axis = [&](double u) {

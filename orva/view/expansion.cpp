@@ -316,10 +316,10 @@ void AppendCopies(Workspace &ws, int kind, const ExpansionReport &report) {
                    : kind == Hydrogen ? ws.AsymHCount
                                       : ws.AsymPeakCount;
   int &count = kind == NonH ? ws.AtomCount : kind == Hydrogen ? ws.HCount : ws.PeakCount;
-  std::vector<std::string> *labels = kind == NonH       ? &ws.AtomLabels
+  Table<std::string> *labels = kind == NonH       ? &ws.AtomLabels
                                      : kind == Hydrogen ? &ws.HLabels
                                                         : nullptr;
-  std::vector<int> *elems = kind == NonH ? &ws.AtomElem : kind == Hydrogen ? &ws.HElem : nullptr;
+  Table<int> *elems = kind == NonH ? &ws.AtomElem : kind == Hydrogen ? &ws.HElem : nullptr;
   // Every table a copy is written to must hold the index.
   int room = static_cast<int>(std::min({ws.CartX[kind].size(), ws.CartY[kind].size(),
                                         ws.CartZ[kind].size(), ws.SelFlags[kind].size()})) -

@@ -60,7 +60,7 @@ int PictureSteps::ElementColor(int i) const {
   return e >= 0 && e < static_cast<int>(ws_.ElemColors.size()) ? ws_.ElemColors[e] : 0;
 }
 
-std::string PictureSteps::PartSuffix(const std::vector<int> &parts, int i, int asym) const {
+std::string PictureSteps::PartSuffix(const Table<int> &parts, int i, int asym) const {
   if (!ws_.Modes.PART)
     return {};
   int src = asym > 0 ? (i - 1) % asym + 1 : i; // copies show their source atom's PART
@@ -301,7 +301,7 @@ void PictureSteps::Atoms() {
       Circle(sx, sy, mark_);
     }
     const bool asym = i <= ws_.AsymAtomCount;
-    auto value = [&](const std::vector<int> &t) {
+    auto value = [&](const Table<int> &t) {
       return i < static_cast<int>(t.size()) ? t[static_cast<size_t>(i)] : 0;
     };
     const int aniso = asym ? value(ws_.AtomAniso) : 1;

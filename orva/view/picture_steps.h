@@ -68,7 +68,7 @@ public:
   int Color(int n) const { return ws_.Graphics.Colors[static_cast<size_t>(n)]; }
   int Size(int n) const { return ws_.Graphics.Sizes[static_cast<size_t>(n)]; }
   int ElementColor(int i) const;
-  std::string PartSuffix(const std::vector<int> &parts, int i, int asym) const;
+  std::string PartSuffix(const Table<int> &parts, int i, int asym) const;
   void Pen(int formWidth, int color); // the width as the form holds it, scaled here
   void Brush(int color);
   void NoBrush() { c_.state.brushStyle = common::BrushStyle::Clear; }
