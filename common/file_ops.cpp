@@ -223,4 +223,17 @@ void RemoveStaleTemporaries(const fs::path &target) {
     RemoveQuietly(p);
 }
 
+std::optional<FileStamp> RegularFileStamp(const fs::path &file) {
+  struct ::stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev),
+                   static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::uint64_t>(st.st_size),
+                   st.st_mtim.tv_sec,
+                   st.st_mtim.tv_nsec,
+                   st.st_ctim.tv_sec,
+                   st.st_ctim.tv_nsec};
+}
+
 } // namespace common

@@ -1,7 +1,9 @@
 // The file operations of a save, behind one small interface, so that tests can make any one
 // of them fail or stop the program there; and the safe save built on them.
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,6 +78,15 @@ void RemoveQuietly(const std::filesystem::path &path);
 void RemoveStaleTemporaries(const std::filesystem::path &target);
 // True for a name of our temporary files: "<name>.tmp" and six digits.
 bool IsTemporaryName(const std::string &fileName);
+
+// What changes whenever a file is written or replaced: its identity, size and times, read in
+// one call. Empty when `file` is no regular file or cannot be read.
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t writeSec = 0, writeNsec = 0, changeSec = 0, changeNsec = 0;
+  bool operator==(const FileStamp &) const = default;
+};
+std::optional<FileStamp> RegularFileStamp(const std::filesystem::path &file);
 
 // The text of an errno value.
 std::string ErrorText(int error);

@@ -21,7 +21,7 @@ const orva::Workspace &StartModel() {
     orva::Workspace ws;
     ws.Paths.StartupDir = SUITE_DATA_DIR;
     // Small limits, as array_max.inf may set them: a short input reaches every capacity
-    // check, and the limit-sized tables copied by each read stay small.
+    // check.
     ws.Limits = {2000, 200, 30, 48, 6000, 500, 60};
     ws.Set_Array_MaxClick();
     return ws;

@@ -1,10 +1,14 @@
 #include "orva/model/settings_files.h"
 
 #include "common/errors.h"
+#include "common/file_ops.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <optional>
 
 namespace orva {
 namespace fs = std::filesystem;
@@ -109,15 +113,58 @@ void LoadSettingsAndSize(Workspace &ws, const std::function<void(const std::stri
   ws.Set_Array_MaxClick();
 }
 
+namespace {
+
+// elems.inf as last read whole, with the stamp it had then: every open reads the
+// element table, and parsing the file again costs more than opening a small structure.
+struct ElemsSnapshot {
+  std::string file;
+  common::FileStamp stamp;
+  std::vector<ElementDefinition> rows;
+  double peakRadius = 0;
+};
+
+std::mutex elemsMutex;
+std::optional<ElemsSnapshot> elemsSnapshot;
+
+// A file written in the last seconds may be written again within the same tick of the file
+// system's clock, leaving its stamp as it was: such a file is read anew until it is older.
+bool SettledStamp(const common::FileStamp &stamp) {
+  using namespace std::chrono;
+  const auto written = system_clock::time_point(duration_cast<system_clock::duration>(
+      seconds(stamp.writeSec) + nanoseconds(stamp.writeNsec)));
+  return system_clock::now() - written > seconds(3);
+}
+
+void SetPeakRadius(Workspace &ws, double radius) {
+  if (ws.ElemRadii.empty())
+    ws.ElemRadii.resize(1);
+  ws.ElemRadii[0] = radius;
+}
+
+} // namespace
+
 void LoadElemsInfClick(Workspace &ws) {
   fs::path file = ws.Paths.StartupDir / "elems.inf";
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec))
+  const std::optional<common::FileStamp> stamp = common::RegularFileStamp(file);
+  if (!stamp)
     throw common::CommandStopped("elems.inf file does not exits!");
+  {
+    std::lock_guard lock(elemsMutex);
+    if (elemsSnapshot && elemsSnapshot->file == file.native() && elemsSnapshot->stamp == *stamp) {
+      if (ws.ElementDefinitions != elemsSnapshot->rows)
+        ws.ElementDefinitions = elemsSnapshot->rows;
+      SetPeakRadius(ws, elemsSnapshot->peakRadius);
+      return;
+    }
+  }
   auto lines = common::ReadLines(file);
   auto &rows = ws.ElementDefinitions;
   rows.resize(lines.size() + 1);
   rows[0].Fields = {"Lab 1", "Lab 2", "Lab 3", "AW", "Radius", "Color Code"};
+  // A short line keeps the fields it lacks from the rows before, so only a file of whole
+  // lines gives the same rows every time.
+  bool whole = true;
   for (size_t k = 0; k < lines.size(); ++k) {
     const std::string &line = lines[k];
     auto &fields = rows[k + 1].Fields;
@@ -125,17 +172,21 @@ void LoadElemsInfClick(Workspace &ws) {
     for (size_t col = 0; col < fields.size(); ++col) {
       size_t tab = col + 1 < fields.size() ? line.find('\t', start) : std::string::npos;
       fields[col] = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-      if (tab == std::string::npos)
+      if (tab == std::string::npos) {
+        whole = whole && col + 1 == fields.size();
         break;
+      }
       start = tab + 1;
     }
   }
   // The first line's radius is the bond radius of every peak.
   std::string first = rows.size() > 1 ? rows[1].Fields[4] : std::string();
   double peakRadius = DoubleAt(first, "elems.inf", 1);
-  if (ws.ElemRadii.empty())
-    ws.ElemRadii.resize(1);
-  ws.ElemRadii[0] = peakRadius;
+  SetPeakRadius(ws, peakRadius);
+  if (whole && SettledStamp(*stamp)) {
+    std::lock_guard lock(elemsMutex);
+    elemsSnapshot = ElemsSnapshot{file.native(), *stamp, rows, peakRadius};
+  }
 }
 
 void AssignRadius(Workspace &ws) {

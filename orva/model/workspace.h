@@ -86,6 +86,7 @@ struct GraphicsSettings {
 // The rows of elems.inf: three spellings, weight, radius, colour code, as text.
 struct ElementDefinition {
   std::array<std::string, 6> Fields;
+  bool operator==(const ElementDefinition &) const = default;
 };
 
 // ---- The view (orva/view): reference points, view state, switches ----

@@ -7,8 +7,7 @@ namespace orva {
 std::vector<std::string> DuplicateLabels(const Workspace &ws) {
   std::vector<std::string> rows;
   // SHELXL tells atoms apart by label and residue: the same label in two residues is fine.
-  auto scan = [&](const Table<std::string> &labels, const Table<int> &residues,
-                  int count) {
+  auto scan = [&](const Table<std::string> &labels, const Table<int> &residues, int count) {
     std::vector<std::string> up;
     std::vector<int> resi;
     for (int i = 1; i <= count; ++i) {

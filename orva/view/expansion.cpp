@@ -317,8 +317,8 @@ void AppendCopies(Workspace &ws, int kind, const ExpansionReport &report) {
                                       : ws.AsymPeakCount;
   int &count = kind == NonH ? ws.AtomCount : kind == Hydrogen ? ws.HCount : ws.PeakCount;
   Table<std::string> *labels = kind == NonH       ? &ws.AtomLabels
-                                     : kind == Hydrogen ? &ws.HLabels
-                                                        : nullptr;
+                               : kind == Hydrogen ? &ws.HLabels
+                                                  : nullptr;
   Table<int> *elems = kind == NonH ? &ws.AtomElem : kind == Hydrogen ? &ws.HElem : nullptr;
   // Every table a copy is written to must hold the index.
   int room = static_cast<int>(std::min({ws.CartX[kind].size(), ws.CartY[kind].size(),

@@ -18,8 +18,7 @@ std::vector<ListedCoordinate> ListedCoordinates(const Workspace &ws, ListingOpti
   const ReferencePoints &rp = ws.RefPoints;
   // Point 9 of row 2 is the view image of the cell origin; it turns and moves with the atoms.
   const double ox = rp.X[2][9], oy = rp.Y[2][9], oz = rp.Z[2][9];
-  auto add = [&](int kind, int count, const Table<std::string> &labels,
-                 const Table<int> &elems) {
+  auto add = [&](int kind, int count, const Table<std::string> &labels, const Table<int> &elems) {
     for (int i = 1; i <= count; ++i) {
       const size_t s = static_cast<size_t>(i);
       if (s >= ws.CartX[kind].size() || s >= labels.size() || (opt.sfac && s >= elems.size()))

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 using namespace orva;
 using testsupport::TempDir;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -120,6 +124,37 @@ TEST(ElemsInf, MissingFileOrBadRadiusStops) {
   } catch (const common::ConversionError &e) {
     EXPECT_STREQ(e.what(), "elems.inf, line 1: '0,77' is not a valid floating point value");
   }
+}
+
+// Every open reads elems.inf: a file edited or removed since the last read is what counts,
+// whether the last read came from this file or an older one.
+TEST(ElemsInf, EveryLoadSeesTheFileAsItIsNow) {
+  TempDir dir;
+  auto settled = [&](const std::string &text) {
+    fs::path file = dir.Write("elems.inf", text);
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  settled("C\tC\tc\t12.011\t0.77\t100\nO\tO\to\t15.999\t0.66\t300\n");
+  Workspace ws = InFolder(dir);
+  LoadElemsInfClick(ws);
+  Workspace again = InFolder(dir);
+  again.ElementDefinitions.resize(9);
+  LoadElemsInfClick(again);
+  EXPECT_EQ(again.ElementDefinitions, ws.ElementDefinitions) << "a second read gives the same rows";
+  EXPECT_EQ(again.ElemRadii[0], 0.77);
+
+  dir.Write("elems.inf", "C\tC\tc\t12.011\t0.55\t100\nO\tO\to\t15.999\t0.66\t300\n");
+  LoadElemsInfClick(ws);
+  EXPECT_EQ(ws.ElemRadii[0], 0.55) << "the same size written again";
+  EXPECT_EQ(ws.ElementDefinitions[1].Fields[4], "0.55");
+
+  settled("N\tN\tn\t14.007\t0.70\t200\n");
+  LoadElemsInfClick(ws);
+  ASSERT_EQ(ws.ElementDefinitions.size(), 2u);
+  EXPECT_EQ(ws.ElementDefinitions[1].Fields[0], "N");
+
+  fs::remove(dir / "elems.inf");
+  EXPECT_THROW(LoadElemsInfClick(ws), common::CommandStopped);
 }
 
 TEST(AssignRadius, MatchesAnySpellingWithCaseAndLastRowWins) {
