@@ -120,7 +120,7 @@ namespace {
 struct ElemsSnapshot {
   std::string file;
   common::FileStamp stamp;
-  std::vector<ElementDefinition> rows;
+  SharedRows<ElementDefinition> rows;
   double peakRadius = 0;
 };
 
@@ -152,8 +152,7 @@ void LoadElemsInfClick(Workspace &ws) {
   {
     std::lock_guard lock(elemsMutex);
     if (elemsSnapshot && elemsSnapshot->file == file.native() && elemsSnapshot->stamp == *stamp) {
-      if (ws.ElementDefinitions != elemsSnapshot->rows)
-        ws.ElementDefinitions = elemsSnapshot->rows;
+      ws.ElementDefinitions = elemsSnapshot->rows;
       SetPeakRadius(ws, elemsSnapshot->peakRadius);
       return;
     }
@@ -189,6 +188,20 @@ void LoadElemsInfClick(Workspace &ws) {
   }
 }
 
+namespace {
+
+// Symbols are one or two characters: compared in place, every open runs through the whole table.
+bool SameText(const std::string &a, const std::string &b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k])
+      return false;
+  return true;
+}
+
+} // namespace
+
 void AssignRadius(Workspace &ws) {
   const auto &rows = ws.ElementDefinitions;
   int last = std::min({ws.SfacCount, static_cast<int>(ws.SfacSymbols.size()) - 1,
@@ -199,7 +212,7 @@ void AssignRadius(Workspace &ws) {
     auto &symbol = ws.SfacSymbols[static_cast<size_t>(i)];
     for (size_t r = 1; r < rows.size(); ++r) {
       const auto &f = rows[r].Fields;
-      if (symbol != f[0] && symbol != f[1] && symbol != f[2])
+      if (!SameText(symbol, f[0]) && !SameText(symbol, f[1]) && !SameText(symbol, f[2]))
         continue;
       int line = static_cast<int>(r);
       ws.ElemWeights[static_cast<size_t>(i)] = DoubleAt(f[3], "elems.inf", line);

@@ -2,29 +2,41 @@
 // array_max.inf, but holding only the rows in use.
 #pragma once
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace orva {
 
-// A table of size() rows, stored in blocks of BlockRows rows that are made when a row in them
-// is first written; a row of a block not made reads as T{}. A model sized by the limits thus
-// costs, when copied or read anew, the rows its structure uses, not the limits.
+// A table of size() rows, stored in blocks that are made when a row in them is first written;
+// a row of a block not made reads as T{}. A model sized by the limits thus costs, when copied
+// or read anew, the rows its structure uses, not the limits. Block b holds 16 << b rows (rows
+// 0-15, 16-47, 48-111, ...), so a small structure makes one small block per table and a large
+// one a few large blocks.
 //
 // Blocks never move, so a reference to a row stays valid while other rows are written, as in
 // a vector that is not resized. Reading a row of a block not made, through a const table,
 // gives a shared empty row.
 template <class T> class Table {
-  static constexpr std::size_t BlockShift = 6;
-  static constexpr std::size_t BlockRows = std::size_t{1} << BlockShift;
-  using Block = std::unique_ptr<T[]>;
+  static constexpr std::size_t FirstShift = 4;
+  static constexpr std::size_t FirstRows = std::size_t{1} << FirstShift;
+  // Enough blocks for every size an int limit can give.
+  static constexpr std::size_t MaxBlocks = 28;
+  static constexpr std::size_t MaxRows = (FirstRows << MaxBlocks) - FirstRows;
+  static std::size_t BlockOf(std::size_t i) {
+    return static_cast<std::size_t>(std::bit_width(i + FirstRows)) - FirstShift - 1;
+  }
+  static std::size_t BlockStart(std::size_t b) { return (FirstRows << b) - FirstRows; }
+  static std::size_t BlockRows(std::size_t b) { return FirstRows << b; }
 
   template <class Owner, class Ref> class Iter {
   public:
@@ -74,17 +86,16 @@ public:
   using const_iterator = Iter<const Table, const T &>;
 
   Table() = default;
-  explicit Table(size_type n) : size_(n) {}
+  explicit Table(size_type n) { resize(n); }
   Table(size_type n, const T &value) { assign(n, value); }
   Table(std::initializer_list<T> rows) { AssignRange(rows.begin(), rows.end(), rows.size()); }
   Table(const std::vector<T> &rows) { AssignRange(rows.begin(), rows.end(), rows.size()); }
   Table(const Table &o) : size_(o.size_) { CopyBlocks(o); }
-  Table(Table &&o) noexcept : blocks_(std::move(o.blocks_)), size_(std::exchange(o.size_, 0)) {
-    o.blocks_.clear();
-  }
+  Table(Table &&o) noexcept { swap(o); }
+  ~Table() { Drop(0); }
   Table &operator=(const Table &o) {
     if (this != &o) {
-      blocks_.clear();
+      Drop(0);
       size_ = o.size_;
       CopyBlocks(o);
     }
@@ -92,9 +103,8 @@ public:
   }
   Table &operator=(Table &&o) noexcept {
     if (this != &o) {
-      blocks_ = std::move(o.blocks_);
-      o.blocks_.clear();
-      size_ = std::exchange(o.size_, 0);
+      clear();
+      swap(o);
     }
     return *this;
   }
@@ -104,15 +114,17 @@ public:
 
   const T &operator[](size_type i) const {
     assert(i < size_);
-    const size_type b = i >> BlockShift;
-    return b < blocks_.size() && blocks_[b] ? blocks_[b][i & (BlockRows - 1)] : Empty();
+    const size_type b = BlockOf(i);
+    const T *block = b == 0 ? first_ : rest_ ? rest_[b - 1] : nullptr;
+    return block ? block[i - BlockStart(b)] : Empty();
   }
   T &operator[](size_type i) {
     assert(i < size_);
-    const size_type b = i >> BlockShift;
-    if (b >= blocks_.size() || !blocks_[b])
-      Make(b);
-    return blocks_[b][i & (BlockRows - 1)];
+    const size_type b = BlockOf(i);
+    T *&block = Slot(b);
+    if (!block)
+      Make(b, block);
+    return block[i - BlockStart(b)];
   }
   const T &front() const { return (*this)[0]; }
   T &front() { return (*this)[0]; }
@@ -128,18 +140,21 @@ public:
   const_iterator cend() const { return end(); }
 
   void clear() {
-    blocks_.clear();
+    Drop(0);
     size_ = 0;
   }
   // New rows read as T{}; rows past n are dropped.
   void resize(size_type n) {
-    if (n < size_) {
-      const size_type keep = (n + BlockRows - 1) >> BlockShift;
-      if (blocks_.size() > keep)
-        blocks_.resize(keep);
-      if (keep > 0 && keep <= blocks_.size() && blocks_[keep - 1])
-        for (size_type r = n & (BlockRows - 1); r != 0 && r < BlockRows; ++r)
-          blocks_[keep - 1][r] = T{};
+    if (n > MaxRows)
+      throw std::length_error("table size past its capacity");
+    if (n < size_ && n > 0) {
+      const size_type b = BlockOf(n - 1);
+      if (T *block = b < made_ ? Slot(b) : nullptr)
+        for (size_type r = n - BlockStart(b); r < BlockRows(b); ++r)
+          block[r] = T{};
+      Drop(b + 1);
+    } else if (n == 0) {
+      Drop(0);
     }
     size_ = n;
   }
@@ -150,8 +165,8 @@ public:
       (*this)[i] = value;
   }
   void assign(size_type n, const T &value) {
-    blocks_.clear();
-    size_ = n;
+    clear();
+    resize(n);
     if constexpr (std::equality_comparable<T>)
       if (value == T{})
         return;
@@ -159,7 +174,7 @@ public:
       (*this)[i] = value;
   }
   void push_back(const T &value) {
-    ++size_;
+    resize(size_ + 1);
     (*this)[size_ - 1] = value;
   }
   iterator insert(const_iterator pos, const T &value) { return insert(pos, &value, &value + 1); }
@@ -168,7 +183,7 @@ public:
     if (n == 0)
       return {this, at};
     const size_type old = size_;
-    size_ += n;
+    resize(size_ + n);
     for (size_type k = old; k > at; --k)
       (*this)[k - 1 + n] = std::move((*this)[k - 1]);
     for (size_type k = at; first != last; ++first, ++k)
@@ -186,7 +201,9 @@ public:
   }
   iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
   void swap(Table &o) noexcept {
-    blocks_.swap(o.blocks_);
+    std::swap(first_, o.first_);
+    std::swap(rest_, o.rest_);
+    std::swap(made_, o.made_);
     std::swap(size_, o.size_);
   }
 
@@ -204,26 +221,46 @@ private:
     static const T empty{};
     return empty;
   }
-  void Make(size_type b) {
-    if (b >= blocks_.size())
-      blocks_.resize(b + 1);
-    blocks_[b] = std::make_unique<T[]>(BlockRows);
+  // The pointer to block b; the list of blocks past the first is made when first needed.
+  T *&Slot(size_type b) {
+    if (b == 0)
+      return first_;
+    if (!rest_)
+      rest_ = new T *[MaxBlocks - 1]();
+    return rest_[b - 1];
+  }
+  void Make(size_type b, T *&block) {
+    block = new T[BlockRows(b)]();
+    made_ = std::max(made_, b + 1);
+  }
+  // Drops blocks `from` on.
+  void Drop(size_type from) {
+    for (size_type b = from; b < made_; ++b)
+      delete[] std::exchange(Slot(b), nullptr);
+    made_ = std::min(made_, from);
+    if (from == 0) {
+      delete[] rest_;
+      rest_ = nullptr;
+    }
   }
   void CopyBlocks(const Table &o) {
-    blocks_.resize(o.blocks_.size());
-    for (size_type b = 0; b < o.blocks_.size(); ++b)
-      if (o.blocks_[b]) {
-        blocks_[b] = std::make_unique<T[]>(BlockRows);
-        std::copy(o.blocks_[b].get(), o.blocks_[b].get() + BlockRows, blocks_[b].get());
+    for (size_type b = 0; b < o.made_; ++b)
+      if (const T *from = b == 0 ? o.first_ : o.rest_[b - 1]) {
+        T *&block = Slot(b);
+        Make(b, block);
+        std::copy(from, from + BlockRows(b), block);
       }
   }
   template <class It> void AssignRange(It first, It last, size_type n) {
-    size_ = n;
+    resize(n);
     for (size_type i = 0; first != last; ++first, ++i)
       (*this)[i] = *first;
   }
 
-  std::vector<Block> blocks_; // null where no row was written
+  // Owned blocks, null where no row was written and past made_: block 0, then the others.
+  T *first_ = nullptr;
+  T **rest_ = nullptr;
+  size_type made_ = 0; // blocks past it are null
   size_type size_ = 0;
 };
 

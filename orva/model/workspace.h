@@ -1,6 +1,7 @@
 // The whole working state of Orva: one structure at a time, owned by the main window.
 #pragma once
 #include "orva/model/array_limits.h"
+#include "orva/model/shared_rows.h"
 #include "orva/model/table.h"
 
 #include <array>
@@ -261,7 +262,7 @@ struct Workspace {
   bool SpcgReadGuard = false, LocateAdjustMode = false, CartesianMode = false, EditFormPrimed = false;
 
   GraphicsSettings Graphics;
-  std::vector<ElementDefinition> ElementDefinitions; // index 0 holds the column titles
+  SharedRows<ElementDefinition> ElementDefinitions; // index 0 holds the column titles
 
   // ElementTable: 1-based by SFAC number; ElemRadii[0] is the radius of every peak.
   std::vector<std::string> SfacSymbols;

@@ -28,6 +28,33 @@ TEST(ModelTable, ReadsLikeAVectorOfItsSize) {
 
   std::vector<std::string> rows(view.begin() + 699, view.begin() + 702);
   EXPECT_EQ(rows, (std::vector<std::string>{"", "", ""}));
+
+  // Rows on both sides of where storage is split, dropped and grown again.
+  Table<int> n(200);
+  for (size_t i : {15u, 16u, 47u, 48u, 111u, 112u})
+    n[i] = static_cast<int>(i);
+  n.resize(47);
+  n.resize(200);
+  EXPECT_EQ(n[15], 15);
+  EXPECT_EQ(n[16], 16);
+  EXPECT_EQ(n[47], 0);
+  EXPECT_EQ(n[48], 0);
+  EXPECT_EQ(n[112], 0);
+}
+
+TEST(ModelTable, ElementRowsCopiedWithAModelChangeOnlyThere) {
+  Workspace a;
+  a.ElementDefinitions = {{{"Lab 1", "Lab 2", "Lab 3", "AW", "Radius", "Color Code"}},
+                          {{"C", "C", "c", "12.011", "0.77", "100"}}};
+  Workspace b = a;
+  b.ElementDefinitions[1].Fields[4] = "0.5";
+  EXPECT_EQ(a.ElementDefinitions[1].Fields[4], "0.77");
+  EXPECT_EQ(b.ElementDefinitions[1].Fields[4], "0.5");
+  b.ElementDefinitions.push_back({});
+  EXPECT_EQ(a.ElementDefinitions.size(), 2u);
+  EXPECT_EQ(b.ElementDefinitions.size(), 3u);
+  const std::vector<ElementDefinition> &rows = a.ElementDefinitions;
+  EXPECT_EQ(rows[1].Fields[0], "C");
 }
 
 TEST(ModelTable, ARowStaysInPlaceWhileOthersAreWritten) {
