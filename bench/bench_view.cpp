@@ -97,15 +97,21 @@ std::unique_ptr<Workspace> Packing(int atoms, std::string &error) {
   }
 }
 
+// The packing of the benchmark's size, or none with the benchmark skipped and told why.
+std::unique_ptr<Workspace> PackingOrSkip(benchmark::State &state) {
+  std::string error;
+  auto ws = Packing(static_cast<int>(state.range(0)), error);
+  if (!ws)
+    state.SkipWithError(error.c_str());
+  return ws;
+}
+
 void Ignore(const std::string &) {}
 
 void BM_DetectConnection(benchmark::State &state) {
-  std::string error;
-  auto ws = Packing(static_cast<int>(state.range(0)), error);
-  if (!ws) {
-    state.SkipWithError(error.c_str());
+  auto ws = PackingOrSkip(state);
+  if (!ws)
     return;
-  }
   for (auto _ : state) {
     DetectConnection(*ws, {}, Ignore);
     benchmark::DoNotOptimize(ws->Bonds[NhBonds].data());
@@ -117,12 +123,9 @@ void BM_DetectConnection(benchmark::State &state) {
 }
 
 void BM_DetectConnectionPairwise(benchmark::State &state) {
-  std::string error;
-  auto ws = Packing(static_cast<int>(state.range(0)), error);
-  if (!ws) {
-    state.SkipWithError(error.c_str());
+  auto ws = PackingOrSkip(state);
+  if (!ws)
     return;
-  }
   for (auto _ : state) {
     DetectConnectionPairwise(*ws, {}, Ignore);
     benchmark::DoNotOptimize(ws->Bonds[NhBonds].data());
@@ -131,12 +134,9 @@ void BM_DetectConnectionPairwise(benchmark::State &state) {
 }
 
 void BM_DrawMolecule(benchmark::State &state) {
-  std::string error;
-  auto ws = Packing(static_cast<int>(state.range(0)), error);
-  if (!ws) {
-    state.SkipWithError(error.c_str());
+  auto ws = PackingOrSkip(state);
+  if (!ws)
     return;
-  }
   DetectConnection(*ws, {}, Ignore);
   common::ImageCanvas canvas(1200, 900);
   RenderOptions o;
@@ -151,12 +151,9 @@ void BM_DrawMolecule(benchmark::State &state) {
 // "List of XYZs": every displayed atom's fractional coordinates back from the view, as the
 // rows of the working-coordinates window.
 void BM_ListOfXyzs(benchmark::State &state) {
-  std::string error;
-  auto ws = Packing(static_cast<int>(state.range(0)), error);
-  if (!ws) {
-    state.SkipWithError(error.c_str());
+  auto ws = PackingOrSkip(state);
+  if (!ws)
     return;
-  }
   for (auto _ : state) {
     auto rows = ListedCoordinateRows(*ws);
     benchmark::DoNotOptimize(rows.data());
