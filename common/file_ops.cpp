@@ -223,9 +223,9 @@ void RemoveStaleTemporaries(const fs::path &target) {
     RemoveQuietly(p);
 }
 
-std::optional<FileStamp> RegularFileStamp(const fs::path &file) {
+std::optional<FileStamp> RegularFileStamp(const char *file) {
   struct ::stat st {};
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+  if (::stat(file, &st) != 0 || !S_ISREG(st.st_mode))
     return std::nullopt;
   return FileStamp{static_cast<std::uint64_t>(st.st_dev),
                    static_cast<std::uint64_t>(st.st_ino),

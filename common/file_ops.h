@@ -86,7 +86,10 @@ struct FileStamp {
   std::int64_t writeSec = 0, writeNsec = 0, changeSec = 0, changeNsec = 0;
   bool operator==(const FileStamp &) const = default;
 };
-std::optional<FileStamp> RegularFileStamp(const std::filesystem::path &file);
+std::optional<FileStamp> RegularFileStamp(const char *file);
+inline std::optional<FileStamp> RegularFileStamp(const std::filesystem::path &file) {
+  return RegularFileStamp(file.c_str());
+}
 
 // The text of an errno value.
 std::string ErrorText(int error);

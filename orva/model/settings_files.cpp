@@ -145,18 +145,23 @@ void SetPeakRadius(Workspace &ws, double radius) {
 } // namespace
 
 void LoadElemsInfClick(Workspace &ws) {
-  fs::path file = ws.Paths.StartupDir / "elems.inf";
-  const std::optional<common::FileStamp> stamp = common::RegularFileStamp(file);
+  // StartupDir / "elems.inf", without taking the folder's path apart at every open.
+  std::string name = ws.Paths.StartupDir.native();
+  if (!name.empty() && name.back() != '/')
+    name += '/';
+  name += "elems.inf";
+  const std::optional<common::FileStamp> stamp = common::RegularFileStamp(name.c_str());
   if (!stamp)
     throw common::CommandStopped("elems.inf file does not exits!");
   {
     std::lock_guard lock(elemsMutex);
-    if (elemsSnapshot && elemsSnapshot->file == file.native() && elemsSnapshot->stamp == *stamp) {
+    if (elemsSnapshot && elemsSnapshot->file == name && elemsSnapshot->stamp == *stamp) {
       ws.ElementDefinitions = elemsSnapshot->rows;
       SetPeakRadius(ws, elemsSnapshot->peakRadius);
       return;
     }
   }
+  const fs::path file = name;
   auto lines = common::ReadLines(file);
   auto &rows = ws.ElementDefinitions;
   rows.resize(lines.size() + 1);
@@ -184,7 +189,7 @@ void LoadElemsInfClick(Workspace &ws) {
   SetPeakRadius(ws, peakRadius);
   if (whole && SettledStamp(*stamp)) {
     std::lock_guard lock(elemsMutex);
-    elemsSnapshot = ElemsSnapshot{file.native(), *stamp, rows, peakRadius};
+    elemsSnapshot = ElemsSnapshot{name, *stamp, rows, peakRadius};
   }
 }
 
@@ -203,7 +208,7 @@ bool SameText(const std::string &a, const std::string &b) {
 } // namespace
 
 void AssignRadius(Workspace &ws) {
-  const auto &rows = ws.ElementDefinitions;
+  const std::vector<ElementDefinition> &rows = ws.ElementDefinitions.rows();
   int last = std::min({ws.SfacCount, static_cast<int>(ws.SfacSymbols.size()) - 1,
                        static_cast<int>(ws.ElemWeights.size()) - 1,
                        static_cast<int>(ws.ElemRadii.size()) - 1,

@@ -136,7 +136,7 @@ public:
 
 private:
   Workspace &ws;
-  std::filesystem::path file;
+  const std::filesystem::path &file; // outlives the reader
   ReaderEvents &events;
   Rows rows;
   int sfacCount = 0;
