@@ -44,6 +44,21 @@ std::string Key4(std::string_view s) {
   return UpperAscii(s.substr(0, 4));
 }
 
+// Key4(s) == key, without making the string: the searches test every row.
+bool KeyIs(std::string_view s, std::string_view key) {
+  s = s.substr(0, 4);
+  if (s.size() != key.size())
+    return false;
+  for (size_t k = 0; k < s.size(); ++k) {
+    char c = s[k];
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+    if (c != key[k])
+      return false;
+  }
+  return true;
+}
+
 // The text before a "!" comment.
 std::string_view Uncommented(std::string_view s) {
   return s.substr(0, s.find('!'));
@@ -220,7 +235,7 @@ private:
   }
   size_t FindFirst(size_t from, const char *key) const {
     for (size_t m = from; m < rows.size(); ++m)
-      if (Usable(m) && Key4(rows.text[m]) == key)
+      if (Usable(m) && KeyIs(rows.text[m], key))
         return m;
     return rows.size();
   }
@@ -271,7 +286,7 @@ double Reader::Decode(int set, int atom, int param, size_t row, std::string_view
 void Reader::ReadFreeVariables(size_t end) {
   ws.FvarCount = 0;
   for (size_t m = 0; m < end; ++m) {
-    if (!Usable(m) || Key4(rows.text[m]) != "FVAR")
+    if (!Usable(m) || !KeyIs(rows.text[m], "FVAR"))
       continue;
     for (const auto &item : Whole(m, 4)) {
       if (ws.FvarCount + 1 >= static_cast<int>(ws.FvarValues.size()))
@@ -287,7 +302,7 @@ void Reader::ReadElements(size_t end) {
   symbols.assign(1, "");
   size_t firstSfac = rows.size();
   for (size_t m = 1; m < end; ++m) {
-    if (!Usable(m) || Key4(rows.text[m]) != "SFAC")
+    if (!Usable(m) || !KeyIs(rows.text[m], "SFAC"))
       continue;
     if (firstSfac == rows.size())
       firstSfac = m;
@@ -307,7 +322,7 @@ void Reader::ReadElements(size_t end) {
                                 std::to_string(ws.Limits.ElemMax) + ")!!");
   std::vector<std::pair<size_t, std::string>> units;
   for (size_t m = 1; m < end; ++m)
-    if (Usable(m) && Key4(rows.text[m]) == "UNIT") {
+    if (Usable(m) && KeyIs(rows.text[m], "UNIT")) {
       for (auto &it : Whole(m, 4))
         units.emplace_back(m, std::string(it.substr(0, 6)));
     }
@@ -357,7 +372,7 @@ void Reader::ImportHtab() {
   int c = 0;
   for (int m = 1; m < doc.HeaderCount; ++m) {
     const std::string &h = doc.HeaderLines[static_cast<size_t>(m)];
-    if (Key4(h) == "HTAB" && TrimControl(h).size() == 4)
+    if (KeyIs(h, "HTAB") && TrimControl(h).size() == 4)
       c = m;
   }
   if (c == 0)
@@ -519,7 +534,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
     ParseResi(Items(Uncommented(rows.text[m])), resiClass, resiNumber);
   };
   for (size_t m = 1; m < from && m < rows.size(); ++m) // a RESI in the header opens one too
-    if (Usable(m) && Key4(rows.text[m]) == "RESI")
+    if (Usable(m) && KeyIs(rows.text[m], "RESI"))
       readResi(m);
   std::vector<std::string> pending;
   const size_t peaksFrom =
@@ -531,7 +546,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
     return s;
   };
   // FVAR and its continuation rows are written from the values.
-  bool inFvar = from > 0 && from - 1 < rows.size() && Key4(rows.text[from - 1]) == "FVAR";
+  bool inFvar = from > 0 && from - 1 < rows.size() && KeyIs(rows.text[from - 1], "FVAR");
   for (size_t m = from; m <= to && m < rows.size(); ++m) {
     const std::string &t = rows.text[m];
     if (rows.continuation[m]) {
@@ -793,7 +808,7 @@ void Reader::Run(std::vector<std::string> raw) {
   ReadRemSpcg();
   if (!doc.NoFvarLine)
     for (size_t m = hklf + 1; m < rows.size(); ++m)
-      if (Usable(m) && Key4(rows.text[m]) == "WGHT" && doc.Rows.WghtRow > 0)
+      if (Usable(m) && KeyIs(rows.text[m], "WGHT") && doc.Rows.WghtRow > 0)
         doc.HeaderLines[static_cast<size_t>(doc.Rows.WghtRow)] = JoinedRow(m);
   ReadCell();
   // Per-atom tables of the kept lines, sized like the atom tables.
