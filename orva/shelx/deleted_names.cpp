@@ -20,23 +20,6 @@ size_t U(int i) {
   return static_cast<size_t>(i);
 }
 
-std::string_view Uncommented(std::string_view s) {
-  s = s.substr(0, s.find('!'));
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-    s.remove_suffix(1);
-  return s;
-}
-
-bool CarriesOn(std::string_view line) {
-  std::string_view s = Uncommented(line);
-  return !s.empty() && s.back() == '=';
-}
-
-// SHELXL carries a line ending in "=" on to the next, which begins with at least one blank.
-bool IsContinuation(std::string_view line) {
-  return !line.empty() && (line[0] == ' ' || line[0] == '\t');
-}
-
 const std::string &LabelOf(const Workspace &ws, int kind, int i) {
   return kind == Hydrogen ? ws.HLabels[U(i)] : ws.AtomLabels[U(i)];
 }
@@ -358,7 +341,7 @@ void ForEachNaming(const std::vector<std::string> &lines, size_t firstRow, const
   for (size_t r = firstRow; r < lines.size();) {
     size_t end = r + 1;
     if (IsRenamingKeywordLine(lines[r])) {
-      while (end < lines.size() && CarriesOn(lines[end - 1]) && IsContinuation(lines[end]))
+      while (end < lines.size() && CarriesOn(lines[end - 1]) && IsContinuationRow(lines[end]))
         ++end;
     } else {
       if (IsResiLine(lines[r]))

@@ -29,24 +29,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && common::UpperAscii(a) == common::UpperAscii(b);
 }
 
-// The text before a "!" comment, without trailing blanks.
-std::string_view Uncommented(std::string_view s) {
-  s = s.substr(0, s.find('!'));
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-    s.remove_suffix(1);
-  return s;
-}
-
-bool CarriesOn(std::string_view line) {
-  std::string_view s = Uncommented(line);
-  return !s.empty() && s.back() == '=';
-}
-
-// Continuation rows keep the blanks they were read with.
-bool IsContinuationRow(std::string_view line) {
-  return !line.empty() && IsBlank(line[0]);
-}
-
 std::string LeadingBlanks(std::string_view line) {
   size_t k = 0;
   while (k < line.size() && IsBlank(line[k]))
@@ -166,6 +148,23 @@ int ResidueNumber(std::string_view line) {
 }
 
 } // namespace
+
+std::string_view Uncommented(std::string_view row) {
+  row = row.substr(0, row.find('!'));
+  while (!row.empty() && static_cast<unsigned char>(row.back()) <= ' ')
+    row.remove_suffix(1);
+  return row;
+}
+
+bool CarriesOn(std::string_view row) {
+  std::string_view s = Uncommented(row);
+  return !s.empty() && s.back() == '=';
+}
+
+// Continuation rows keep the blanks they were read with.
+bool IsContinuationRow(std::string_view row) {
+  return !row.empty() && IsBlank(row[0]);
+}
 
 std::vector<std::string> RebuildInstructionRows(const std::vector<std::string> &items,
                                                 const std::string &indent) {
