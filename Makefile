@@ -5,7 +5,7 @@ FUZZ := build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run presslet sumsheet axswap test bench fuzz clean
+.PHONY: all deps configure build programs run presslet sumsheet axswap test bench fuzz clean
 
 all: build
 
@@ -18,16 +18,22 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The four programs and what they link, without the tests: starting a program waits for no more.
+PROGRAMS := orva presslet_app sumsheet_app axswap_app
+
+programs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
+run: programs
 	cd $(BUILD)/programs/orva && ./orva
 
-presslet: build
+presslet: programs
 	cd $(BUILD)/programs/presslet && ./presslet
 
-sumsheet: build
+sumsheet: programs
 	cd $(BUILD)/programs/sumsheet && ./sumsheet
 
-axswap: build
+axswap: programs
 	cd $(BUILD)/programs/axswap && ./axswap
 
 test: build
