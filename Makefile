@@ -36,8 +36,16 @@ sumsheet: programs
 axswap: programs
 	cd $(BUILD)/programs/axswap && ./axswap
 
+# The whole suite twice: in the C locale and in a German one, whose decimal comma and
+# translated system messages must change nothing the programs read or write.
+TEST_LOCALES := C de_DE.UTF-8
+
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@locale -a | grep -qix 'de_DE.utf-\?8' || { echo "The de_DE.UTF-8 locale is missing: install locales-all" >&2; exit 1; }
+	@for loc in $(TEST_LOCALES); do \
+	  echo "== make test: LC_ALL=$$loc"; \
+	  (cd $(BUILD) && LC_ALL=$$loc QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)) || exit 1; \
+	done
 
 bench: deps
 	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF -DSUITE_BUILD_BENCH=ON >/dev/null

@@ -1,5 +1,6 @@
 // One check for every window that takes a fixing code, the field ranges of the one-atom editor
 // and the atom table, and what the fixing window and the parameter setter write back.
+#include "common/number_text.h"
 #include "orva/editing/atom_editor.h"
 #include "orva/editing/atom_table.h"
 #include "orva/editing/fixing_codes.h"
@@ -37,7 +38,7 @@ TEST(CodeChecks, EveryWindowTakesTheSameCodes) {
                         {"40", false},  {"19.9", false}, {"0.5", false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.code);
-    const double code = std::stod(c.code);
+    const double code = common::ParseDouble(c.code);
     EXPECT_EQ(CodeRefusal(code, 2).empty(), c.taken);
 
     // The fixing window: O1's occupancy (row 7, column 4).

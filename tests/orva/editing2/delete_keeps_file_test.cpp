@@ -11,6 +11,7 @@
 #include "orva/shelx/ins_writer.h"
 #include "orva/shelx/label_renaming.h"
 
+#include "common/number_text.h"
 #include "common/text_file.h"
 #include "support/temp_dir.h"
 
@@ -206,7 +207,7 @@ SavedAtom Find(const std::vector<std::string> &lines, const std::string &label) 
 }
 
 double Uiso(const std::string &line) {
-  return std::stod(SplitCommandTokens(line).at(6));
+  return common::ParseDouble(SplitCommandTokens(line).at(6));
 }
 
 } // namespace

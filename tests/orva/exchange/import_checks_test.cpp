@@ -5,6 +5,7 @@
 #include "orva/shelx/ins_reader.h"
 #include "support/temp_dir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -133,7 +134,7 @@ TEST(ImportHeader, UnitFollowsTheFirstRuleTheFileAllows) {
     std::string t;
     for (int k = 1; k <= ws.SfacCount; ++k)
       t += (k > 1 ? " " : "") + ws.SfacSymbols[static_cast<size_t>(k)] + "=" +
-           std::to_string(ws.UnitCounts[static_cast<size_t>(k)]).substr(0, 5);
+           fmt::format("{:f}", ws.UnitCounts[static_cast<size_t>(k)]).substr(0, 5);
     return t;
   };
   // Z times the formula sum.

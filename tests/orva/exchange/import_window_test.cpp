@@ -1,6 +1,7 @@
 // The imports as the user meets them: refusals that keep the open model, the header that
 // follows the imported cell and elements, saving and reopening, and what may not be saved.
 #include "common/dialogs.h"
+#include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/app/ui/windows.h"
 #include "orva/shelx/ins_reader.h"
@@ -181,7 +182,7 @@ TEST(ImportHeader, NothingOpenedBeforeBuildsAHeaderThatSaves) {
   ASSERT_EQ(lines.size(), 5u + 1u + 3u + 2u);
   EXPECT_EQ(lines[0].substr(0, 14), "TITL count.cif");
   EXPECT_EQ(lines[5].substr(0, 4), "FVAR");
-  EXPECT_DOUBLE_EQ(std::stod(lines[5].substr(4)), 1.0);
+  EXPECT_DOUBLE_EQ(common::ParseDouble(lines[5].substr(4)), 1.0);
   EXPECT_EQ(lines[9], "HKLF 4");
   ReaderEvents events;
   Workspace back = ReadInstructionFile(p.w->ws, p.work / "count.ins", events);

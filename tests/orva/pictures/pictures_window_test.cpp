@@ -1,5 +1,6 @@
 #include "common/dialogs.h"
 #include "common/errors.h"
+#include "common/file_ops.h"
 #include "common/pacing.h"
 #include "common/ui/guarded.h"
 #include "common/ui/image_canvas.h"
@@ -27,6 +28,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -528,7 +530,8 @@ TEST(GraphicsSettingsWindow, AFailedSaveKeepsTheNameAndSaysWhy) {
   common::Guarded(p.dialogs, [&] { f.SaveSettings1Click(); });
   ASSERT_EQ(p.dialogs.messages.size(), 1u);
   EXPECT_NE(p.dialogs.messages[0].find("taken.inf"), std::string::npos) << p.dialogs.messages[0];
-  EXPECT_NE(p.dialogs.messages[0].find("directory"), std::string::npos) << p.dialogs.messages[0];
+  EXPECT_NE(p.dialogs.messages[0].find(common::ErrorText(EISDIR)), std::string::npos)
+      << p.dialogs.messages[0];
   EXPECT_EQ(p.w->ws.Paths.GraphicsIniName, "graphics1.inf");
   EXPECT_EQ(f.graphicsinf->text(), "graphics1.inf");
   f.hide();

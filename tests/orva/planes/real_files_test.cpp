@@ -1,4 +1,5 @@
 // Planes through every six-membered ring of the real SHELX files, against a fit of our own.
+#include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/editing/plane_fit.h"
 #include "orva/model/settings_files.h"
@@ -177,13 +178,14 @@ TEST(RealFiles, PlaneDistances) {
         const double d = (p[0] - c[0]) * n[0] + (p[1] - c[1]) * n[1] + (p[2] - c[2]) * n[2];
         u += d * d;
       }
-      EXPECT_NEAR(std::stod(sheet.Grid2[8][1]), std::sqrt(u / 6), 1e-4);
+      EXPECT_NEAR(common::ParseDouble(sheet.Grid2[8][1]), std::sqrt(u / 6), 1e-4);
       for (size_t r = 1; r < sheet.Grid1.size(); ++r) {
         const int i = sheet.RowAtoms[r][1];
         const V3 p = Cartesian(ws, i);
         const double d =
             std::fabs((p[0] - c[0]) * n[0] + (p[1] - c[1]) * n[1] + (p[2] - c[2]) * n[2]);
-        ASSERT_NEAR(std::stod(sheet.Grid1[r][4]), d, 1e-4) << ws.AtomLabels[static_cast<size_t>(i)];
+        ASSERT_NEAR(common::ParseDouble(sheet.Grid1[r][4]), d, 1e-4)
+            << ws.AtomLabels[static_cast<size_t>(i)];
       }
     }
   }
