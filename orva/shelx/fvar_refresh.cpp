@@ -2,6 +2,7 @@
 
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/shelx/ins_reader.h"
 
 #include <cmath>
 #include <sstream>
@@ -26,6 +27,35 @@ bool Refers(const std::vector<std::string> &items, size_t index) {
 int Referred(double code) {
   double a = std::fabs(code);
   return a > 20 ? static_cast<int>(a / 10) : 0;
+}
+
+// The free variables that atom lines the reader could not take refer to: such a line is
+// written back as it stands, so its numbers must keep their meaning.
+std::vector<int> UnreadAtomReferences(const std::vector<std::string> &lines) {
+  std::vector<int> out;
+  bool inAtom = false, continues = false;
+  for (const auto &l : lines) {
+    auto items = Items(l);
+    const bool continuation = continues && !l.empty() && (l[0] == ' ' || l[0] == '\t');
+    if (!continuation) {
+      int sfac = 0;
+      inAtom = !l.empty() && l[0] != ' ' && l[0] != '\t' && items.size() >= 3 &&
+               !IsInstructionKeyword(items[0]) && common::TryParseInt(items[1], sfac);
+      if (inAtom)
+        items.erase(items.begin(), items.begin() + 2);
+    }
+    continues = !items.empty() && items.back().back() == '=';
+    if (!inAtom)
+      continue;
+    for (auto &it : items) {
+      if (!it.empty() && it.back() == '=')
+        it.pop_back();
+      double v = 0;
+      if (common::TryParseDouble(it, v) && Referred(v) > 0)
+        out.push_back(Referred(v));
+    }
+  }
+  return out;
 }
 
 } // namespace
@@ -83,6 +113,27 @@ void ReAssignFV1Click(Workspace &ws) {
     int m = Referred(*c);
     if (m >= 1 && m <= oldCount)
       used[static_cast<size_t>(m)] = true;
+  }
+  std::vector<int> unread = UnreadAtomReferences(ws.AtomListTail);
+  for (size_t kind = 1; kind <= 2; ++kind) {
+    int count = kind == 1 ? ws.AsymAtomCount : ws.AsymHCount;
+    for (int i = 1; i <= count && static_cast<size_t>(i) < ws.LinesBefore[kind].size(); ++i) {
+      auto refs = UnreadAtomReferences(ws.LinesBefore[kind][static_cast<size_t>(i)]);
+      unread.insert(unread.end(), refs.begin(), refs.end());
+    }
+  }
+  for (int m : unread)
+    if (m >= 1 && m <= oldCount)
+      used[static_cast<size_t>(m)] = true;
+  // An unread line's number cannot follow a renumbering.
+  for (int m : unread) {
+    if (m < 2 || m > oldCount)
+      continue;
+    int renumbered = 1;
+    for (int r = 2; r <= m; ++r)
+      renumbered += used[static_cast<size_t>(r)] ? 1 : 0;
+    if (renumbered != m)
+      return;
   }
   int count = 1;
   for (int r = 2; r <= oldCount; ++r)

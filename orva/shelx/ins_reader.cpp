@@ -136,9 +136,29 @@ void Classify(Rows &r, const std::vector<std::string> &raw) {
     r.lead[m] = raw[m].substr(0, k);
   }
   for (size_t m = 1; m < r.size(); ++m) {
-    r.continuation[m] = StartsContinuation(r.text[m - 1]) && !r.comment[m - 1];
     bool blankStart = !raw[m].empty() && (raw[m][0] == ' ' || raw[m][0] == '\t');
+    // Only a row that begins with a blank carries an instruction on.
+    r.continuation[m] =
+        StartsContinuation(r.text[m - 1]) && !r.comment[m - 1] && blankStart && !r.text[m].empty();
     r.comment[m] = blankStart && !r.text[m].empty() && !r.continuation[m];
+  }
+  // An "=" that nothing continues ends its instruction: it goes, so that no later line (the
+  // one written after it) is taken as its continuation.
+  for (size_t m = 0; m < r.size(); ++m) {
+    if (r.comment[m] || !StartsContinuation(r.text[m]) ||
+        (m + 1 < r.size() && r.continuation[m + 1]))
+      continue;
+    std::string &t = r.text[m];
+    const size_t bang = t.find('!');
+    std::string_view body = std::string_view(t).substr(0, bang);
+    size_t e = body.find_last_of('=');
+    std::string_view kept = body.substr(0, e);
+    while (!kept.empty() && static_cast<unsigned char>(kept.back()) <= ' ')
+      kept.remove_suffix(1);
+    std::string out(kept);
+    if (bang != std::string::npos)
+      out += (out.empty() ? "" : " ") + t.substr(bang);
+    t = std::move(out);
   }
 }
 
@@ -200,10 +220,10 @@ private:
     }
     return joined;
   }
-  // The "! comment" of an atom's line and of its continuation, as read.
-  std::string CommentOf(size_t m, bool continued) const {
+  // The "! comment" of an atom's line and of its continuation rows, as read.
+  std::string CommentOf(size_t m, size_t continuedRows) const {
     std::string out;
-    for (size_t r = m; r <= (continued ? m + 1 : m) && r < rows.size(); ++r) {
+    for (size_t r = m; r <= m + continuedRows && r < rows.size(); ++r) {
       size_t bang = rows.text[r].find('!');
       if (bang != std::string::npos)
         out += (out.empty() ? "" : " ") + rows.text[r].substr(bang);
@@ -252,7 +272,7 @@ private:
   double Decode(int set, int atom, int param, size_t row, std::string_view item);
   enum class AtomLine { None, Atom, Unreadable };
   AtomLine AtomItems(size_t m, std::vector<std::string_view> &items, bool &aniso,
-                     bool &continued) const;
+                     size_t &continuedRows) const;
   std::vector<std::string> unreadAtoms; // "line N (label: K items)"
   void CheckCapacity(size_t row, int count, const char *kind) const;
 
@@ -486,35 +506,30 @@ void Reader::ReadCell() {
 // An atom line as SHELXL reads it: a label that is no instruction, an SFAC number, x, y, z
 // and, where given, sof and U (SHELXL's 11.0 and 0.05 where missing); 12 items for an
 // anisotropic atom, on one row or continued with "="; structure-solution programs add a peak
-// height as item 8, which is left out. `items` gets 7 or 12 items. Unreadable: an atom line
-// of another number of items, which the model cannot take.
+// height as item 8, which is left out. `items` gets 7 or 12 items, from the row and all its
+// continuation rows (`continuedRows` of them). Unreadable: an atom line of another number of
+// items, which the model cannot take.
 Reader::AtomLine Reader::AtomItems(size_t m, std::vector<std::string_view> &items, bool &aniso,
-                                   bool &continued) const {
+                                   size_t &continuedRows) const {
+  continuedRows = 0;
   if (!Usable(m))
     return AtomLine::None;
-  const std::string &t = rows.text[m];
-  items = Items(Uncommented(t));
+  items = Items(Uncommented(rows.text[m]));
   if (items.size() < 2 || IsInstructionKeyword(items[0]))
     return AtomLine::None;
   int sfac = 0;
   if (!common::TryParseInt(items[1], sfac))
     return AtomLine::None;
-  bool equals = EndsInEquals(t);
-  continued = equals && m + 1 < rows.size() && rows.continuation[m + 1];
-  if (equals) {
-    if (items.back() == "=")
-      items.pop_back();
-    else
-      items.back().remove_suffix(1);
-  }
-  if (continued)
-    for (auto &it : Items(Uncommented(rows.text[m + 1])))
-      items.push_back(it);
+  items = Whole(m);
+  while (m + continuedRows + 1 < rows.size() && rows.continuation[m + continuedRows + 1])
+    ++continuedRows;
   aniso = items.size() == 12;
   if (aniso)
     return AtomLine::Atom;
-  if (continued || items.size() < 5 || items.size() > 8)
+  if (items.size() < 5 || items.size() > 8)
     return AtomLine::Unreadable;
+  if (continuedRows > 0 && items.size() == 8)
+    return AtomLine::Unreadable; // a peak height never continues: eight numbers are no atom
   if (items.size() == 8)
     items.pop_back();
   if (items.size() == 5)
@@ -567,7 +582,8 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
     if (m >= peaksFrom && !t.empty() && t[0] == 'Q' && Items(t).size() == 8)
       continue;
     std::vector<std::string_view> it;
-    bool aniso = false, continued = false;
+    bool aniso = false;
+    size_t continued = 0;
     AtomLine kind = AtomItems(m, it, aniso, continued);
     if (kind == AtomLine::Unreadable) // kept as it stands, and named after the open
       unreadAtoms.push_back("line " + std::to_string(rows.lineNo[m]) + " (" + std::string(it[0]) +
@@ -627,8 +643,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.LinesBefore[1][i] = std::move(pending);
       ws.AtomComments[1][i] = CommentOf(m, continued);
       lastWasNonH = true;
-      if (continued)
-        ++m; // the continuation row
+      m += continued; // the continuation rows
     } else {
       CheckCapacity(m, ws.HCount + 1, "H atoms");
       size_t h = static_cast<size_t>(++ws.HCount);
@@ -654,8 +669,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.LinesBefore[2][h] = std::move(pending);
       ws.AtomComments[2][h] = CommentOf(m, continued);
       lastWasNonH = false;
-      if (continued)
-        ++m;
+      m += continued;
     }
     pending.clear();
   }
@@ -770,7 +784,8 @@ void Reader::Run(std::vector<std::string> raw) {
     for (size_t m = 6; m < hklf; ++m) {
       // Any atom line ends the header, however short (SHELXL reads every one).
       std::vector<std::string_view> it;
-      bool aniso = false, continued = false;
+      bool aniso = false;
+      size_t continued = 0;
       if (AtomItems(m, it, aniso, continued) == AtomLine::Atom) {
         headerEnd = m;
         break;
@@ -787,7 +802,8 @@ void Reader::Run(std::vector<std::string> raw) {
   doc.AtomsStartRow = static_cast<int>(headerEnd);
   for (size_t m = headerEnd + (doc.NoFvarLine ? 0 : 1); m < hklf; ++m) {
     std::vector<std::string_view> it;
-    bool aniso = false, continued = false;
+    bool aniso = false;
+    size_t continued = 0;
     if (AtomItems(m, it, aniso, continued) == AtomLine::Atom) {
       doc.AtomsStartRow = static_cast<int>(m);
       break;

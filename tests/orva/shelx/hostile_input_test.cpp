@@ -71,5 +71,45 @@ TEST(HostileInput, AContinuedWghtAfterEndComesIntoTheHeaderWhole) {
   EXPECT_EQ(back.AsymHCount, 1) << "the H atom stays an H atom";
 }
 
+TEST(HostileInput, AnEqualsSignWithNoContinuationRowEndsItsInstruction) {
+  const std::string atoms = "C1 1 0.1 0.2 0.3 11 0.05\nH1 2 0.1 0.3 0.3 11 -1.2\nHKLF 4\nEND\n";
+  struct Case {
+    const char *what;
+    std::string file; // a .res
+    std::string wght; // the WGHT line the header then holds
+  };
+  const Case cases[] = {
+      {"the last line of the file", Head + atoms + "WGHT 0.05 0.3 =", "WGHT 0.05 0.3"},
+      {"a REM line next", Head + atoms + "WGHT 0.05 0.3 =\nREM next\n", "WGHT 0.05 0.3"},
+      {"an empty line next", Head + atoms + "WGHT 0.05 0.3 =\n\n   0.1\n", "WGHT 0.05 0.3"},
+      {"a comment after the sign", Head + atoms + "WGHT 0.05 0.3 = ! weights\nEND\n",
+       "WGHT 0.05 0.3 ! weights"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    Workspace start = Start(dir, ArrayLimits::Defaults());
+    ReaderEvents ev;
+    Workspace ws = ReadInstructionFile(start, dir.Write("x.res", c.file), ev);
+    EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.WghtRow)], c.wght);
+    SaveResult r = SaveInstructionFile(ws, "2025/01/02 03:04:05");
+    ReaderEvents again;
+    Workspace back = ReadInstructionFile(start, r.Written, again);
+    EXPECT_FALSE(back.Doc.NoFvarLine);
+    EXPECT_EQ(back.AsymAtomCount, 1);
+    EXPECT_EQ(back.AsymHCount, 1) << "the H atom stays an H atom";
+  }
+  // In the header: the next instruction is read as an instruction, not joined.
+  testsupport::TempDir dir;
+  Workspace start = Start(dir, ArrayLimits::Defaults());
+  std::string head = Head;
+  head.replace(head.find("L.S. 4"), 6, "SADI C1 H1 =\nL.S. 4");
+  ReaderEvents ev;
+  Workspace ws = ReadInstructionFile(start, dir.Write("y.ins", head + atoms), ev);
+  ASSERT_GT(ws.Doc.Rows.LsRow, 0);
+  EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.LsRow)], "L.S. 4");
+  EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.LsRow - 1)], "SADI C1 H1");
+}
+
 } // namespace
 } // namespace orva

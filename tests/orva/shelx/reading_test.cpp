@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "orva/model/file_buffer.h"
+#include "orva/shelx/fvar_refresh.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
 #include "orva/shelx/model_checks.h"
@@ -217,6 +218,43 @@ TEST(AtomLines, AnAnisotropicHOrDIsAHydrogenAtomAndKeepsItsUij) {
   for (size_t u = 0; u < 5; ++u)
     EXPECT_DOUBLE_EQ(back.HUaniso[2][u], ws.HUaniso[2][u]) << u;
   EXPECT_EQ(back.AsymAtomCount, 2);
+}
+
+TEST(AtomLines, ContinuedAtomsAreAtomsAndKeepTheirFreeVariables) {
+  Folder f;
+  fs::path p = f.Copy("continued_atoms.ins", "continued_atoms.ins");
+  Workspace ws = f.Read(p);
+  ASSERT_EQ(ws.AsymAtomCount, 3) << "C1, C8 continued and O1 over three rows; C9 is unread";
+  EXPECT_EQ(ws.AtomLabels[2], "C8");
+  EXPECT_EQ(ws.AtomAniso[2], 0);
+  EXPECT_EQ(ws.ParamCodes[1][2][4], 21);
+  EXPECT_DOUBLE_EQ(ws.AtomU11[2], 0.04);
+  EXPECT_EQ(ws.AtomLabels[3], "O1");
+  EXPECT_EQ(ws.AtomAniso[3], 1);
+  EXPECT_DOUBLE_EQ(ws.AtomU33[3], 0.04);
+  EXPECT_DOUBLE_EQ(ws.AtomU23[3], 0.001);
+  EXPECT_DOUBLE_EQ(ws.AtomU13[3], 0.002);
+  EXPECT_DOUBLE_EQ(ws.AtomU12[3], 0.003);
+  ASSERT_EQ(ws.AsymHCount, 1);
+  EXPECT_DOUBLE_EQ(ws.HUiso[1], -1.2);
+  ReAssignFV1Click(ws);
+  ASSERT_EQ(ws.FvarCount, 4) << "C8 uses 2, C1 3 and the unread C9 line 4";
+  EXPECT_EQ(ws.ParamCodes[1][1][4], 31);
+  EXPECT_EQ(ws.ParamCodes[1][2][4], 21);
+
+  SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  std::vector<std::string> written = common::ReadLines(p);
+  EXPECT_NE(
+      std::find(written.begin(), written.end(), "FVAR       1.00000   0.60000   0.30000   0.70000"),
+      written.end());
+  EXPECT_NE(std::find(written.begin(), written.end(), "C9 1 0.5 0.2 0.3 41.0 0.02 0.03 0.04 0.001"),
+            written.end());
+  Workspace back = f.Read(p);
+  ASSERT_EQ(back.AsymAtomCount, 3);
+  EXPECT_DOUBLE_EQ(back.AtomOcc[1], 0.3);
+  EXPECT_DOUBLE_EQ(back.AtomOcc[2], 0.6) << "C8 still rides on 0.6";
+  EXPECT_DOUBLE_EQ(back.AtomU12[3], 0.003);
+  EXPECT_EQ(back.AsymHCount, 1);
 }
 
 // The operators a header's REM SPCG line names; empty when it has none.

@@ -235,10 +235,13 @@ AtomLines ScanAtomLines(const std::vector<std::string> &raw) {
   bool continues = false;
   for (size_t m = from + 1; m < hklf; ++m) {
     const std::string &line = raw[m];
-    bool wasContinued = continues;
     std::string t = common::TrimControl(line.substr(0, line.find('!')));
-    continues = !t.empty() && t.back() == '=' && common::UpperAscii(t.substr(0, 3)) != "REM";
-    if (wasContinued || t.empty() || line[0] == ' ' || line[0] == '\t')
+    const bool blankStart = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+    // Only a row that begins with a blank continues the one before it.
+    const bool wasContinued = continues && blankStart && !t.empty();
+    continues = !t.empty() && t.back() == '=' && common::UpperAscii(t.substr(0, 3)) != "REM" &&
+                (!blankStart || wasContinued);
+    if (wasContinued || t.empty() || blankStart)
       continue;
     auto items = Items(t);
     std::string key = common::UpperAscii(items[0].substr(0, 4));
@@ -254,10 +257,17 @@ AtomLines ScanAtomLines(const std::vector<std::string> &raw) {
     if (IsInstructionKeyword(items[0]))
       continue;
     size_t count = items.size();
-    if (continues && m + 1 < hklf) {
+    if (continues)
       count -= items.back() == "=" ? 1 : 0;
-      count += Items(common::TrimControl(raw[m + 1].substr(0, raw[m + 1].find('!')))).size();
+    for (size_t k = m + 1;
+         continues && k < hklf && !raw[k].empty() && (raw[k][0] == ' ' || raw[k][0] == '\t'); ++k) {
+      auto more = Items(common::TrimControl(raw[k].substr(0, raw[k].find('!'))));
+      if (more.empty())
+        break;
+      continues = more.back().back() == '=';
+      count += more.size() - (more.back() == "=" ? 1 : 0);
     }
+    continues = false; // the rows just counted
     if (count < 5)
       continue;
     ++out.count;
