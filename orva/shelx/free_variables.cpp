@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace orva {
 
@@ -73,7 +74,15 @@ std::vector<std::string> FvarLines(const Table<double> &fv, int count) {
   std::vector<std::string> out;
   std::string line;
   for (int i = 1; i <= count && static_cast<size_t>(i) < fv.size(); ++i) {
-    std::string field = FvarField(fv[static_cast<size_t>(i)]);
+    const double v = fv[static_cast<size_t>(i)];
+    // Its whole part, the point and a blank must fit in the ten columns; smaller values
+    // may take more decimals than that to keep their value.
+    if (!std::isfinite(v) || !(std::fabs(v) < (v < 0 ? 1e7 : 1e8)))
+      throw common::CommandStopped(
+          fmt::format("Free variable {} = {} has no text within the ten columns of FVAR.  "
+                      "Nothing has been saved!",
+                      i, common::FormatGeneral(v)));
+    std::string field = FvarField(v);
     if (!line.empty() && line.size() + field.size() > 80) {
       out.push_back(std::move(line));
       line.clear();

@@ -30,7 +30,8 @@ double AssignFvar1Click(Workspace &ws, int set, int atom, int param, double code
 // value read back is the value held ("   0.50000", "  0.085665", " 0.00000015").
 std::string FvarField(double value);
 // The FVAR lines: "FVAR" and four blanks, then as many fields as fit in 80 columns; further
-// values go on further FVAR lines. Every writer of FVAR lines uses this.
+// values go on further FVAR lines. Every writer of FVAR lines uses this. Throws CommandStopped
+// naming the free variable when a value has no text within its ten columns.
 std::vector<std::string> FvarLines(const Table<double> &fvarValues, int fvarCount);
 
 // A free-variable value typed by the user: the number rounded half away from zero to five

@@ -160,7 +160,8 @@ TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
     std::string want; // part of the message, or the field written
   } cases[] = {
       {"x of an imported atom", 1, 1, 1e57, "C1: x = 1E57 does not fit in its 12 columns"},
-      {"Uiso far too large", 1, 5, -3e12, "C1: Uiso = -3000000000000 does not fit in its 11 columns"},
+      {"Uiso far too large", 1, 5, -3e12,
+       "C1: Uiso = -3000000000000 does not fit in its 11 columns"},
       {"not a number", 1, 2, std::nan(""), "C1: y = "},
       {"H occupancy", 2, 4, 1e40, "H1: sof = 1E40 does not fit in its 12 columns"},
       {"wide but fits with fewer decimals", 1, 1, 12345.678901, " 12345.67890"},
@@ -194,6 +195,39 @@ TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
     }
     EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
     EXPECT_FALSE(fs::exists(f.dir / "x.001"));
+  }
+}
+
+TEST(SafeSave, AFreeVariableWithNoTextInTenColumnsRefusesTheSave) {
+  struct Case {
+    const char *name;
+    double value;
+    std::string want; // part of the message, or the FVAR field written
+  } cases[] = {
+      {"far too large", 1e300, "Free variable 2 = 1E300 has no text within the ten columns"},
+      {"negative with eight digits", -12345678.0, "Free variable 2 = -12345678 has no text"},
+      {"infinite", HUGE_VAL, "Free variable 2 = "},
+      {"large but fits", 1234567.25, " 1234567.25000"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f("x.ins");
+    ASSERT_GE(f.ws.FvarCount, 2);
+    f.ws.FvarValues[2] = c.value;
+    if (c.want[0] == ' ') {
+      SaveInstructionFile(f.ws, Date);
+      EXPECT_NE(ReadAll(f.dir / "x.ins").find(c.want), std::string::npos);
+      continue;
+    }
+    try {
+      SaveInstructionFile(f.ws, Date);
+      ADD_FAILURE() << "saved";
+    } catch (const common::CommandStopped &e) {
+      EXPECT_NE(std::string(e.what()).find(c.want), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
+    EXPECT_FALSE(fs::exists(f.dir / "x.001"));
+    EXPECT_EQ(f.Temporaries(), 0);
   }
 }
 
