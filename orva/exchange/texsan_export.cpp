@@ -1,10 +1,11 @@
 #include "orva/exchange/texsan_export.h"
 
+#include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 
 #include <cmath>
-#include <sstream>
+#include <unordered_map>
 
 namespace orva {
 namespace {
@@ -53,10 +54,38 @@ const char *const FinalHeading = "Final Structure Factor Calculation";
 
 std::vector<std::string> Words(const std::string &line) {
   std::vector<std::string> out;
-  std::istringstream in(line);
-  for (std::string w; in >> w;)
-    out.push_back(w);
+  size_t i = 0;
+  while (true) {
+    i = line.find_first_not_of(" \t", i);
+    if (i == std::string::npos)
+      break;
+    size_t j = line.find_first_of(" \t", i);
+    out.push_back(line.substr(i, j == std::string::npos ? std::string::npos : j - i));
+    i = j;
+  }
   return out;
+}
+
+bool AllNumbers(const std::vector<std::string> &words) {
+  double v = 0;
+  for (const auto &w : words)
+    if (!common::TryParseDouble(w, v))
+      return false;
+  return !words.empty();
+}
+
+ListingPair PairAt(const std::vector<ListingRow> &rows, size_t i) {
+  ListingPair p;
+  p.Values = Words(rows[i].Text);
+  p.ValueLine = rows[i].Line;
+  if (i + 1 < rows.size()) {
+    std::vector<std::string> next = Words(rows[i + 1].Text);
+    if (AllNumbers(next)) {
+      p.Esds = std::move(next);
+      p.HasEsdLine = true;
+    }
+  }
+  return p;
 }
 
 std::string Cut(const std::string &s, size_t width) {
@@ -155,33 +184,37 @@ std::string TexsanStyleText(const std::string &label, double defaultRadius) {
   return "   " + FormatFixed(defaultRadius, 8, 6) + "   " + TexsanDefaultCode;
 }
 
-std::vector<std::string> TexsanListingRows(const std::vector<std::string> &listing) {
+std::vector<ListingRow> TexsanListingRows(const std::vector<std::string> &listing) {
   size_t heading = listing.size();
   for (size_t i = 0; i < listing.size(); ++i) {
     std::string head = common::TrimControl(Cut(listing[i], 50));
     if (head == TableHeadings[0] || head == TableHeadings[1])
       heading = i;
   }
-  std::vector<std::string> rows;
+  std::vector<ListingRow> rows;
   for (size_t i = heading + 1; i < listing.size(); ++i) {
     if (common::TrimControl(Cut(listing[i], 35)) == FinalHeading)
       break;
     std::string t = common::TrimControl(listing[i]);
     if (!t.empty())
-      rows.push_back(t);
+      rows.push_back({static_cast<int>(i) + 1, std::move(t)});
   }
   return rows;
 }
 
-std::optional<ListingPair> FindListingPair(const std::vector<std::string> &rows,
-                                           const std::string &label) {
-  const std::string key = common::UpperAscii(common::TrimControl(label));
+std::string ListingKey(const std::string &label, int residue) {
+  std::string key = common::TrimControl(label);
+  return residue > 0 ? key + "_" + std::to_string(residue) : key;
+}
+
+std::optional<ListingPair> FindListingPair(const std::vector<ListingRow> &rows,
+                                           const std::string &key) {
+  const std::string k = common::UpperAscii(key);
   for (size_t i = 0; i < rows.size(); ++i) {
-    std::vector<std::string> values = Words(rows[i]);
-    if (values.empty() || common::UpperAscii(values[0]) != key)
-      continue;
-    return ListingPair{values,
-                       i + 1 < rows.size() ? Words(rows[i + 1]) : std::vector<std::string>{}};
+    const std::string &t = rows[i].Text;
+    const size_t end = t.find_first_of(" \t");
+    if (common::UpperAscii(t.substr(0, end)) == k)
+      return PairAt(rows, i);
   }
   return std::nullopt;
 }
@@ -213,13 +246,24 @@ std::string TexsanMissingAtomsMessage(const std::vector<std::string> &labels) {
   return s;
 }
 
+std::string TexsanNoEsdMessage(const std::string &listing, const std::vector<std::string> &labels,
+                               bool all) {
+  if (all)
+    return "The atom table of " + listing +
+           " has no esd lines (as after an L.S. 0 run): every esd in atoms.dat is zero.";
+  std::string s = "These atoms have no esd line in the atom table of " + listing +
+                  " and are written with zero esds:";
+  for (size_t i = 0; i < labels.size(); ++i)
+    s += (i ? ", " : " ") + labels[i];
+  return s;
+}
+
 std::string TexsanNoListingMessage(const std::filesystem::path &listing) {
   return common::ShownPath(listing) +
          " does not exists! Errors of the parameters will not be included in the atoms.dat!!";
 }
 
-TexsanFiles TexsanExport(const Workspace &ws,
-                         const std::optional<std::vector<std::string>> &listingRows,
+TexsanFiles TexsanExport(const Workspace &ws, const std::optional<TexsanListing> &listing,
                          const std::string &created) {
   TexsanFiles f;
   const InsDocument &doc = ws.Doc;
@@ -302,15 +346,38 @@ TexsanFiles TexsanExport(const Workspace &ws,
   f.Atoms.push_back(TitleCard("Created by Orva/SHELXL-2019/2 on " + created));
   f.Atoms.push_back(Field(fvar1, 11, 6) + Field(0, 11, 6) + Field(0, 11, 6) + Field(0, 11, 6) +
                     Field(0, 11, 6) + Field(0, 11, 4) + "  100000   SCX");
-  std::vector<std::string> missing;
+  std::vector<std::string> missing, withoutEsds;
+  int paired = 0;
   bool twoColumns = false, hProblem = false;
-  auto pairOf = [&](const std::string &label) -> std::optional<ListingPair> {
-    if (!listingRows)
+  // The first row of each first word, so a large table is searched once.
+  std::unordered_map<std::string, size_t> firstRow;
+  if (listing)
+    for (size_t i = 0; i < listing->Rows.size(); ++i) {
+      const std::string &t = listing->Rows[i].Text;
+      firstRow.emplace(common::UpperAscii(t.substr(0, t.find_first_of(" \t"))), i);
+    }
+  auto pairOf = [&](const std::string &label, int residue) -> std::optional<ListingPair> {
+    if (!listing)
       return std::nullopt;
-    auto p = FindListingPair(*listingRows, label);
-    if (!p)
+    auto it = firstRow.find(common::UpperAscii(ListingKey(label, residue)));
+    if (it == firstRow.end()) {
       missing.push_back(label);
+      return std::nullopt;
+    }
+    ListingPair p = PairAt(listing->Rows, it->second);
+    ++paired;
+    if (!p.HasEsdLine)
+      withoutEsds.push_back(label);
     return p;
+  };
+  // A listing value the cards take: a word that is no number names the listing, line and atom.
+  auto number = [&](const ListingPair &p, size_t k, const std::string &label) {
+    try {
+      return common::ParseDouble(p.Values[k]);
+    } catch (const common::ConversionError &e) {
+      throw common::ConversionError(listing->Name + ", line " + std::to_string(p.ValueLine) +
+                                    ", atom " + label + ": " + e.what());
+    }
   };
   for (int i = 1; i <= ws.AsymAtomCount; ++i) {
     const size_t s = static_cast<size_t>(i);
@@ -324,19 +391,19 @@ TexsanFiles TexsanExport(const Workspace &ws,
     v[U23] = ws.AtomU23[s], v[U13] = ws.AtomU13[s], v[U12] = ws.AtomU12[s];
     v[Ueq] =
         a.Aniso ? EquivalentU(ws.Cell, v[U11], v[U22], v[U33], v[U23], v[U13], v[U12]) : v[U11];
-    if (auto p = pairOf(a.Label)) {
+    if (auto p = pairOf(a.Label, s < ws.AtomResiNumber.size() ? ws.AtomResiNumber[s] : 0)) {
       const size_t n = p->Values.size();
       if (n == 12) {
-        v[Ueq] = common::ParseDouble(p->Values[11]);
+        v[Ueq] = number(*p, 11, a.Label);
         for (int k = X; k <= Ueq; ++k)
           a.Esd[k] = EsdOf(*p, static_cast<size_t>(k) + 1);
       } else if (n == 6) {
-        v[Ueq] = common::ParseDouble(p->Values[5]);
+        v[Ueq] = number(*p, 5, a.Label);
         for (int k = X; k <= Sof; ++k)
           a.Esd[k] = EsdOf(*p, static_cast<size_t>(k) + 1);
         a.Esd[U11] = a.Esd[Ueq] = EsdOf(*p, 5);
       } else if (n == 2) {
-        v[Ueq] = common::ParseDouble(p->Values[1]);
+        v[Ueq] = number(*p, 1, a.Label);
         a.Esd[U11] = a.Esd[Ueq] = EsdOf(*p, 1);
         a.Esd[Sof] = p->Esds.size() >= 2 ? common::ParseDouble(p->Esds[p->Esds.size() - 2]) : 0;
         twoColumns = true;
@@ -354,9 +421,9 @@ TexsanFiles TexsanExport(const Workspace &ws,
     v[X] = ws.FracX[Hydrogen][h], v[Y] = ws.FracY[Hydrogen][h], v[Z] = ws.FracZ[Hydrogen][h];
     v[Sof] = ws.HOcc[h];
     v[U11] = v[Ueq] = hU(h);
-    if (auto p = pairOf(a.Label)) {
+    if (auto p = pairOf(a.Label, h < ws.HResiNumber.size() ? ws.HResiNumber[h] : 0)) {
       if (p->Values.size() == 6) {
-        v[Ueq] = common::ParseDouble(p->Values[5]);
+        v[Ueq] = number(*p, 5, a.Label);
         for (int k = X; k <= Sof; ++k)
           a.Esd[k] = EsdOf(*p, static_cast<size_t>(k) + 1);
         a.Esd[U11] = a.Esd[Ueq] = EsdOf(*p, 5);
@@ -372,6 +439,9 @@ TexsanFiles TexsanExport(const Workspace &ws,
     f.Messages.push_back(TexsanHProblemMessage);
   if (!missing.empty())
     f.Messages.push_back(TexsanMissingAtomsMessage(missing));
+  if (!withoutEsds.empty())
+    f.Messages.push_back(TexsanNoEsdMessage(listing->Name, withoutEsds,
+                                            static_cast<int>(withoutEsds.size()) == paired));
 
   // atoms.pks
   f.Peaks.push_back(TitleCard("Fourier peaks"));

@@ -25,18 +25,37 @@ const std::array<TexsanStyleRow, 78> &TexsanElementStyle();
 std::string TexsanStyleText(const std::string &label, double defaultRadius);
 inline constexpr const char *TexsanDefaultCode = "*D0Y*0i0";
 
+// One line of the listing's atom table: its text, trimmed, and its line number (from 1).
+struct ListingRow {
+  int Line = 0;
+  std::string Text;
+};
+
 // The non-empty trimmed lines of the listing's last atom table: after its heading line (either
 // of SHELXL's two spacings) up to "Final Structure Factor Calculation" or the end of the file.
 // Empty when the listing has no such table.
-std::vector<std::string> TexsanListingRows(const std::vector<std::string> &listing);
+std::vector<ListingRow> TexsanListingRows(const std::vector<std::string> &listing);
 
-// An atom's value line (label first) and its esd line, the line that follows it.
+// The atom table of a listing and the name its messages show.
+struct TexsanListing {
+  std::string Name;
+  std::vector<ListingRow> Rows;
+};
+
+// How the listing names an atom: its label, and for an atom of a residue "_" and the residue
+// number ("C1_2").
+std::string ListingKey(const std::string &label, int residue);
+
+// An atom's value line (label first) and its esd line. The line after a value line is its esd
+// line only when every word on it is a number; otherwise Esds is empty (an L.S. 0 listing).
 struct ListingPair {
   std::vector<std::string> Values, Esds;
+  int ValueLine = 0;
+  bool HasEsdLine = false;
 };
-// The first value line whose first word equals `label`, both upper-cased.
-std::optional<ListingPair> FindListingPair(const std::vector<std::string> &rows,
-                                           const std::string &label);
+// The first value line whose first word equals `key`, both upper-cased.
+std::optional<ListingPair> FindListingPair(const std::vector<ListingRow> &rows,
+                                           const std::string &key);
 
 // The equivalent isotropic U, a third of the trace of U in Cartesian axes, from the cell;
 // (U11 + U22 + U33) / 3 when the cell has no volume.
@@ -52,15 +71,18 @@ struct TexsanFiles {
   std::vector<std::string> Messages;
 };
 
-// The three files of the open model. `listingRows` is the table of TexsanListingRows, or
-// nothing when there is no listing (every atom then has zero esds). `created` is the date and
-// time text of the third title card. Throws ConversionError on a listing word that is no number.
-TexsanFiles TexsanExport(const Workspace &ws,
-                         const std::optional<std::vector<std::string>> &listingRows,
+// The three files of the open model. `listing` is the listing's atom table, or nothing when
+// there is no listing (every atom then has zero esds). `created` is the date and time text of
+// the third title card. Throws ConversionError naming the listing, the line and the atom when a
+// value the cards take from the listing is no number.
+TexsanFiles TexsanExport(const Workspace &ws, const std::optional<TexsanListing> &listing,
                          const std::string &created);
 
 // Names the atoms the listing's table lacks; they are written with zero esds.
 std::string TexsanMissingAtomsMessage(const std::vector<std::string> &labels);
+// Says that the listing's atom table has no esd lines (or names the atoms without one).
+std::string TexsanNoEsdMessage(const std::string &listing, const std::vector<std::string> &labels,
+                               bool all);
 inline constexpr const char *TexsanDoneMessage = "Three Files Created! Without Any Errer";
 inline constexpr const char *TexsanTwoColumnMessage =
     "Check if your data is correct or not! Two-column data abnormally included in your LST";

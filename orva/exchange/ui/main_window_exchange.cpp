@@ -282,10 +282,11 @@ void TForm1::Savetexsaninsatomspks1Click() {
     return;
   common::Guarded(dialogs, [&] {
     const fs::path listing = ListingFileName(ws.Paths.CurrentFileName);
-    std::optional<std::vector<std::string>> rows;
+    std::optional<TexsanListing> rows;
     std::error_code ec;
     if (fs::exists(listing, ec))
-      rows = TexsanListingRows(common::ReadLines(listing));
+      rows =
+          TexsanListing{common::ShownPath(listing), TexsanListingRows(common::ReadLines(listing))};
     else
       dialogs.Message(TexsanNoListingMessage(listing));
     const std::string created =
@@ -298,7 +299,9 @@ void TForm1::Savetexsaninsatomspks1Click() {
     common::WriteLines(folder / "atoms.dat", files.Atoms, common::LineEnd::Lf);
     common::WriteLines(folder / "atoms.pks", files.Peaks, common::LineEnd::Lf);
     if (rows) {
-      ws.Doc.FileBuffer = *rows;
+      ws.Doc.FileBuffer.clear();
+      for (auto &r : rows->Rows)
+        ws.Doc.FileBuffer.push_back(std::move(r.Text));
       ws.Doc.FileBuffer.push_back("");
     }
     for (const auto &m : files.Messages)

@@ -190,4 +190,17 @@ TEST(ExchangeWindow, TexsanExportWritesThreeFilesBesideTheListing) {
                 " does not exists! Errors of the parameters will not be included in the "
                 "atoms.dat!!");
   EXPECT_EQ(p.dialogs.messages[1], "Three Files Created! Without Any Errer");
+
+  // The listing of an L.S. 0 run: the three files all the same, and one word on the esds.
+  for (const char *name : {"texsan.ins", "atoms.dat", "atoms.pks"})
+    fs::remove(p.work / name);
+  fs::copy_file(testsupport::FixturePath("orva/texsan/ls0.lst"), p.work / "tiny.lst");
+  p.dialogs.messages.clear();
+  p.w->Savetexsaninsatomspks1Click();
+  for (const char *name : {"texsan.ins", "atoms.dat", "atoms.pks"})
+    EXPECT_FALSE(testsupport::ReadAll(p.work / name).empty()) << name;
+  ASSERT_EQ(p.dialogs.messages.size(), 2u);
+  EXPECT_EQ(p.dialogs.messages[0],
+            TexsanNoEsdMessage(common::ShownPath(p.work / "tiny.lst"), {}, true));
+  EXPECT_EQ(p.dialogs.messages[1], "Three Files Created! Without Any Errer");
 }

@@ -29,8 +29,9 @@ struct Opened {
     ReaderEvents events;
     ws = ReadInstructionFile(start, file, events);
   }
-  std::vector<std::string> Listing(const std::string &name) const {
-    return TexsanListingRows(common::ReadLines(testsupport::FixturePath("orva/texsan/" + name)));
+  TexsanListing Listing(const std::string &name) const {
+    return {name,
+            TexsanListingRows(common::ReadLines(testsupport::FixturePath("orva/texsan/" + name)))};
   }
 };
 
@@ -65,12 +66,13 @@ TEST(TexsanExport, StyleTableAndLookup) {
 
 TEST(TexsanExport, ListingTableIsTheLastOneWithEitherHeading) {
   Opened o("tiny.res");
-  auto rows = o.Listing("tiny.lst");
+  auto rows = o.Listing("tiny.lst").Rows;
   // The last table has the narrower heading; the first table's C10 has esds 0.00999.
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows.front().substr(0, 3), "C10");
-  EXPECT_EQ(rows.back().substr(0, 7), "0.00000");
-  EXPECT_EQ(rows[1].substr(0, 7), "0.00100");
+  EXPECT_EQ(rows.front().Text.substr(0, 3), "C10");
+  EXPECT_EQ(rows.front().Line, 24);
+  EXPECT_EQ(rows.back().Text.substr(0, 7), "0.00000");
+  EXPECT_EQ(rows[1].Text.substr(0, 7), "0.00100");
   // No table: no rows, whatever else the file holds.
   EXPECT_TRUE(TexsanListingRows({"", " Final Structure Factor Calculation for x"}).empty());
 }
@@ -241,6 +243,81 @@ TEST(TexsanExport, MissingLinesAreLeftOutAndEverySfacLineWritten) {
 
 TEST(TexsanExport, ListingWordThatIsNoNumberStops) {
   Opened o("tiny.res");
-  std::vector<std::string> rows{"C1 0.1 0.2 0.3 1.0 0.0a", "0.001 0.002 0.003 0.004 0 0.005"};
-  EXPECT_THROW(TexsanExport(o.ws, rows, "today"), common::ConversionError);
+  TexsanListing listing{"x.lst",
+                        {{12, "C1 0.1 0.2 0.3 1.0 0.0a"}, {13, "0.001 0.002 0.003 0.004 0 0.005"}}};
+  try {
+    TexsanExport(o.ws, listing, "today");
+    ADD_FAILURE() << "no error";
+  } catch (const common::ConversionError &e) {
+    EXPECT_STREQ(e.what(), "x.lst, line 12, atom C1: '0.0a' is not a valid floating point value");
+  }
+}
+
+TEST(TexsanExport, AtomsOfResiduesTakeTheRowOfTheirOwnResidue) {
+  Opened o("residues.res");
+  TexsanFiles f = TexsanExport(o.ws, o.Listing("residues.lst"), "today");
+  EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
+  // The three atoms C1 (residue 2, residue 0, residue 1) in file order, each with its row.
+  std::vector<size_t> atm;
+  for (size_t i = 0; i < f.Atoms.size(); ++i)
+    if (f.Atoms[i].substr(77) == "ATM")
+      atm.push_back(i);
+  ASSERT_EQ(atm.size(), 8u);
+  struct Expected {
+    const char *label;
+    double xEsd, ueq, uEsd;
+  };
+  // Non-H atoms first in model order, then the two H atoms.
+  const Expected rows[] = {{"C1", 0.00021, 0.02002, 0.00024},
+                           {"C2", 0.00025, 0.02102, 0.00028},
+                           {"C1", 0.00031, 0.02601, 0.00047},
+                           {"O1", 0.00051, 0.035, 0.00054},
+                           {"C1", 0.00061, 0.03001, 0.00064},
+                           {"C2", 0.00065, 0.03101, 0.00068},
+                           {"H2", 0, 0.02522, 0},
+                           {"H2", 0, 0.03721, 0}};
+  for (size_t k = 0; k < atm.size(); ++k) {
+    SCOPED_TRACE(k);
+    const size_t c = atm[k];
+    EXPECT_EQ(common::TrimControl(f.Atoms[c].substr(0, 8)), rows[k].label);
+    EXPECT_DOUBLE_EQ(Col(f.Atoms[c + 1], 11, 0), rows[k].xEsd);
+    EXPECT_EQ(f.Atoms[c + 2].substr(66, 8),
+              common::FormatFixed(TexsanEightPiSquared * rows[k].ueq, 8, 4));
+    EXPECT_EQ(f.Atoms[c + 3].substr(66, 8),
+              common::FormatFixed(TexsanEightPiSquared * rows[k].uEsd, 8, 4));
+  }
+}
+
+TEST(TexsanExport, AListingWithoutEsdLinesGivesZeroEsdsAndSaysSoOnce) {
+  Opened o("tiny.res");
+  TexsanFiles f;
+  ASSERT_NO_THROW(f = TexsanExport(o.ws, o.Listing("ls0.lst"), "today"));
+  ASSERT_EQ(f.Messages.size(), 1u);
+  EXPECT_NE(f.Messages[0].find("zero"), std::string::npos) << f.Messages[0];
+  // Every atom is written, with the listing's Ueq and no esd.
+  int atoms = 0;
+  for (size_t i = 0; i + 4 < f.Atoms.size(); ++i) {
+    if (f.Atoms[i].substr(77) != "ATM")
+      continue;
+    ++atoms;
+    EXPECT_EQ(f.Atoms[i + 1], std::string(11, ' ') +
+                                  "   0.000000   0.000000   0.000000   0.000000" +
+                                  std::string(22, ' ') + "AER");
+    EXPECT_EQ(f.Atoms[i + 3].substr(66), "  0.0000   UER");
+  }
+  EXPECT_EQ(atoms, 9);
+  auto c1 = CardsOf(f.Atoms, "C1");
+  ASSERT_EQ(c1.size(), 5u);
+  EXPECT_EQ(c1[2].substr(66, 8), common::FormatFixed(TexsanEightPiSquared * 0.02601, 8, 4));
+
+  // Only some atoms without an esd line: those are named.
+  TexsanListing mixed{"m.lst",
+                      {{5, "C10 0.1 0.2 0.3 1 0.02 0.03 0.04 0.001 0.002 0.003 0.03"},
+                       {6, "C1 0.15 0.25 0.35 1 0.025 0.026 0.027 0 0.005 0 0.026"},
+                       {7, "0.002 0.0003 0.0003 0.0003 0 0.0004 0.0004 0.0004 0 0.0004 0 0.0004"}}};
+  f = TexsanExport(o.ws, mixed, "today");
+  ASSERT_GE(f.Messages.size(), 1u);
+  EXPECT_EQ(f.Messages.back(), TexsanNoEsdMessage("m.lst", {"C10"}, false));
+  EXPECT_NE(f.Messages.back().find(": C10"), std::string::npos) << f.Messages.back();
+  EXPECT_DOUBLE_EQ(Col(CardsOf(f.Atoms, "C1")[1], 11, 0), 0.0003);
 }
