@@ -408,18 +408,27 @@ std::string FreedMessage(const std::vector<std::string> &labels) {
          list;
 }
 
-// The kept lines of deleted non-hydrogen atoms go to the next kept one, else to the tail.
+// The kept lines of deleted non-hydrogen atoms go to what followed the atom in the file: the
+// first kept H atom written after it (so a RESI line stays ahead of that residue's H atoms),
+// else the next kept atom, else the tail.
 void CarryNonHLines(Workspace &ws) {
   const int n = ws.AsymAtomCount;
+  std::vector<int> firstKeptH(static_cast<size_t>(n) + 2, 0);
+  for (int h = ws.AsymHCount; h >= 1; --h)
+    if (const int a = AnchorOf(ws, h); a >= 1 && a <= n && !Marked(ws, Hydrogen, h))
+      firstKeptH[static_cast<size_t>(a)] = h;
   for (int i = n; i >= 1; --i) {
     if (!Marked(ws, NonH, i) || LinesOf(ws, NonH, i).empty())
       continue;
     std::vector<std::string> lines = std::move(LinesOf(ws, NonH, i));
     LinesOf(ws, NonH, i).clear();
-    int j = i + 1;
-    while (j <= n && Marked(ws, NonH, j))
+    int j = i;
+    while (j <= n && Marked(ws, NonH, j) && firstKeptH[static_cast<size_t>(j)] == 0)
       ++j;
-    Prepend(j <= n ? LinesOf(ws, NonH, j) : ws.AtomListTail, lines);
+    if (j <= n && Marked(ws, NonH, j))
+      Prepend(LinesOf(ws, Hydrogen, firstKeptH[static_cast<size_t>(j)]), lines);
+    else
+      Prepend(j <= n ? LinesOf(ws, NonH, j) : ws.AtomListTail, lines);
   }
 }
 

@@ -206,13 +206,14 @@ TEST(RenameDelete, DeleteKeepsTheLinesOfTheFileAndTheRidingAtoms) {
   ws.LinesBefore[2][2] = {"AFIX 137"};
   ws.ParamCodes[1][4][1] = 21;
 
-  // Delete C2 and C3 (the next atom C4 takes their lines) and the last atom O1 (the tail).
+  // Delete C2 and C3 and the last atom O1 (the tail). C2's lines go before H2, which followed
+  // C2 in the file; C3's before C4.
   Select(ws, {{1, 3}, {1, 2}, {1, 7}});
   ws.Mouse.Mode = MouseMode::Delete;
   ApplyResult r = ApplyButton(ws, {});
   EXPECT_EQ(Labels(ws, 1), (std::vector<std::string>{"C1", "C4", "C5", "C6"}));
   EXPECT_EQ(ws.AtomCount, 4);
-  EXPECT_EQ(ws.LinesBefore[1][2], (std::vector<std::string>{"PART 1", "REM keep me"}));
+  EXPECT_EQ(ws.LinesBefore[1][2], (std::vector<std::string>{"REM keep me"}));
   EXPECT_EQ(ws.AtomListTail.front(), "PART 0");
   EXPECT_EQ(ws.ParamCodes[1][2][1], 21);
   EXPECT_EQ(ws.FracX[1][2], 0.4);
@@ -224,7 +225,7 @@ TEST(RenameDelete, DeleteKeepsTheLinesOfTheFileAndTheRidingAtoms) {
   EXPECT_EQ(ws.HAnchor[1], 1);
   EXPECT_EQ(ws.HAnchor[2], 1);
   EXPECT_EQ(ws.HAfixGroup[2], 0);
-  EXPECT_TRUE(ws.LinesBefore[2][2].empty());
+  EXPECT_EQ(ws.LinesBefore[2][2], (std::vector<std::string>{"PART 1"}));
   ASSERT_EQ(r.messages.size(), 1u);
   EXPECT_NE(r.messages[0].find(": H2, H3"), std::string::npos) << r.messages[0];
   EXPECT_EQ(ws.PickCount, 0);
@@ -239,7 +240,7 @@ TEST(RenameDelete, DeleteKeepsTheLinesOfTheFileAndTheRidingAtoms) {
   r = ApplyButton(ws, {});
   EXPECT_EQ(ws.AtomAfixGroup[1], 0);
   EXPECT_EQ(Labels(ws, 2), (std::vector<std::string>{"H2", "H3"}));
-  EXPECT_EQ(ws.LinesBefore[2][1], (std::vector<std::string>{"REM riding"}));
+  EXPECT_EQ(ws.LinesBefore[2][1], (std::vector<std::string>{"REM riding", "PART 1"}));
 }
 
 TEST(RenameDelete, DeleteAndNameAreRefusedWhileCopiesAreShown) {
