@@ -105,11 +105,15 @@ public:
     for (const auto &g : going)
       if (g.index >= 1 && U(g.index) < listed[U(g.kind)].size())
         listed[U(g.kind)][U(g.index)] = true;
+    position_[NonH].assign(U(n) + 1, 0);
+    position_[Hydrogen].assign(U(nh) + 1, 0);
     for (const auto &[kind, i] : order) {
+      position_[U(kind)][U(i)] = static_cast<int>(atoms_.size());
       const std::string label = UpperAscii(common::TrimControl(LabelOf(ws, kind, i)));
       const auto &numbers = kind == NonH ? ws.AtomResiNumber : ws.HResiNumber;
       const auto &classes = kind == NonH ? ws.AtomResiClass : ws.HResiClass;
       Atom a;
+      a.hydrogen = kind == Hydrogen;
       a.label = common::TrimControl(LabelOf(ws, kind, i));
       a.residue = U(i) < numbers.size() ? numbers[U(i)] : 0;
       a.cls = U(i) < classes.size() ? UpperAscii(common::TrimControl(classes[U(i)])) : "";
@@ -154,13 +158,73 @@ public:
     return "";
   }
 
+  // The place in file order of the first atom after a line kept before atom `i` of `kind`
+  // (kind 0: the header, before every atom; -1: the tail, after all).
+  int PlaceOf(int kind, int i) const {
+    if (kind == 0)
+      return 0;
+    if (kind < 0 || U(i) >= position_[U(kind)].size())
+      return static_cast<int>(atoms_.size());
+    return position_[U(kind)][U(i)];
+  }
+
+  // Whether the pairs of a SAME line shift: an atom of its list that goes, a non-H atom that
+  // goes inside one of its ranges, or one among the non-H atoms after the line that SHELXL
+  // pairs with the list in file order.
+  bool SameShifts(const std::vector<std::string> &items, size_t first, const Scope &scope,
+                  int place) const {
+    if (!anyGoing_)
+      return false;
+    int count = 0;
+    for (size_t j = first; j < items.size(); ++j) {
+      const std::string &it = items[j];
+      if (j + 2 < items.size() && (items[j + 1] == ">" || items[j + 1] == "<")) {
+        const std::vector<int> a = Resolve(it, scope), b = Resolve(items[j + 2], scope);
+        if (Goes(it, scope) || Goes(items[j + 2], scope))
+          return true;
+        if (!a.empty() && !b.empty()) {
+          const int lo = std::min(a.front(), b.front()), hi = std::max(a.front(), b.front());
+          for (int p = lo; p <= hi; ++p) {
+            if (atoms_[U(p)].hydrogen && p != lo && p != hi)
+              continue;
+            if (atoms_[U(p)].going)
+              return true;
+            ++count;
+          }
+        }
+        j += 2;
+        continue;
+      }
+      if (!IsListedAtom(it))
+        continue;
+      if (Refers(it, scope) != Named::None)
+        return true;
+      ++count;
+    }
+    for (size_t p = U(place); p < atoms_.size() && count > 0; ++p) {
+      if (atoms_[p].hydrogen)
+        continue;
+      if (atoms_[p].going)
+        return true;
+      --count;
+    }
+    return false;
+  }
+
 private:
+  static bool IsListedAtom(const std::string &item) {
+    double v;
+    return !item.empty() && item != ">" && item != "<" && item != "=" && item[0] != '$' &&
+           !common::TryParseDouble(item, v);
+  }
+
   struct Atom {
     std::string label, cls;
     int residue = 0;
-    bool going = false;
+    bool going = false, hydrogen = false;
   };
   std::vector<Atom> atoms_;
+  std::array<std::vector<int>, 3> position_; // [kind][atom]: the atom's place in atoms_
   std::unordered_map<std::string, std::vector<int>> byLabel_; // in file order
   bool anyGoing_ = false;
 
@@ -229,7 +293,9 @@ struct Edited {
 };
 
 // One instruction (its keyword row and continuation rows).
-Edited EditInstruction(const std::vector<std::string> &rows, const Names &all, int residue) {
+// `place`: where in file order the atoms after the instruction begin (Names::PlaceOf).
+Edited EditInstruction(const std::vector<std::string> &rows, const Names &all, int residue,
+                       int place) {
   Edited e;
   std::vector<std::string> items, comment;
   for (const auto &r : rows) {
@@ -258,6 +324,13 @@ Edited EditInstruction(const std::vector<std::string> &rows, const Names &all, i
     const Named n = all.Refers(items[j], scope);
     e.names = e.names || n == Named::Going;
     e.mixed = e.mixed || n == Named::Mixed;
+  }
+  if (key == "SAME" && all.SameShifts(items, first, scope, place)) {
+    // SAME pairs its list with the atoms after it in file order: any gap shifts every pair,
+    // and no range end may move onto another atom.
+    e.names = e.removed = true;
+    e.mixed = false;
+    return e;
   }
   if (!e.names)
     return e;
@@ -337,7 +410,7 @@ Edited EditInstruction(const std::vector<std::string> &rows, const Names &all, i
 // `residue`: calls `f(first, count, edited)` for each that names an atom that goes.
 template <class F>
 void ForEachNaming(const std::vector<std::string> &lines, size_t firstRow, const Names &names,
-                   int &residue, F f) {
+                   int &residue, int place, F f) {
   for (size_t r = firstRow; r < lines.size();) {
     size_t end = r + 1;
     if (IsRenamingKeywordLine(lines[r])) {
@@ -351,7 +424,7 @@ void ForEachNaming(const std::vector<std::string> &lines, size_t firstRow, const
     }
     std::vector<std::string> rows(lines.begin() + static_cast<long>(r),
                                   lines.begin() + static_cast<long>(end));
-    Edited e = EditInstruction(rows, names, residue);
+    Edited e = EditInstruction(rows, names, residue, place);
     if (e.names || e.mixed)
       f(r, end - r, e);
     r = end;
@@ -365,7 +438,8 @@ std::vector<std::string> HeaderOf(const Workspace &ws) {
 }
 
 // The kept lines of the atom list in the order the file has them: H atoms ahead of all, each
-// non-H atom with the H atoms written after it, the H atoms at the end, then the tail.
+// non-H atom with the H atoms written after it, the H atoms at the end, then the tail. `f`
+// gets the lines and the atom they stand before (kind -1 for the tail).
 template <class F> void ForEachKept(Workspace &ws, F f) {
   const int n = ws.AsymAtomCount, nh = ws.AsymHCount;
   std::vector<std::vector<int>> after(U(n) + 2);
@@ -376,7 +450,7 @@ template <class F> void ForEachKept(Workspace &ws, F f) {
   auto kept = [&](int kind, int i) {
     auto &blocks = ws.LinesBefore[U(kind)];
     if (U(i) < blocks.size())
-      f(blocks[U(i)]);
+      f(blocks[U(i)], kind, i);
   };
   for (int i = 0; i <= n + 1; ++i) {
     if (i >= 1 && i <= n)
@@ -384,7 +458,7 @@ template <class F> void ForEachKept(Workspace &ws, F f) {
     for (int h : after[U(i)])
       kept(Hydrogen, h);
   }
-  f(ws.AtomListTail);
+  f(ws.AtomListTail, -1, 0);
 }
 
 std::string Joined(const std::vector<std::string> &lines) {
@@ -415,16 +489,18 @@ std::vector<std::string> LinesNamingAtoms(const Workspace &ws, const std::vector
     return out;
   const Names names(ws, going);
   int residue = 0;
-  auto collect = [&](const std::vector<std::string> &lines, size_t from) {
-    ForEachNaming(lines, from, names, residue, [&](size_t r, size_t, const Edited &e) {
+  auto collect = [&](const std::vector<std::string> &lines, size_t from, int place) {
+    ForEachNaming(lines, from, names, residue, place, [&](size_t r, size_t, const Edited &e) {
       if (e.names)
         out.push_back(common::TrimControl(lines[r]));
       if (e.mixed && classWide)
         classWide->push_back(common::TrimControl(lines[r]));
     });
   };
-  collect(HeaderOf(ws), 1);
-  ForEachKept(const_cast<Workspace &>(ws), [&](std::vector<std::string> &l) { collect(l, 0); });
+  collect(HeaderOf(ws), 1, names.PlaceOf(0, 0));
+  ForEachKept(const_cast<Workspace &>(ws), [&](std::vector<std::string> &l, int kind, int i) {
+    collect(l, 0, names.PlaceOf(kind, i));
+  });
   return out;
 }
 
@@ -443,9 +519,10 @@ NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going) {
   };
   std::vector<Change> changes;
   const std::vector<std::string> header = HeaderOf(ws);
-  ForEachNaming(header, 1, names, residue, [&](size_t r, size_t n, const Edited &e) {
-    changes.push_back({r, n, e});
-  });
+  ForEachNaming(header, 1, names, residue, names.PlaceOf(0, 0),
+                [&](size_t r, size_t n, const Edited &e) {
+                  changes.push_back({r, n, e});
+                });
   for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
     if (!c->e.names)
       continue;
@@ -467,11 +544,12 @@ NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going) {
   for (const auto &c : changes)
     report(header[c.row], c.e);
   ws.Doc = std::move(doc);
-  ForEachKept(ws, [&](std::vector<std::string> &lines) {
+  ForEachKept(ws, [&](std::vector<std::string> &lines, int kind, int i) {
     std::vector<std::string> result;
     size_t done = 0;
     bool edited = false;
-    ForEachNaming(lines, 0, names, residue, [&](size_t r, size_t n, const Edited &e) {
+    const int place = names.PlaceOf(kind, i);
+    ForEachNaming(lines, 0, names, residue, place, [&](size_t r, size_t n, const Edited &e) {
       report(lines[r], e);
       if (!e.names)
         return;

@@ -36,7 +36,9 @@ struct NamesTakenOut {
 // name for a class of residues or every residue ("_CLASS", "_*", "SADI_CLASS") goes only
 // when every atom it means goes. A pair of a pairwise restraint
 // (DFIX, DANG, SADI, BIND, FREE) goes with its atom; an end of an atom range moves to the next
-// atom that stays inside the range; SAME and HTAB lines naming the atom go whole; a line left
+// atom that stays inside the range; HTAB lines naming the atom go whole, and so do SAME lines
+// whose list, ranges or the non-H atoms after them (which SHELXL pairs with the list in file
+// order) hold an atom that goes; a line left
 // with fewer atoms than its instruction needs is removed (a bare DELU, SIMU, ISOR, ... would
 // mean every atom). Throws CapacityError (nothing changed) when the header would overflow.
 NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going);

@@ -96,3 +96,52 @@ TEST(DeleteByFileOrder, HAtomsStayInTheirResidue) {
     EXPECT_EQ(HResidues(back), want);
   }
 }
+
+TEST(DeleteByFileOrder, SameGoesWhenItsListRangeOrTargetLosesAnAtom) {
+  // SAME C21 > C25 C20 pairs its six ring atoms with the six atoms after it (C31 .. C30).
+  struct Case {
+    std::string atom;
+    bool removed;
+  };
+  for (const auto &c : std::vector<Case>{{"C23", true},
+                                         {"C21", true},
+                                         {"C20", true},
+                                         {"C33", true},
+                                         {"C30", true},
+                                         {"O40", false}}) {
+    SCOPED_TRACE(c.atom);
+    Opened f("orva/editing2/same_pairs.res");
+    std::vector<std::string> messages;
+    const std::string asked = f.Delete({{c.atom, 0}}, &messages);
+    EXPECT_EQ(asked.find("SAME C21 > C25 C20") != std::string::npos, c.removed) << asked;
+    const fs::path written = SaveInstructionFile(f.ws, "2026/01/02 03:04:05").Written;
+    int same = 0;
+    for (const auto &l : common::ReadLines(written)) {
+      if (l.rfind("SAME", 0) == 0) {
+        ++same;
+        EXPECT_EQ(l, "SAME C21 > C25 C20");
+      }
+    }
+    EXPECT_EQ(same, c.removed ? 0 : 1);
+    if (c.removed) {
+      EXPECT_TRUE(!messages.empty() && messages[0].find("SAME C21 > C25 C20") != std::string::npos);
+    }
+  }
+}
+
+TEST(DeleteByFileOrder, DeletingARidingHKeepsTheSame) {
+  Opened f("orva/editing2/same_pairs.res");
+  f.ws.PickCount = 0;
+  Pick(f.ws, Hydrogen, f.Index(Hydrogen, "H21", 0));
+  f.ws.Mouse.Mode = MouseMode::Delete;
+  ApplyControls c;
+  c.confirmDelete = [](const std::string &q) {
+    ADD_FAILURE() << q;
+    return true;
+  };
+  ApplyButton(f.ws, c);
+  bool kept = false;
+  for (const auto &l : f.ws.LinesBefore[NonH][f.Index(NonH, "C31", 0)])
+    kept = kept || l == "SAME C21 > C25 C20";
+  EXPECT_TRUE(kept);
+}
