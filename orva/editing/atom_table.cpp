@@ -335,7 +335,10 @@ std::string LabelSortRefusal(const Workspace &ws) {
         double v;
         named = named || (items[j] != "=" && !common::TryParseDouble(items[j], v));
       }
-      if ((key == "SAME" || key == "MOVE" || key == "ANIS") && !named)
+      if (key == "SAME")
+        return "The labels are not sorted: " + shown +
+               " pairs atoms with the atoms that follow it, by their order!";
+      if ((key == "MOVE" || key == "ANIS") && !named)
         return "The labels are not sorted: " + shown +
                " acts on the atoms that follow it, by their order!";
     }

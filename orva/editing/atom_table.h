@@ -45,8 +45,8 @@ CellEditResult ApplyMultiCells(Workspace &ws, int left, int top, int right, int 
 using SortGrid = std::vector<std::array<std::string, 11>>;
 
 // Why the label sorts (and Simplify) cannot run, or "": they act by atom order, so not while
-// copies are shown, nor with an atom range (">", "<"), a RESI line, or a SAME, MOVE or ANIS
-// line without names in the file.
+// copies are shown, nor with an atom range (">", "<"), a RESI line, a SAME line, or a MOVE or
+// ANIS line without names in the file.
 std::string LabelSortRefusal(const Workspace &ws);
 
 // Sorts the non-H (kind 1) or H (kind 2) atoms by element rank, numeral and suffix; equal keys

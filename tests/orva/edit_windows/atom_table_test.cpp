@@ -176,7 +176,10 @@ TEST(AtomTableSort, RefusedWhileAtomOrderMatters) {
                         {{"SAME 0.02"}, true},
                         {{"MOVE 1 1 1 -1"}, true},
                         {{"ANIS 4"}, true},
-                        {{"SIMU 0.02 C4 C6", "SAME 0.02 C1 C2", "ANIS C4", "REM C1 > C2"}, false}};
+                        // SAME pairs its atoms with those after it by file order, names or not.
+                        {{"SAME C5 C6 O1"}, true},
+                        {{"REM x", "SAME_2 0.02 C1 C2"}, true},
+                        {{"SIMU 0.02 C4 C6", "ANIS C4", "REM C1 > C2", "REM SAME C1 C2"}, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.kept[0]);
     Workspace ws = editingtest::SmallStructure();
