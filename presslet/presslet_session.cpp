@@ -25,7 +25,7 @@ void PressletSession::InitValues() {
 }
 
 void PressletSession::CrystalData() {
-  rows_ = BuildTables(cif_, FileName(), options_, codes_);
+  rows_ = BuildTables(cif_, FileName(), options_, codes_, &notes_);
   ApplyPreset(Table1Preset::Detailed);
 }
 

@@ -42,6 +42,8 @@ public:
   const PressletOptions &Options() const { return options_; }
 
   const std::vector<OutputRow> &Rows() const { return rows_; }
+  // Why a loop of the CIF gave no table, one line each; empty when every loop did.
+  const std::vector<std::string> &Notes() const { return notes_; }
   const std::vector<std::string> &Lines() const { return cif_.lines; }
   const SymmetryCodeTable &Codes() const { return codes_; }
   const std::filesystem::path &FullName() const { return fullName_; }
@@ -69,6 +71,7 @@ private:
   PressletOptions options_;
   SymmetryCodeTable codes_;
   std::vector<OutputRow> rows_;
+  std::vector<std::string> notes_;
   Table1Preset preset_ = Table1Preset::Detailed;
   int selectedRow_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "common/text_file.h"
 #include "crystaldata/crystal_data_items.h"
 
+#include <fmt/format.h>
 #include <string_view>
 
 namespace presslet {
@@ -79,6 +80,7 @@ struct Columns {
   std::vector<int> labels;   // atom labels in order
   std::vector<int> symmetry; // the site symmetry of each label
   std::vector<int> values;   // the numbers shown after the labels
+  int publFlag = -1;
 };
 
 int Col(const crystaldata::CifLoop &loop, const std::string &tag) {
@@ -89,11 +91,18 @@ Columns GeometryColumns(const crystaldata::CifLoop &loop, const std::string &pre
                         const std::string &valueTag) {
   Columns c;
   for (int i = 1; i <= atoms; ++i) {
-    c.labels.push_back(Col(loop, prefix + "_atom_site_label_" + std::to_string(i)));
-    c.symmetry.push_back(Col(loop, prefix + "_site_symmetry_" + std::to_string(i)));
+    c.labels.push_back(Col(loop, prefix + "_atom_site_label_" + fmt::format("{}", i)));
+    c.symmetry.push_back(Col(loop, prefix + "_site_symmetry_" + fmt::format("{}", i)));
   }
   c.values.push_back(Col(loop, valueTag));
+  c.publFlag = Col(loop, prefix + "_publ_flag");
   return c;
+}
+
+// Only "no" (or "n") keeps a row out of print; "yes", "?", "." and no flag at all keep it.
+bool PublishedRow(std::string_view flag) {
+  const std::string f = common::LowerAscii(flag);
+  return f != "no" && f != "n";
 }
 
 class LineBuilder {
@@ -194,33 +203,13 @@ std::vector<std::string> ReadLoop(const crystaldata::CifLoop &loop, LoopKind kin
     }
     if (options.omitHydrogenGeometry && AnyHydrogen(loop, r, c.labels))
       continue;
-    const auto &l = c.labels;
-    const auto &s = c.symmetry;
-    switch (kind) {
-    case LoopKind::Bonds:
-      if (texsan)
-        b.Val(l[0]).Sym(s[0]).Text("-").Val(l[1]).Sym(s[1]);
-      else
-        b.Val(l[0]).Text("-").Val(l[1]).Sym(s[1]);
-      break;
-    case LoopKind::Angles:
-      if (texsan)
-        b.Val(l[0]).Sym(s[0]).Text("-").Val(l[1]).Sym(s[1]).Text("-").Val(l[2]).Sym(s[2]);
-      else
-        b.Val(l[0]).Sym(s[0]).Text("-").Val(l[1]).Text("-").Val(l[2]).Sym(s[2]);
-      break;
-    case LoopKind::Torsions:
-      b.Val(l[0]).Sym(s[0]).Text("-").Val(l[1]).Sym(s[1]).Text("-").Val(l[2]).Sym(s[2]);
-      b.Text("-").Val(l[3]).Sym(s[3]);
-      break;
-    case LoopKind::Contacts:
-      if (options.TexsanContacts())
-        b.Val(l[0]).Sym(s[0]).Text("-").Val(l[1]).Sym(s[1]);
-      else
-        b.Val(l[0]).Text("-").Val(l[1]).Sym(s[1]);
-      break;
-    default:
-      break;
+    if (!PublishedRow(loop.Value(r, c.publFlag)))
+      continue;
+    // Every atom shows the letter of its own code, whichever program wrote the loop.
+    for (std::size_t i = 0; i < c.labels.size(); ++i) {
+      if (i > 0)
+        b.Text("-");
+      b.Val(c.labels[i]).Sym(c.symmetry[i]);
     }
     b.Tab().Val(c.values[0]);
     out.push_back(b.Take());
@@ -236,7 +225,7 @@ static std::string OperationLine(std::size_t n, std::string_view op) {
   std::size_t a = op.find_first_not_of(" \t");
   std::size_t e = op.find_last_not_of(" \t");
   op = (a == std::string_view::npos) ? std::string_view() : op.substr(a, e - a + 1);
-  return "\t(" + std::to_string(n) + ") " + std::string(op);
+  return fmt::format("\t({}) ", n) + std::string(op);
 }
 
 std::vector<std::string> ReadSymmetryOperations(const crystaldata::CifLoop &loop, int column) {
@@ -297,8 +286,24 @@ static std::string Quoted(const std::string &fileName) {
   return "\"" + fileName + "\"";
 }
 
+// A geometry loop that lacks its value column (modulated-structure programs write only
+// averages, minima and maxima) would list labels without numbers: it gives no table.
+static void DropWithoutValues(const crystaldata::CifLoop *&loop, const char *valueTag,
+                              const char *what, const char *loopName,
+                              std::vector<std::string> *notes) {
+  if (!loop || loop->Has(valueTag))
+    return;
+  if (notes)
+    notes->push_back(
+        fmt::format("No {} listed: the {} loop has no {} column.", what, loopName, valueTag));
+  loop = nullptr;
+}
+
 std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &fileName,
-                                   const PressletOptions &options, SymmetryCodeTable &codes) {
+                                   const PressletOptions &options, SymmetryCodeTable &codes,
+                                   std::vector<std::string> *notes) {
+  if (notes)
+    notes->clear();
   std::vector<OutputRow> rows(kTable1RowCount);
   rows[1].text = "\tTable 1.  Crystal and Experimental Data for " + Quoted(fileName);
   rows[2].text = "\t" + std::string(80, '_');
@@ -312,7 +317,11 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
     row.use = kUse;
   }
 
-  const CifTableLoops s = FindTableLoops(cif);
+  CifTableLoops s = FindTableLoops(cif);
+  DropWithoutValues(s.bonds, "_geom_bond_distance", "distances", "bond", notes);
+  DropWithoutValues(s.angles, "_geom_angle", "angles", "angle", notes);
+  DropWithoutValues(s.contacts, "_geom_contact_distance", "contacts", "contact", notes);
+  DropWithoutValues(s.torsions, "_geom_torsion", "torsion angles", "torsion", notes);
   auto read = [&](const crystaldata::CifLoop *loop, LoopKind kind) {
     return ReadLoop(*loop, kind, options, codes);
   };

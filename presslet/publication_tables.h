@@ -19,7 +19,6 @@ struct PressletOptions {
   bool occupancyColumn = false;     // "sof" in Table 2
 
   bool TexsanCif() const { return cifType == CifType::FromTeXsan; }
-  bool TexsanContacts() const { return cifType != CifType::FromShelxl; }
 };
 
 // One row of the output grid: the "Use" mark and the TAB-led text.
@@ -76,8 +75,10 @@ std::vector<std::string> ReadSymmetryOperations(const TokenizedCif &cif, int sta
 void AppendTwoToARow(std::vector<OutputRow> &rows, const std::vector<std::string> &lines);
 
 // All rows of the output grid, row 0 empty; rows after Table 1 are marked "Use", Table 1
-// takes the Detailed preset.
+// takes the Detailed preset. Geometry rows flagged "no" are left out. `notes` receives, one
+// line each, why a loop of the CIF gave no table.
 std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &fileName,
-                                   const PressletOptions &options, SymmetryCodeTable &codes);
+                                   const PressletOptions &options, SymmetryCodeTable &codes,
+                                   std::vector<std::string> *notes = nullptr);
 
 } // namespace presslet

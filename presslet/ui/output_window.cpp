@@ -5,7 +5,9 @@
 
 #include <QActionGroup>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTableView>
 #include <algorithm>
 
@@ -68,7 +70,20 @@ TForm2::TForm2(PressletSession &session, common::Dialogs &dialogs, QWidget *pare
   SOFsInXYZUs1 = sof->addAction("SOFs_In_XYZUs", this, &TForm2::ListwithXYZUs1Click);
   for (QAction *a : {OmitfromXYZ1, OmitfromDistancesAnglesetc1, SOFsInXYZUs1})
     a->setCheckable(true);
+  // A widget of its own, so that hovering the menus does not wipe the text.
+  NotesLabel = new QLabel(this);
+  NotesLabel->setWordWrap(true);
+  statusBar()->addWidget(NotesLabel, 1);
   SyncMenus();
+  ShowNotes();
+}
+
+void TForm2::ShowNotes() {
+  QStringList lines;
+  for (const std::string &note : session_.Notes())
+    lines << QString::fromStdString(note);
+  NotesLabel->setText(lines.join('\n'));
+  statusBar()->setVisible(!lines.isEmpty());
 }
 
 void TForm2::SyncMenus() {
@@ -87,6 +102,7 @@ void TForm2::SyncMenus() {
 void TForm2::RowsRebuilt() {
   model_->Reload();
   SyncMenus();
+  ShowNotes();
 }
 
 void TForm2::Preset(Table1Preset preset) {
@@ -134,6 +150,7 @@ void TForm2::CifType(presslet::CifType type) {
       model_->Reload();
   });
   SyncMenus();
+  ShowNotes();
 }
 
 void TForm2::fromShelxl1Click() {

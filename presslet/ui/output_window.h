@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QLabel;
 class QTableView;
 
 namespace presslet {
@@ -31,6 +32,7 @@ public:
   QAction *OmitfromXYZ1;
   QAction *OmitfromDistancesAnglesetc1;
   QAction *SOFsInXYZUs1;
+  QLabel *NotesLabel; // why a loop of the CIF gave no table
 
 public slots:
   void Detailed1Click();
@@ -51,6 +53,7 @@ private:
   void Preset(Table1Preset preset);
   void CifType(presslet::CifType type);
   void SyncMenus();
+  void ShowNotes();
 
   PressletSession &session_;
   common::Dialogs &dialogs_;

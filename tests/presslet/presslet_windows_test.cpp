@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -121,4 +122,23 @@ TEST(PressletWindows, CancelledOpenRebuildsAndResetsAndABadFileIsReported) {
   ASSERT_EQ(w.dialogs.messages.size(), 1u);
   EXPECT_EQ(w.form1.Session().FullName(), w.cif);
   EXPECT_EQ(w.Grid()->rowCount(), rows);
+}
+
+TEST(PressletWindows, OutputWindowSaysWhyALoopGaveNoTable) {
+  Windows w;
+  const fs::path averaged = w.dir / "data" / "averaged.cif";
+  fs::copy_file(testsupport::FixturePath("presslet/averaged_geometry.cif"), averaged);
+  w.dialogs.openFiles = {averaged};
+  w.form1.show();
+  w.form1.Open1Click();
+  TForm2 *f2 = w.form1.Form2();
+  EXPECT_TRUE(f2->NotesLabel->isVisible());
+  EXPECT_TRUE(f2->NotesLabel->text().contains(
+      "No distances listed: the bond loop has no _geom_bond_distance column."));
+  EXPECT_TRUE(f2->NotesLabel->text().contains("_geom_torsion column"));
+  // A CIF whose loops all have their values shows no note.
+  w.dialogs.openFiles = {w.cif};
+  w.form1.Open1Click();
+  EXPECT_TRUE(f2->NotesLabel->text().isEmpty());
+  EXPECT_FALSE(f2->NotesLabel->isVisible());
 }

@@ -174,7 +174,7 @@ TEST(PublicationTables, TexsanCifTakesItsOwnColumnsAndTwoCodesPerBond) {
   EXPECT_EQ(rows, expected);
 }
 
-TEST(PublicationTables, ContactsFromTexsanInAShelxlCif) {
+TEST(PublicationTables, ContactsShowBothCodesWhateverTheCifType) {
   auto cif = FromLines({"loop_", "_geom_contact_atom_site_label_1",
                         "_geom_contact_atom_site_label_2", "_geom_contact_distance",
                         "_geom_contact_site_symmetry_1", "_geom_contact_site_symmetry_2",
@@ -185,7 +185,7 @@ TEST(PublicationTables, ContactsFromTexsanInAShelxlCif) {
     SymmetryCodeTable codes;
     auto rows = Texts(BuildTables(cif, "x.cif", o, codes), 36);
     ASSERT_GE(rows.size(), 3u);
-    EXPECT_EQ(rows[2], type == CifType::FromShelxl ? "\tO1-O2a\t3.012(3)" : "\tO1a-O2b\t3.012(3)");
+    EXPECT_EQ(rows[2], "\tO1a-O2b\t3.012(3)");
   }
 }
 
@@ -260,14 +260,15 @@ TEST(PublicationTables, TwoToARow) {
 TEST(PublicationTables, MissingColumnsGiveEmptyFieldsNeverStaleOnes) {
   auto cif = FromLines({"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_z",
                         "C1 0.1 0.2", "C2 0.3 0.4", "loop_", "_geom_bond_atom_site_label_1",
-                        "_geom_bond_atom_site_label_2", "_geom_bond_publ_flag", "C1 C2 ?"});
+                        "_geom_bond_atom_site_label_2", "_geom_bond_distance",
+                        "_geom_bond_publ_flag", "C1 C2 1.5 ?"});
   PressletOptions o;
   o.occupancyColumn = true; // no occupancy column: no "sof"
   SymmetryCodeTable codes;
   auto rows = Texts(BuildTables(cif, "x.cif", o, codes), 36);
   EXPECT_EQ(rows[5], "\tatom\tX\tY\tZ\tUeq");
   EXPECT_EQ(rows[7], "\tC1\t0.1\t\t0.2\t");
-  EXPECT_NE(std::find(rows.begin(), rows.end(), "\tC1-C2\t"), rows.end());
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "\tC1-C2\t1.5"), rows.end());
   EXPECT_TRUE(codes.Empty());
 }
 
@@ -291,8 +292,8 @@ TEST(PublicationTables, GeometryColumnsByTagWhateverTheirOrder) {
       "\t",
       "\tTable 4.  Interatomic Distances (A) and Angles (deg) for \"f.cif\"",
       u70,
-      "\tN1-C1\t1.471(2)\tC1-C2a\t1.523(3)",
-      "\tC2-O1\t1.234(2)",
+      "\tN1-C1\t1.471(2)\tC2-O1\t1.234(2)", // C1-C2 is flagged "no"
+      "\t",
       "\t",
       "\tN1-C1-C2a\t110.5(2)\tC1a-C2-O1\t120.1(2)",
       "\t",
@@ -393,4 +394,85 @@ TEST(PublicationTables, OneDataBlockForEveryTable) {
       "\t(1) x,y,z",
       "\t(2) -x,-y,z"};
   EXPECT_EQ(loops, expected);
+}
+
+TEST(PublicationTables, RowsFlaggedNoAreNotPublished) {
+  SymmetryCodeTable codes;
+  auto rows = Texts(BuildTables(Fixture("publ_flags.cif"), "p.cif", PressletOptions(), codes), 36);
+  auto at = [&](const std::string &t) {
+    return static_cast<std::size_t>(std::find(rows.begin(), rows.end(), t) - rows.begin());
+  };
+  const std::size_t t4 = at("\tTable 4.  Interatomic Distances (A) and Angles (deg) for \"p.cif\"");
+  ASSERT_LT(t4, rows.size());
+  // "yes", "y", "?" and "." stay; "no", "n" and "NO" go, and their codes get no letter.
+  const std::vector<std::string> expected = {
+      "\tTable 4.  Interatomic Distances (A) and Angles (deg) for \"p.cif\"",
+      u70,
+      "\tC1-C2\t1.521(3)\tC2-C3a\t1.522(3)",
+      "\tC1a-O1b\t1.234(2)\tC3-O2\t1.235(2)",
+      "\t",
+      "\t",
+      "\tC1-C2-C3a\t110.1(2)\tO1b-C1a-O2\t110.3(2)",
+      "\t",
+      "\t",
+      "\tPossible Hydrogen or Aromatic-Aromatic Interactions",
+      "\tO1-O2a\t3.012(3)",
+      "\t",
+      "\t",
+      "\tTable 5.  Torsion Angles (deg) for \"p.cif\"",
+      u70,
+      "\tO2-C1-C2-C3\t-175.3(3)",
+      "\t",
+      "\t(a) 2_655;  ",
+      "\t(b) 3_545;  ",
+      "\t",
+      "\t",
+      "\tSymmetry Operations:",
+      "\t(1) x, y, z",
+      "\t(2) -x+1/2, y+1/2, -z+1/2",
+      "\t(3) -x, -y, -z"};
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + static_cast<long>(t4), rows.end()), expected);
+}
+
+TEST(PublicationTables, CodesOnTheFirstAtomOfABondAndTheCentreOfAnAngle) {
+  auto cif = FromLines({"loop_", "_geom_bond_atom_site_label_1", "_geom_bond_atom_site_label_2",
+                        "_geom_bond_distance", "_geom_bond_site_symmetry_1",
+                        "_geom_bond_site_symmetry_2", "C1 O1 1.234(2) 2_655 3_545",
+                        "C1 O1 1.235(2) 1_555 .", "loop_", "_geom_angle_atom_site_label_1",
+                        "_geom_angle_atom_site_label_2", "_geom_angle_atom_site_label_3",
+                        "_geom_angle", "_geom_angle_site_symmetry_1", "_geom_angle_site_symmetry_2",
+                        "_geom_angle_site_symmetry_3", "O1 C1 O2 110.3(2) . 3_545 4_556"});
+  for (CifType type : {CifType::FromShelxl, CifType::FromTeXsan}) {
+    PressletOptions o;
+    o.cifType = type;
+    SymmetryCodeTable codes;
+    auto rows = Texts(BuildTables(cif, "x.cif", o, codes), 36);
+    ASSERT_GE(rows.size(), 12u);
+    EXPECT_EQ(rows[4], "\tC1a-O1b\t1.234(2)\tC1-O1\t1.235(2)");
+    EXPECT_EQ(rows[7], "\tO1-C1b-O2c\t110.3(2)");
+    EXPECT_EQ(rows[9], "\t(a) 2_655;  ");
+    EXPECT_EQ(rows[10], "\t(b) 3_545;  ");
+    EXPECT_EQ(rows[11], "\t(c) 4_556;  ");
+  }
+}
+
+TEST(PublicationTables, LoopWithoutItsValueColumnGivesNoTableAndSaysWhy) {
+  SymmetryCodeTable codes;
+  std::vector<std::string> notes;
+  auto rows = Texts(
+      BuildTables(Fixture("averaged_geometry.cif"), "m.cif", PressletOptions(), codes, &notes), 36);
+  auto has = [&](const std::string &prefix) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const std::string &t) { return t.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_FALSE(has("\tTable 4."));
+  EXPECT_FALSE(has("\tTable 5."));
+  EXPECT_FALSE(has("\tC1-C2\t"));
+  EXPECT_FALSE(has("\tO1-C2-C1-C2"));
+  EXPECT_TRUE(has("\tC1-C2-O1a\t120.1(2)")); // the angles have their values
+  EXPECT_TRUE(has("\t(a) 3_565;  "));
+  EXPECT_FALSE(has("\t(b)"));
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "No distances listed: the bond loop has no _geom_bond_distance column.",
+                       "No torsion angles listed: the torsion loop has no _geom_torsion column."}));
 }

@@ -1,10 +1,12 @@
-// Presslet's and Sumsheet's tables over real CIFs, against an independent CIF reader.
+// Presslet's and Sumsheet's tables over real CIFs, against an independent CIF reader. Each
+// file is judged on its own: a failure in one is reported under its name and the run goes on.
 #include "common/text_file.h"
 #include "crystaldata/crystal_data_items.h"
 #include "presslet/presslet_session.h"
 #include "sumsheet/sumsheet_table.h"
 #include "support/temp_dir.h"
 
+#include <fmt/format.h>
 #include <gemmi/cif.hpp>
 #include <gtest/gtest.h>
 #include <map>
@@ -34,17 +36,36 @@ std::vector<fs::path> FixtureFolders() {
   return dirs;
 }
 
+bool IsCifName(const fs::path &p) {
+  const std::string ext = common::LowerAscii(p.extension().string());
+  return ext == ".cif" || ext == ".cif_od";
+}
+
+std::string Trim(std::string_view s) {
+  return common::TrimControl(s);
+}
+
 std::vector<std::string> Fields(std::string_view row) {
   std::vector<std::string> fields;
   if (!row.empty() && row[0] == '\t')
     row.remove_prefix(1);
   std::size_t pos;
   while ((pos = row.find('\t')) != std::string_view::npos) {
-    fields.emplace_back(row.substr(0, pos));
+    fields.push_back(Trim(row.substr(0, pos)));
     row.remove_prefix(pos + 1);
   }
-  fields.emplace_back(row);
+  fields.push_back(Trim(row));
   return fields;
+}
+
+// A table line as the tables hold it: cut at 80 characters with its leading TAB, then split
+// into trimmed fields and joined again, so that blanks around values do not count.
+std::string Normalized(const std::string &line) {
+  std::string t = line.size() > 80 ? line.substr(0, 80) : line;
+  std::string out;
+  for (const std::string &f : Fields(t))
+    out += (out.empty() ? "" : "\t") + f;
+  return out;
 }
 
 // The block Presslet reads: the first that holds atom sites, else the first.
@@ -55,7 +76,26 @@ cif::Block &OracleBlock(cif::Document &doc) {
   return doc.blocks.at(0);
 }
 
-// A value as the crystal-data rules show it: single quotes gone, a text field's first line.
+// A value as the tables show it: quotes gone, a text field's first line that is not empty.
+std::string OracleText(const std::string &raw) {
+  if (raw == "?" || raw == ".")
+    return raw; // the reader's null, which the tables show as written
+  if (raw.empty() || raw[0] != ';')
+    return Trim(cif::as_string(raw));
+  const std::string text = cif::as_string(raw);
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos)
+      end = text.size();
+    std::string line = Trim(text.substr(pos, end - pos));
+    if (!line.empty())
+      return line;
+    pos = end + 1;
+  }
+  return std::string();
+}
+
 std::optional<std::string> OracleValue(cif::Block &block, const std::string &tag, bool &inLoop) {
   if (block.find_loop(tag).item()) {
     inLoop = true;
@@ -64,21 +104,7 @@ std::optional<std::string> OracleValue(cif::Block &block, const std::string &tag
   const std::string *raw = block.find_value(tag);
   if (!raw)
     return std::nullopt;
-  if (!raw->empty() && (*raw)[0] == ';') {
-    const std::string text = cif::as_string(*raw);
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-      std::size_t end = text.find('\n', pos);
-      if (end == std::string::npos)
-        end = text.size();
-      std::string line = common::TrimControl(text.substr(pos, end - pos));
-      if (!line.empty())
-        return line;
-      pos = end + 1;
-    }
-    return std::string();
-  }
-  return (*raw)[0] == '\'' ? cif::as_string(*raw) : *raw;
+  return OracleText(*raw);
 }
 
 // Table 1 as read from the oracle's block, or nullopt for an item whose tag stands in a loop.
@@ -103,80 +129,284 @@ std::optional<std::string> OracleItem(cif::Block &block, int k) {
   return text;
 }
 
-// The letters of the legend rows "(a) 2_655;  ".
-std::map<std::string, std::string> Legend(const std::vector<presslet::OutputRow> &rows) {
-  std::map<std::string, std::string> letters;
-  for (const auto &row : rows) {
-    const std::string &t = row.text;
-    if (t.rfind("\t(", 0) != 0 || t.size() < 6 || t.compare(t.size() - 3, 3, ";  ") != 0)
-      continue;
-    const std::size_t close = t.find(") ");
-    letters[t.substr(close + 2, t.size() - close - 5)] = t.substr(2, close - 2);
+// Letters in order of first appearance: a..z, then a2..z2 and so on.
+class OracleLetters {
+public:
+  std::string Of(const std::string &code) {
+    auto it = index_.find(code);
+    if (it == index_.end()) {
+      codes_.push_back(code);
+      it = index_.emplace(code, static_cast<int>(codes_.size())).first;
+    }
+    return Letter(it->second);
   }
-  return letters;
-}
-
-// The entries "label-label<letter>\tvalue" of the rows from the one starting with `title`
-// to the next section.
-std::vector<std::string> Entries(const std::vector<presslet::OutputRow> &rows,
-                                 const std::string &title, bool &found) {
-  std::vector<std::string> entries;
-  std::size_t r = 0;
-  while (r < rows.size() && rows[r].text.rfind(title, 0) != 0)
-    ++r;
-  found = r < rows.size();
-  for (++r; r < rows.size(); ++r) {
-    const std::string &t = rows[r].text;
-    if (t.rfind("\tTable ", 0) == 0 || t.rfind("\tPossible ", 0) == 0 || t.rfind("\t(", 0) == 0 ||
-        t.rfind("\tSymmetry Operations:", 0) == 0)
-      break;
-    if (t == "\t" || t.rfind("\t___", 0) == 0)
-      continue;
-    auto f = Fields(t);
-    for (std::size_t i = 0; i + 1 < f.size(); i += 2)
-      entries.push_back(f[i] + "\t" + f[i + 1]);
+  std::vector<std::string> Legend() const {
+    std::vector<std::string> rows;
+    for (std::size_t n = 0; n < codes_.size(); ++n)
+      rows.push_back(fmt::format("({}) {};", Letter(static_cast<int>(n + 1)), codes_[n]));
+    return rows;
   }
-  return entries;
-}
 
-// The entries a geometry loop gives in the SHELXL layout, read by the oracle.
-std::vector<std::string> OracleEntries(cif::Block &block, const std::string &kind, int atoms,
-                                       const std::string &valueTag, const std::vector<int> &syms,
-                                       const std::map<std::string, std::string> &letters,
-                                       bool &present) {
-  std::vector<std::string> entries;
+private:
+  static std::string Letter(int n) {
+    std::string s(1, static_cast<char>('a' + (n - 1) % 26));
+    if ((n - 1) / 26 > 0)
+      s += fmt::format("{}", (n - 1) / 26 + 1);
+    return s;
+  }
+  std::map<std::string, int> index_;
+  std::vector<std::string> codes_;
+};
+
+// The published entries of one geometry loop, "labels with letters TAB value"; absent
+// when the loop or its value column is missing.
+std::optional<std::vector<std::string>> OracleGeometry(cif::Block &block, const std::string &kind,
+                                                       int atoms, const std::string &valueTag,
+                                                       OracleLetters &letters) {
   std::vector<std::string> tags;
   for (int i = 1; i <= atoms; ++i)
-    tags.push_back("_atom_site_label_" + std::to_string(i));
+    tags.push_back(fmt::format("_atom_site_label_{}", i));
   tags.push_back(valueTag);
   for (int i = 1; i <= atoms; ++i)
-    tags.push_back("?_site_symmetry_" + std::to_string(i));
+    tags.push_back(fmt::format("?_site_symmetry_{}", i));
+  tags.push_back("?_publ_flag");
   cif::Table t = block.find("_geom_" + kind, tags);
-  present = t.ok();
-  if (!present)
-    return entries;
+  if (!t.ok())
+    return std::nullopt;
+  std::vector<std::string> entries;
+  const int flag = 2 * atoms + 1;
   for (auto row : t) {
-    std::string e;
+    if (row.has(flag)) {
+      const std::string f = common::LowerAscii(cif::as_string(row[flag]));
+      if (f == "no" || f == "n")
+        continue;
+    }
+    std::string e = "\t";
     for (int i = 0; i < atoms; ++i) {
       if (i > 0)
         e += "-";
-      e += cif::as_string(row[i]);
-      const bool shown = std::find(syms.begin(), syms.end(), i) != syms.end();
+      e += OracleText(row[i]);
       const int s = atoms + 1 + i;
-      if (shown && row.has(s)) {
-        const std::string code = cif::as_string(row[s]);
-        if (code != "." && code != "1_555" && !code.empty()) {
-          auto it = letters.find(code);
-          e += it == letters.end() ? "<no letter for " + code + ">" : it->second;
-        }
+      if (row.has(s)) {
+        const std::string code = OracleText(row[s]);
+        if (code != "." && code != "1_555" && !code.empty())
+          e += letters.Of(code);
       }
     }
-    entries.push_back(e + "\t" + cif::as_string(row[atoms]));
+    entries.push_back(Normalized(e + "\t" + OracleText(row[atoms])));
   }
   return entries;
 }
 
+// The lines of a loop of atoms: label, then the columns named, each as the tables show it.
+std::optional<std::vector<std::string>> OracleAtoms(cif::Block &block, const std::string &prefix,
+                                                    const std::vector<std::string> &columns) {
+  std::vector<std::string> tags = {"label"};
+  for (const std::string &c : columns)
+    tags.push_back("?" + c);
+  cif::Table t = block.find(prefix, tags);
+  if (!t.ok())
+    return std::nullopt;
+  std::vector<std::string> lines;
+  for (auto row : t) {
+    std::string line = "\t" + OracleText(row[0]);
+    for (std::size_t i = 1; i < tags.size(); ++i)
+      line += "\t" + (row.has(static_cast<int>(i)) ? OracleText(row[static_cast<int>(i)]) : "");
+    lines.push_back(Normalized(line));
+  }
+  return lines;
+}
+
+std::optional<std::vector<std::string>> OracleOperations(cif::Block &block) {
+  for (const char *tag : {"_symmetry_equiv_pos_as_xyz", "_space_group_symop_operation_xyz"}) {
+    std::vector<std::string> ops;
+    if (cif::Column col = block.find_loop(tag); col.item()) {
+      for (const std::string &op : col)
+        ops.push_back(Trim(cif::as_string(op)));
+    } else if (const std::string *one = block.find_value(tag)) {
+      ops.push_back(Trim(cif::as_string(*one)));
+    } else {
+      continue;
+    }
+    for (std::size_t n = 0; n < ops.size(); ++n)
+      ops[n] = fmt::format("({}) {}", n + 1, ops[n]);
+    return ops;
+  }
+  return std::nullopt;
+}
+
+// The rows of Presslet's output, trimmed fields joined by TABs, from row `from`.
+struct Output {
+  std::vector<std::string> rows;
+
+  explicit Output(const std::vector<presslet::OutputRow> &grid) {
+    for (const auto &r : grid)
+      rows.push_back(Normalized(r.text));
+  }
+  std::optional<std::size_t> Find(const std::string &prefix) const {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      if (rows[r].rfind(prefix, 0) == 0)
+        return r;
+    return std::nullopt;
+  }
+  // Rows from `from` to the first empty one.
+  std::vector<std::string> Until(std::size_t from) const {
+    std::vector<std::string> out;
+    for (std::size_t r = from; r < rows.size() && !rows[r].empty(); ++r)
+      out.push_back(rows[r]);
+    return out;
+  }
+  // The entries of a two-to-a-row section from `from` up to the next heading.
+  std::vector<std::string> Entries(std::size_t from) const {
+    std::vector<std::string> entries;
+    for (std::size_t r = from; r < rows.size(); ++r) {
+      const std::string &t = rows[r];
+      if (t.rfind("Table ", 0) == 0 || t.rfind("Possible ", 0) == 0 ||
+          t.rfind("Symmetry Operations:", 0) == 0 || (t.rfind("(", 0) == 0 && t.back() == ';'))
+        break;
+      if (t.empty() || t.find_first_not_of('_') == std::string::npos)
+        continue;
+      auto f = Fields(t);
+      for (std::size_t i = 0; i + 1 < f.size(); i += 2)
+        entries.push_back(f[i] + "\t" + f[i + 1]);
+    }
+    return entries;
+  }
+};
+
+std::vector<std::string> WithoutLeadingTab(std::vector<std::string> lines) {
+  for (std::string &l : lines)
+    if (!l.empty() && l[0] == '\t')
+      l.erase(0, 1);
+  return lines;
+}
+
+// Presslet's tables of one CIF against the oracle's reading of the same file.
+void CompareWithOracle(const fs::path &copy, const std::vector<presslet::OutputRow> &grid) {
+  cif::Document doc;
+  try {
+    doc = cif::read_file(copy.string());
+  } catch (const std::exception &e) {
+    std::cout << "[ skipped  ] the reference reader refuses " << copy.filename().string() << ": "
+              << e.what() << "\n";
+    return;
+  }
+  if (doc.blocks.empty()) {
+    std::cout << "[ skipped  ] no data block for the reference reader in "
+              << copy.filename().string() << "\n";
+    return;
+  }
+  cif::Block &block = OracleBlock(doc);
+  const Output out(grid);
+
+  for (int k = 0; k < crystaldata::kItemCount; ++k) {
+    const auto f = Fields(grid[static_cast<std::size_t>(k + 3)].text);
+    if (auto expected = OracleItem(block, k)) {
+      EXPECT_EQ(f.size() > 1 ? f[1] : std::string(), Trim(*expected)) << "item " << k;
+    }
+  }
+
+  for (const std::string &row : out.rows)
+    for (const std::string &f : Fields(row))
+      if (f.find_first_not_of('_') != std::string::npos) {
+        EXPECT_NE(f.rfind('_', 0), 0u) << "an entry holds a tag: " << row;
+      }
+
+  // Tables 2 and 3: every atom with its values, in file order.
+  auto atoms =
+      OracleAtoms(block, "_atom_site_", {"fract_x", "fract_y", "fract_z", "U_iso_or_equiv"});
+  auto table2 = out.Find("Table 2.");
+  EXPECT_EQ(table2.has_value(), atoms.has_value()) << "Table 2";
+  if (atoms && table2) {
+    EXPECT_EQ(out.Until(*table2 + 5), WithoutLeadingTab(*atoms)) << "Table 2";
+  }
+  auto aniso =
+      OracleAtoms(block, "_atom_site_aniso_", {"U_11", "U_22", "U_33", "U_23", "U_13", "U_12"});
+  auto table3 = out.Find("Table 3.");
+  EXPECT_EQ(table3.has_value(), aniso.has_value()) << "Table 3";
+  if (aniso && table3) {
+    EXPECT_EQ(out.Until(*table3 + 4), WithoutLeadingTab(*aniso)) << "Table 3";
+  }
+
+  // The geometry sections in the order the tables take them, which is the order of letters.
+  OracleLetters letters;
+  auto bonds = OracleGeometry(block, "bond", 2, "_distance", letters);
+  auto angles = OracleGeometry(block, "angle", 3, "", letters);
+  auto contacts = OracleGeometry(block, "contact", 2, "_distance", letters);
+  auto torsions = OracleGeometry(block, "torsion", 4, "", letters);
+  auto table4 = out.Find("Table 4.");
+  EXPECT_EQ(table4.has_value(), bonds.has_value()) << "Table 4";
+  if (bonds && table4) {
+    std::vector<std::string> expected = WithoutLeadingTab(*bonds);
+    if (angles)
+      for (const std::string &a : WithoutLeadingTab(*angles))
+        expected.push_back(a);
+    EXPECT_EQ(out.Entries(*table4 + 1), expected) << "Table 4";
+  } else if (angles) {
+    // Angles without distances follow the tables before them under no heading of their own.
+    std::vector<std::string> all;
+    for (const std::string &row : out.rows) {
+      const auto f = Fields(row);
+      for (std::size_t i = 0; i + 1 < f.size(); i += 2)
+        all.push_back(f[i] + "\t" + f[i + 1]);
+    }
+    for (const std::string &a : WithoutLeadingTab(*angles))
+      EXPECT_NE(std::find(all.begin(), all.end(), a), all.end()) << "angle " << a;
+  }
+  auto possible = out.Find("Possible Hydrogen");
+  EXPECT_EQ(possible.has_value(), contacts.has_value()) << "contacts";
+  if (contacts && possible) {
+    EXPECT_EQ(out.Entries(*possible + 1), WithoutLeadingTab(*contacts)) << "contacts";
+  }
+  auto table5 = out.Find("Table 5.");
+  EXPECT_EQ(table5.has_value(), torsions.has_value()) << "Table 5";
+  if (torsions && table5) {
+    EXPECT_EQ(out.Entries(*table5 + 1), WithoutLeadingTab(*torsions)) << "Table 5";
+  }
+
+  // The legend: one row per code in order of first appearance.
+  std::vector<std::string> legend;
+  for (const std::string &r : out.rows)
+    if (r.size() > 4 && r[0] == '(' && r.back() == ';' && r.find(") ") != std::string::npos &&
+        r.find(") ") <= 3)
+      legend.push_back(r);
+  EXPECT_EQ(legend, letters.Legend()) << "legend";
+
+  // The operations list.
+  auto ops = OracleOperations(block);
+  auto heading = out.Find("Symmetry Operations:");
+  EXPECT_EQ(heading.has_value(), ops.has_value()) << "operations";
+  if (ops && heading) {
+    EXPECT_EQ(out.Until(*heading + 1), *ops) << "operations";
+  }
+}
+
 } // namespace
+
+// Presslet opens the file and makes its tables, Sumsheet reads the same values, and both
+// agree with the oracle.
+static void CheckFile(const fs::path &path, const fs::path &folder,
+                      sumsheet::SumsheetTable &sheet) {
+  const fs::path copy = folder / path.filename();
+  fs::copy_file(path, copy);
+  presslet::PressletSession session(folder);
+  session.LoadFile(copy);
+  session.InitValues();
+  session.CrystalData();
+  session.ToggleOmitHydrogenGeometry(); // bonds to hydrogen stay in
+  const auto &rows = session.Rows();
+  ASSERT_GE(rows.size(), 36u);
+
+  sheet.AddCif(copy.filename().string(), common::ReadLines(copy));
+  const int column = sheet.CifCount() - 1;
+  for (int k = 0; k < crystaldata::kItemCount; ++k) {
+    const auto f = Fields(rows[static_cast<std::size_t>(k + 3)].text);
+    EXPECT_EQ(Trim(sheet.Column(column)[static_cast<std::size_t>(k)]),
+              f.size() > 1 ? f[1] : std::string())
+        << "Sumsheet, item " << k;
+  }
+  CompareWithOracle(copy, rows);
+}
 
 TEST(RealFiles, PressletTables) {
   const std::vector<fs::path> dirs = FixtureFolders();
@@ -186,86 +416,21 @@ TEST(RealFiles, PressletTables) {
   sumsheet::SumsheetTable sheet;
   int files = 0;
   for (const fs::path &dir : dirs) {
-    for (const auto &entry : fs::directory_iterator(dir)) {
-      const std::string ext = entry.path().extension().string();
-      if (ext != ".cif" && ext != ".cif_od")
-        continue;
-      const bool tables = ext == ".cif";
-      SCOPED_TRACE(entry.path().string());
-      const fs::path copy = tmp / entry.path().filename().string();
-      fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
-      ++files;
-
-      presslet::PressletSession session(tmp.path());
-      session.LoadFile(copy);
-      session.InitValues();
-      session.CrystalData();
-      session.ToggleOmitHydrogenGeometry(); // bonds to hydrogen stay in
-      const auto &rows = session.Rows();
-      cif::Document doc = cif::read_file(copy.string());
-      cif::Block &block = OracleBlock(doc);
-
-      std::array<std::string, crystaldata::kItemCount> table1;
-      for (int k = 0; k < crystaldata::kItemCount; ++k) {
-        const auto f = Fields(rows[static_cast<std::size_t>(k + 3)].text);
-        table1[static_cast<std::size_t>(k)] = f.size() > 1 ? f[1] : std::string();
-        if (auto expected = OracleItem(block, k)) {
-          EXPECT_EQ(table1[static_cast<std::size_t>(k)], *expected) << "item " << k;
-        }
+    std::vector<fs::path> names;
+    for (const auto &entry : fs::directory_iterator(dir))
+      if (entry.is_regular_file() && IsCifName(entry.path()))
+        names.push_back(entry.path());
+    std::sort(names.begin(), names.end());
+    for (const fs::path &path : names) {
+      SCOPED_TRACE(path.string());
+      // A folder per file: two folders may hold files of the same name.
+      const fs::path folder = tmp / fmt::format("{}", files++);
+      try {
+        fs::create_directory(folder);
+        CheckFile(path, folder, sheet);
+      } catch (const std::exception &e) {
+        ADD_FAILURE() << "stopped with: " << e.what();
       }
-      sheet.AddCif(copy.filename().string(), common::ReadLines(copy));
-      const int column = sheet.CifCount() - 1;
-      for (int k = 0; k < crystaldata::kItemCount; ++k)
-        EXPECT_EQ(sheet.Column(column)[static_cast<std::size_t>(k)],
-                  table1[static_cast<std::size_t>(k)])
-            << "Sumsheet, item " << k;
-      if (!tables)
-        continue;
-
-      for (const auto &row : rows)
-        for (const std::string &f : Fields(row.text))
-          if (f.find_first_not_of('_') != std::string::npos) { // not an underline
-            EXPECT_NE(f.rfind('_', 0), 0u) << "an entry holds a tag: " << row.text;
-          }
-
-      // Every atom of the atom-site loop, with its coordinates, in Table 2.
-      cif::Table atoms = block.find(
-          "_atom_site_", {"label", "?fract_x", "?fract_y", "?fract_z", "?U_iso_or_equiv"});
-      std::vector<std::string> expectedAtoms, gotAtoms;
-      if (atoms.ok())
-        for (auto row : atoms) {
-          std::string line = cif::as_string(row[0]);
-          for (int i = 1; i < 5; ++i)
-            line += "\t" + (row.has(i) ? cif::as_string(row[i]) : std::string());
-          expectedAtoms.push_back(line);
-        }
-      std::size_t r = 0;
-      while (r < rows.size() && rows[r].text.rfind("\tTable 2.", 0) != 0)
-        ++r;
-      for (r += 5; r < rows.size() && rows[r].text != "\t"; ++r)
-        gotAtoms.push_back(rows[r].text.substr(1));
-      EXPECT_EQ(gotAtoms, expectedAtoms);
-
-      // Every row of every geometry loop, whatever its columns, with letters for its codes.
-      const auto letters = Legend(rows);
-      bool bondsFound, anglesFound, torsionsFound, contactsFound;
-      bool hasBonds, hasAngles, hasTorsions, hasContacts;
-      std::vector<std::string> expected =
-          OracleEntries(block, "bond", 2, "_distance", {1}, letters, hasBonds);
-      const auto angles = OracleEntries(block, "angle", 3, "", {0, 2}, letters, hasAngles);
-      expected.insert(expected.end(), angles.begin(), angles.end());
-      const auto table4 = Entries(rows, "\tTable 4.", bondsFound);
-      EXPECT_EQ(bondsFound, hasBonds);
-      EXPECT_EQ(table4, expected);
-      const auto torsions =
-          OracleEntries(block, "torsion", 4, "", {0, 1, 2, 3}, letters, hasTorsions);
-      EXPECT_EQ(Entries(rows, "\tTable 5.", torsionsFound), torsions);
-      EXPECT_EQ(torsionsFound, hasTorsions);
-      const auto contacts =
-          OracleEntries(block, "contact", 2, "_distance", {1}, letters, hasContacts);
-      EXPECT_EQ(Entries(rows, "\tPossible Hydrogen", contactsFound), contacts);
-      EXPECT_EQ(contactsFound, hasContacts);
-      (void)anglesFound;
     }
   }
   if (files == 0)
