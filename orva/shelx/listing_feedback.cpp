@@ -118,7 +118,8 @@ std::vector<std::string> ReadSplitProposals(const std::vector<std::string> &line
     found = true;
     size_t j = i + 2; // the line after the heading is passed over
     for (; j < lines.size() && !IsEmptyLine(lines[j]); ++j)
-      if (lines[j].size() > 50)
+      // Other long lines, such as "** NON POSITIVE DEFINITE **", propose nothing.
+      if (lines[j].size() > 50 && lines[j].find("may be split into") != std::string::npos)
         rows.push_back(lines[j].substr(29));
     i = j;
   }

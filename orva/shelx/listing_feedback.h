@@ -42,8 +42,8 @@ std::string OmitIndexProblem(const std::string &h, const std::string &k, const s
 std::string SplitParentMissingMessage(const std::string &parent);
 
 // The proposals of " Principal mean square atomic displacements U": of every section line
-// longer than 50 characters, its text from column 30. `found` tells whether the listing holds
-// the section at all.
+// longer than 50 characters that proposes a split ("may be split into"), its text from column
+// 30. `found` tells whether the listing holds the section at all.
 std::vector<std::string> ReadSplitProposals(const std::vector<std::string> &lines, bool &found);
 
 // Fields of a proposal: 1 the label, 6-8 the first and 10-12 the second position (12 with

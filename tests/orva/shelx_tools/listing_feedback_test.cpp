@@ -53,6 +53,20 @@ TEST(ListingFeedback, SplitProposals) {
   EXPECT_FALSE(found);
 }
 
+TEST(ListingFeedback, OnlySplitLinesAreProposals) {
+  bool found = false;
+  auto rows = ReadSplitProposals(
+      {" Principal mean square atomic displacements U", "", "   0.0305   0.0179   0.0128   N1  ",
+       "   0.0341   0.0178  -0.0023   H11   ** NON POSITIVE DEFINITE **",
+       "   0.0938   0.0244   0.0159   C3  may be split into   0.3210  0.1234  0.4567  and   "
+       "0.3110  0.1334  0.4467",
+       "  -0.0012  -0.0244  -0.0159   C4   ** NON POSITIVE DEFINITE **  and some more text", ""},
+      found);
+  ASSERT_TRUE(found);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(SplitProposalFields(rows[0]).Label, "C3");
+}
+
 TEST(ListingFeedback, SplitAtomsAppendedWholeOrNotAtAll) {
   Workspace ws;
   ws.Limits = ArrayLimits::Defaults();
