@@ -58,12 +58,24 @@ void InsertEditorRow(std::vector<std::string> &lines, int r, const std::string &
 }
 
 int InsertEditorKeyword(std::vector<std::string> &lines, int r, const std::string &text) {
-  if (IsTempLine(text))
-    for (size_t i = 0; i < lines.size(); ++i)
-      if (IsTempLine(lines[i])) {
+  if (IsTempLine(text)) {
+    // The header's TEMP lines (those before FVAR) become one, where the first stood.
+    int first = -1;
+    for (size_t i = 0; i < lines.size();) {
+      if (common::UpperAscii(lines[i].substr(0, 4)) == "FVAR")
+        break;
+      if (!IsTempLine(lines[i])) {
+        ++i;
+      } else if (first < 0) {
         lines[i] = text;
-        return static_cast<int>(i);
+        first = static_cast<int>(i++);
+      } else {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
       }
+    }
+    if (first >= 0)
+      return first;
+  }
   if (r < 0 || r > static_cast<int>(lines.size()))
     return -1;
   InsertEditorRow(lines, r, text);

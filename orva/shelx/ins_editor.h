@@ -32,8 +32,9 @@ extern const std::array<EditorKeyword, 7> EditorKeywords;
 void ApplyEditorRow(std::vector<std::string> &lines, int r, const std::string &text);
 // A new row r holding `text`; rows r .. end move down one row.
 void InsertEditorRow(std::vector<std::string> &lines, int r, const std::string &text);
-// A keyword button's line into row r, as InsertEditorRow; a TEMP line replaces the file's TEMP
-// line instead. Returns the row of the line, -1 when nothing changed.
+// A keyword button's line into row r, as InsertEditorRow; a TEMP line replaces the first TEMP
+// line before FVAR instead and removes the others there. Returns the row of the line, -1 when
+// nothing changed.
 int InsertEditorKeyword(std::vector<std::string> &lines, int r, const std::string &text);
 // Rows after r move up one row; the last row is lost. The only row is emptied instead.
 void DeleteEditorRow(std::vector<std::string> &lines, int r);

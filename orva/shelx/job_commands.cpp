@@ -46,12 +46,22 @@ int AddJobCommand(InsDocument &doc, int cmdMax, int number) {
   std::string line = JobCommandLine(number);
   if (line.empty())
     return -1;
-  if (IsTempLine(line))
-    for (int r = 1; r < doc.HeaderCount && r < static_cast<int>(doc.HeaderLines.size()); ++r)
-      if (IsTempLine(doc.HeaderLines[static_cast<size_t>(r)])) {
+  if (IsTempLine(line)) {
+    // One TEMP line stays, where the first stood: another would give SHELXL a second value.
+    int first = -1;
+    for (int r = 1; r < doc.HeaderCount && r < static_cast<int>(doc.HeaderLines.size()); ++r) {
+      if (!IsTempLine(doc.HeaderLines[static_cast<size_t>(r)]))
+        continue;
+      if (first < 0) {
+        first = r;
         ReplaceJobLine(doc, r, line);
-        return r;
+      } else {
+        RemoveHeaderLine(doc, r--);
       }
+    }
+    if (first >= 0)
+      return first;
+  }
   return InsertHeaderLines(doc, cmdMax, {line});
 }
 

@@ -19,8 +19,9 @@ bool ReplaceJobLine(InsDocument &doc, int row, const std::string &text);
 // Whether a line is a TEMP instruction (SHELXL reads its value in degrees Celsius).
 bool IsTempLine(const std::string &line);
 
-// Inserts job command `number` before L.S./CGLS, except that TEMP replaces a TEMP line already
-// in the header. Returns the row of the line. Throws CapacityError when the header is full.
+// Inserts job command `number` before L.S./CGLS, except that TEMP replaces the first TEMP line
+// of the header and removes the others. Returns the row of the line. Throws CapacityError when
+// the header is full.
 int AddJobCommand(InsDocument &doc, int cmdMax, int number);
 
 // Swaps lines `row` and `row` + 1 (down) or `row` - 1 (up); the markers go with their lines.

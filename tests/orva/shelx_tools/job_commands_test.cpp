@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orva {
 namespace {
 
@@ -89,6 +91,25 @@ TEST(JobCommands, TempIsInDegreesCelsiusAndReplacesTheTempLine) {
   EXPECT_TRUE(IsTempLine("temp 100"));
   EXPECT_FALSE(IsTempLine(" TEMP 100")) << "a comment";
   EXPECT_FALSE(IsTempLine("TEMPERATURE"));
+}
+
+TEST(JobCommands, TempLeavesOneTempLineWhereTheFirstStood) {
+  InsDocument d = Header();
+  // A result file of a run with two TEMP lines.
+  d.HeaderLines.insert(d.HeaderLines.begin() + 2, "TEMP 23");
+  d.HeaderLines.insert(d.HeaderLines.begin() + 8, "temp -100");
+  d.HeaderCount += 2;
+  DeriveHeaderRows(d);
+  int ls = d.Rows.LsRow, sfac = d.Rows.SfacRow;
+  EXPECT_EQ(AddJobCommand(d, 100, 5), 2);
+  EXPECT_EQ(std::count_if(d.HeaderLines.begin(), d.HeaderLines.begin() + d.HeaderCount,
+                          [](const std::string &l) { return IsTempLine(l); }),
+            1);
+  EXPECT_EQ(d.HeaderLines[2], "TEMP 23");
+  EXPECT_EQ(d.HeaderCount, 12);
+  EXPECT_EQ(d.Rows.SfacRow, sfac);
+  EXPECT_EQ(d.Rows.LsRow, ls - 1) << "the second TEMP stood above L.S.";
+  EXPECT_EQ(d.HeaderLines[d.Rows.LsRow], "L.S. 10");
 }
 
 TEST(JobCommands, ApplyKeepsTheLeadingBlanksOfCommentsAndContinuations) {

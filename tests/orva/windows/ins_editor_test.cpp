@@ -78,6 +78,14 @@ TEST(InsEditor, RowCommands) {
   EXPECT_EQ(one, Lines{""}) << "the grid keeps one row";
 }
 
+TEST(InsEditor, TempLeavesOneTempLineOfTheHeaderWhereTheFirstStood) {
+  Lines l{"TITL x", "TEMP 23", "CELL", "TEMP -100", "L.S. 4", "FVAR 1", "C1 1 0 0 0 11 0.05",
+          "HKLF 4"};
+  EXPECT_EQ(InsertEditorKeyword(l, 4, "TEMP 23"), 1);
+  EXPECT_EQ(
+      l, (Lines{"TITL x", "TEMP 23", "CELL", "L.S. 4", "FVAR 1", "C1 1 0 0 0 11 0.05", "HKLF 4"}));
+}
+
 TEST(InsEditor, SaveWritesTheFileAndItsBakByteForByte) {
   testsupport::TempDir dir;
   const std::string bytes =
