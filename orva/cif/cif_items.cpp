@@ -1,6 +1,7 @@
 #include "orva/cif/cif_items.h"
 
 #include "common/text_file.h"
+#include "orva/cif/cif_tokens.h"
 
 #include <utility>
 
@@ -37,79 +38,60 @@ bool OpensTextField(const std::string &line) {
 }
 
 std::vector<CifItem> ScanItems(const CifSheet &all, bool skipOmitted, bool everyBlock) {
-  CifSheet kept;
-  const CifSheet *sheet = &all;
+  std::vector<std::string> lines;
   std::vector<int> rowOf;
-  if (skipOmitted) {
-    for (int r = 0; r < static_cast<int>(all.size()); ++r)
-      if (!IsOmitted(all[r])) {
-        kept.push_back(all[r]);
-        rowOf.push_back(r);
-      }
-    sheet = &kept;
-  }
-  const CifSheet &s = *sheet;
+  lines.reserve(all.size());
+  for (int r = 0; r < static_cast<int>(all.size()); ++r)
+    if (!skipOmitted || !IsOmitted(all[r])) {
+      lines.push_back(all[r].text);
+      rowOf.push_back(r);
+    }
+  const std::vector<CifToken> tokens = TokenizeCif(lines);
+  const size_t n = tokens.size();
+  auto isValue = [&](size_t i) {
+    return i < n &&
+           (tokens[i].kind == CifTokenKind::Value || tokens[i].kind == CifTokenKind::TextField);
+  };
+  auto row = [&](int line) { return rowOf[static_cast<size_t>(line)]; };
   std::vector<CifItem> items;
-  int n = static_cast<int>(s.size());
   bool seenData = false;
-  int r = 0;
-  while (r < n) {
-    const std::string &line = s[r].text;
-    std::string t = CifTrim(line);
-    if (t.empty() || t[0] == '#') {
-      ++r;
-    } else if (StartsWithNoCase(t, "data_")) {
+  for (size_t i = 0; i < n;) {
+    const CifToken &t = tokens[i];
+    if (t.kind == CifTokenKind::Data) {
       if (seenData && !everyBlock)
         break;
       seenData = true;
-      ++r;
-    } else if (StartsWithNoCase(t, "loop_")) {
+      ++i;
+    } else if (t.kind == CifTokenKind::Loop) {
       CifItem item;
-      item.first = r++;
       item.loop = true;
-      while (r < n && CifTrim(s[r].text).rfind('_', 0) == 0)
-        item.names.push_back(FirstWord(s[r++].text));
-      while (r < n) {
-        std::string v = CifTrim(s[r].text);
-        if (OpensTextField(s[r].text)) {
-          r = TextFieldEnd(s, r);
-          continue;
-        }
-        if (v.empty() || v[0] == '_' || StartsWithNoCase(v, "loop_") ||
-            StartsWithNoCase(v, "data_"))
-          break;
-        ++r;
+      item.first = row(t.line);
+      int last = t.line;
+      for (++i; i < n && tokens[i].kind == CifTokenKind::Tag; ++i) {
+        item.names.push_back(tokens[i].text);
+        last = tokens[i].lastLine;
       }
-      item.end = r;
+      for (; isValue(i); ++i, ++item.valueCount)
+        last = tokens[i].lastLine;
+      item.end = row(last) + 1;
       items.push_back(std::move(item));
-    } else if (t[0] == '_') {
+    } else if (t.kind == CifTokenKind::Tag) {
       CifItem item;
-      item.first = r;
-      item.names.push_back(FirstWord(t));
-      bool ownLine = t.size() > item.names[0].size();
-      ++r;
-      if (!ownLine && r < n) {
-        std::string v = CifTrim(s[r].text);
-        if (OpensTextField(s[r].text))
-          r = TextFieldEnd(s, r);
-        else if (!v.empty() && v[0] != '_' && v[0] != '#' && !StartsWithNoCase(v, "loop_") &&
-                 !StartsWithNoCase(v, "data_"))
-          ++r;
+      item.first = row(t.line);
+      item.names.push_back(t.text);
+      int last = t.line;
+      if (isValue(++i)) {
+        item.valueRow = row(tokens[i].line);
+        item.textField = tokens[i].kind == CifTokenKind::TextField;
+        item.value = tokens[i].text;
+        last = tokens[i++].lastLine;
       }
-      item.end = r;
+      item.end = row(last) + 1;
       items.push_back(std::move(item));
-    } else if (OpensTextField(line)) {
-      r = TextFieldEnd(s, r);
     } else {
-      ++r;
+      ++i;
     }
   }
-  if (skipOmitted)
-    for (auto &item : items) {
-      int last = item.end > item.first ? rowOf[static_cast<size_t>(item.end - 1)] : 0;
-      item.first = rowOf[static_cast<size_t>(item.first)];
-      item.end = last + 1;
-    }
   return items;
 }
 
@@ -145,7 +127,8 @@ std::string OlderName(const std::string &name) {
       {"_space_group_name_Hall", "_symmetry_space_group_name_Hall"},
       {"_space_group_IT_number", "_symmetry_Int_Tables_number"},
       {"_space_group_symop_operation_xyz", "_symmetry_equiv_pos_as_xyz"},
-      {"_diffrn_reflns_av_unetI/netI", "_diffrn_reflns_av_sigmaI/netI"}};
+      {"_diffrn_reflns_av_unetI/netI", "_diffrn_reflns_av_sigmaI/netI"},
+      {"_diffrn_source", "_diffrn_radiation_source"}};
   for (auto [now, old] : names)
     if (name == now)
       return old;

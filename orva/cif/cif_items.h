@@ -1,6 +1,6 @@
-// The data items and loops of a CIF's first data block, found by lines as CIF delimits them:
-// a ";" text field belongs to the item or loop it follows, a loop ends before an empty line,
-// "loop_", "data_" or, after its first value row, a line beginning with "_".
+// The data items and loops of a CIF's first data block, read by CIF tokens: a loop runs from
+// "loop_" to its last value whatever lines lie between, an item from its data name to its value,
+// comment lines and text fields included.
 #pragma once
 #include "orva/cif/cif_sheet.h"
 
@@ -14,6 +14,13 @@ struct CifItem {
   int end = 0;   // one past the last row
   bool loop = false;
   std::vector<std::string> names;
+  // An item's value: its first row (-1 for a name without a value), and the value as written
+  // (quotes kept; empty for a text field). A loop's count of values.
+  int valueRow = -1;
+  std::string value;
+  bool textField = false;
+  int valueCount = 0;
+  bool bare() const { return !loop && valueRow < 0; }
 };
 
 // The first blank-separated word of a line.

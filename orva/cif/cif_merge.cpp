@@ -3,6 +3,8 @@
 #include "common/text_file.h"
 #include "orva/cif/cif_items.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -101,6 +103,8 @@ const char *const kTemplateWrongFormat = "The template.cif in your Orva program 
 const char *const kHklCodeMissing =
     "The template.cif file does not contain the _shelx_hkl_file code!";
 const char *const kCifOdMissing = "The corresponding *.cif_od does not exist!";
+const char *const kBareNamesStart = "These data names have no value in the SHELXL CIF; the new CIF "
+                                    "gives them ? or the template's value: ";
 
 namespace {
 
@@ -162,33 +166,31 @@ int TemplateBlockEnd(const CifSheet &sheet, int t) {
   return -1;
 }
 
-// SHELXL loop block from its key row j: its names, then its data rows with their text fields.
-int ShelxlBlockEnd(const CifSheet &src, int j) {
-  for (const auto &item : ScanItems(src))
-    if (item.first <= j && j < item.end)
-      return item.end;
-  return j + 1;
-}
-
-// The value of the SHELXL item whose key is row j: the rest of the key line, or else the value
-// rows that follow it (one line or a text field); never another data name.
+// The value of the SHELXL item whose key is row j: the rest of the key line when the value
+// stands there, or else the rows after the key through the value (comment lines and a text
+// field included); never another data name. `single` is a value that is not a text field.
 struct SourceValue {
   std::string ownLine;
   CifSheet rows; // marked "SHELX"
+  std::string single;
   bool empty() const { return ownLine.empty() && rows.empty(); }
 };
-SourceValue ValueOf(const CifSheet &src, int j) {
+SourceValue ValueOf(const CifSheet &src, const std::vector<CifItem> &items, int j) {
   SourceValue v;
   if (j < 0 || j >= static_cast<int>(src.size()))
     return v;
-  std::string k = FirstWord(src[j].text);
-  v.ownLine = KeyValue(src[j].text, k);
-  if (!v.ownLine.empty())
-    return v;
-  for (const auto &item : ScanItems(src))
-    if (item.first == j && !item.loop)
+  for (const auto &item : items) {
+    if (item.first != j || item.loop || item.bare())
+      continue;
+    if (!item.textField)
+      v.single = item.value;
+    if (item.valueRow == j)
+      v.ownLine = KeyValue(src[j].text, item.names[0]);
+    else
       for (int r = j + 1; r < item.end; ++r)
         v.rows.push_back({"SHELX", src[r].text});
+    break;
+  }
   return v;
 }
 
@@ -260,20 +262,19 @@ std::string HbondLine(const std::string &data) {
 }
 
 void MergeFormula(CifSheet &sheet, const CifSheet &src) {
+  const std::vector<CifItem> srcItems = ScanItems(src);
   static const char *keys[] = {"_chemical_formula_sum", "_chemical_formula_moiety",
                                "_chemical_formula_iupac"};
   bool done = false;
   int j = FindKey(src, keys[0]);
   if (j >= 0) {
     // Older files put the value on the key's own line, newer ones on the next.
-    SourceValue v = ValueOf(src, j);
-    std::string value = v.ownLine.empty() && v.rows.size() == 1 ? Trim(v.rows[0].text) : v.ownLine;
+    std::string value = ValueOf(src, srcItems, j).single;
     // A moiety formula SHELXL was given stays.
     std::string moiety;
     int m = FindKey(src, keys[1]);
     if (m >= 0) {
-      SourceValue mv = ValueOf(src, m);
-      moiety = mv.ownLine.empty() && mv.rows.size() == 1 ? Trim(mv.rows[0].text) : mv.ownLine;
+      moiety = ValueOf(src, srcItems, m).single;
       if (moiety == "?" || moiety == "'?'")
         moiety.clear();
     }
@@ -310,10 +311,11 @@ void PutValueRows(CifSheet &sheet, int r, const SourceValue &v) {
 }
 
 void MergeWeighting(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
+  const std::vector<CifItem> srcItems = ScanItems(src);
   const std::string k = "_refine_ls_weighting_details";
   int r = FindKey(sheet, k);
   int j = FindKey(src, k);
-  SourceValue v = ValueOf(src, j);
+  SourceValue v = ValueOf(src, srcItems, j);
   if (j >= 0 && !v.empty() && r >= 0) {
     Set(sheet, r, k, "SHELX");
     PutValueRows(sheet, r, v);
@@ -324,6 +326,7 @@ void MergeWeighting(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
 }
 
 void MergeExtinctionExpression(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
+  const std::vector<CifItem> srcItems = ScanItems(src);
   const std::string k = "_refine_ls_extinction_expression";
   int v = std::max(FindKey(src, k), 0);
   int r = FindKey(sheet, "#" + k);
@@ -333,7 +336,7 @@ void MergeExtinctionExpression(CifSheet &sheet, const CifSheet &src, MergeResult
       Set(sheet, r + 1, Text(sheet, r + 1), "OMIT");
     } else {
       Set(sheet, r, k, "SHELX");
-      PutValueRows(sheet, r, ValueOf(src, v));
+      PutValueRows(sheet, r, ValueOf(src, srcItems, v));
     }
     return;
   }
@@ -343,7 +346,7 @@ void MergeExtinctionExpression(CifSheet &sheet, const CifSheet &src, MergeResult
   if (r < 0)
     return;
   if (IsExtinctionKeyLine(Text(sheet, r + 1))) {
-    SourceValue value = ValueOf(src, v);
+    SourceValue value = ValueOf(src, srcItems, v);
     CifSheet rows{{"SHELX", k}};
     if (!value.ownLine.empty())
       rows.push_back({"SHELX", " " + value.ownLine});
@@ -390,6 +393,7 @@ void MergeAbsStructure(CifSheet &sheet, const CifSheet &src) {
 }
 
 void MergeSingleKeys(CifSheet &sheet, const CifSheet &src) {
+  const std::vector<CifItem> srcItems = ScanItems(src);
   for (int number = 1; number <= static_cast<int>(kSingleKeys.size()); ++number) {
     const std::string &k = kSingleKeys[number - 1];
     int len = SingleKeyLength(number, k);
@@ -397,12 +401,8 @@ void MergeSingleKeys(CifSheet &sheet, const CifSheet &src) {
     std::string value;
     int j = FindSourceKey(src, k);
     if (j >= 0) {
-      SourceValue v = ValueOf(src, j);
-      // A single-line value on the next line counts; a text field is left to the key's own step.
-      std::string found = v.ownLine;
-      if (found.empty() && v.rows.size() == 1 && !OpensTextField(v.rows[0].text))
-        found = Trim(v.rows[0].text);
-      value = ReplacedValue(number, found);
+      // A value on the next line counts; a text field is left to the key's own step.
+      value = ReplacedValue(number, ValueOf(src, srcItems, j).single);
       int r = FindKey(sheet, k);
       // A name without its value would make the file invalid; the embedded file's name is
       // followed by its text field.
@@ -432,22 +432,25 @@ void MergeSingleKeys(CifSheet &sheet, const CifSheet &src) {
 }
 
 void MergeLoops(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
+  const std::vector<CifItem> srcItems = ScanItems(src);
   for (const auto &k : kLoopKeys) {
-    // An older file's operator loop is copied as it stands, under its own name.
-    int j = FindSourceKey(src, k);
-    if (j == static_cast<int>(src.size()) - 1)
-      j = -1;
+    // The SHELXL loop that holds k (an older file's operator loop under its own name) replaces
+    // the template's loop whole, from "loop_" to its last value, whichever tag comes first.
+    const CifItem *from = FindItem(srcItems, k);
+    if (!from && !OlderName(k).empty())
+      from = FindItem(srcItems, OlderName(k));
+    if (from && (!from->loop || from->valueCount == 0))
+      from = nullptr;
     int t = FindKey(sheet, k);
-    if (j >= 0) {
-      if (t < 0 || t == static_cast<int>(sheet.size()) - 1)
+    if (from) {
+      std::vector<CifItem> sheetItems = ScanItems(sheet, false, true);
+      const CifItem *to = FindItem(sheetItems, k);
+      if (t < 0 || t == static_cast<int>(sheet.size()) - 1 || !to)
         continue;
-      int end = TemplateBlockEnd(sheet, t);
-      if (end < 0)
-        end = static_cast<int>(sheet.size());
       CifSheet rows;
-      for (int r = j; r < ShelxlBlockEnd(src, j); ++r)
+      for (int r = from->first; r < from->end; ++r)
         rows.push_back({"SHELX", src[r].text});
-      Splice(sheet, t, end, rows);
+      Splice(sheet, to->first, to->end, rows);
       continue;
     }
     result.messages.push_back(
@@ -494,9 +497,9 @@ void MergeHbonds(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
       laidOut = static_cast<size_t>(Decode(src[r].text).count()) == columns;
     auto keepWhole = [&] {
       CifSheet rows;
-      for (int r = from->first + 1; r < from->end; ++r)
+      for (int r = from->first; r < from->end; ++r)
         rows.push_back({"SHELX", src[r].text});
-      Splice(sheet, t, to->end, rows);
+      Splice(sheet, to->first, to->end, rows);
     };
     if (!laidOut) {
       if (to)
@@ -601,10 +604,11 @@ int PadLength(const std::string &k) {
 
 // A value that says nothing: "?", "." or a text field holding only "?".
 bool Unknown(const SourceValue &v) {
-  if (!v.ownLine.empty())
-    return v.ownLine == "?" || v.ownLine == "." || v.ownLine == "'?'";
+  if (!v.single.empty())
+    return v.single == "?" || v.single == "." || v.single == "'?'";
   for (const auto &row : v.rows)
-    if (!OpensTextField(row.text) && Trim(row.text) != "?" && Trim(row.text) != "'?'")
+    if (!OpensTextField(row.text) && Trim(row.text) != "?" && Trim(row.text) != "'?'" &&
+        !StartsWith(Trim(row.text), "#"))
       return false;
   return true;
 }
@@ -620,17 +624,20 @@ void FillFromShelxl(CifSheet &sheet, const CifSheet &src) {
     for (int r = it->first; r < it->end; ++r)
       untouched = untouched && sheet[r].mark.empty();
     const std::string &name = it->names[0];
-    const CifItem *from = FindItem(srcItems, name);
-    if (!from && !OlderName(name).empty())
-      from = FindItem(srcItems, OlderName(name));
-    if (!untouched || !from || from->loop)
+    if (!untouched)
       continue;
-    SourceValue v = ValueOf(src, from->first);
+    // The template's name in the SHELXL CIF, else the older name, whichever says something.
+    SourceValue v;
+    for (const std::string &n : {name, OlderName(name)}) {
+      const CifItem *from = n.empty() ? nullptr : FindItem(srcItems, n);
+      if (from && !from->loop)
+        v = ValueOf(src, srcItems, from->first);
+      if (!v.empty() && !Unknown(v))
+        break;
+    }
     if (v.empty() || Unknown(v))
       continue;
-    std::string single = v.ownLine;
-    if (single.empty() && v.rows.size() == 1 && !OpensTextField(v.rows[0].text))
-      single = Trim(v.rows[0].text);
+    const std::string &single = v.single;
     CifSheet rows;
     if (!single.empty()) {
       rows.push_back({"SHELX", PaddedKeyLine(name, PadLength(name), single)});
@@ -659,6 +666,11 @@ void CarryOver(CifSheet &sheet, const CifSheet &src) {
   for (const auto &item : ScanItems(src)) {
     if (std::any_of(item.names.begin(), item.names.end(), there))
       continue;
+    if (item.bare()) {
+      // A name without its value would make the file unreadable.
+      rows.push_back({"SHELX", PaddedKeyLine(item.names[0], PadLength(item.names[0]), "?")});
+      continue;
+    }
     for (int r = item.first; r < item.end; ++r)
       rows.push_back({"SHELX", src[r].text});
   }
@@ -769,17 +781,31 @@ MergeResult MergeShelxl(CifSheet &sheet, const CifSheet &whole, const std::strin
   MergeEmbedded(sheet, src, result);
   FillFromShelxl(sheet, src);
   CarryOver(sheet, src);
+  std::string bare;
+  for (const auto &item : ScanItems(src))
+    if (item.bare())
+      bare +=
+          fmt::format("{}{} (line {})", bare.empty() ? "" : ", ", item.names[0], item.first + 1);
+  if (!bare.empty())
+    result.messages.push_back(kBareNamesStart + bare);
   return result;
 }
 
 void MergeDiffractometer(CifSheet &sheet, const CifSheet &od) {
   for (const auto &k : kDiffractometerKeys) {
+    const std::string old = OlderName(k);
     for (const auto &row : od) {
       // The whole first word must be the key: _diffrn_source must not take _diffrn_source_type.
+      // The older name of a key counts as the key.
       const std::string &t = row.text;
-      if (!StartsWith(t, k) || (t.size() > k.size() && t[k.size()] != ' ' && t[k.size()] != '\t'))
+      auto is = [&t](const std::string &name) {
+        return !name.empty() && StartsWith(t, name) &&
+               (t.size() == name.size() || t[name.size()] == ' ' || t[name.size()] == '\t');
+      };
+      const std::string &found = is(k) ? k : old;
+      if (!is(found))
         continue;
-      std::string value = Trim(t.substr(k.size()));
+      std::string value = Trim(t.substr(found.size()));
       int r = FindKey(sheet, k);
       if (r >= 0 && !value.empty())
         Set(sheet, r, PaddedKeyLine(k, DiffractometerKeyLength(k), value), "Rigaku");

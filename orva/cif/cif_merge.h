@@ -32,6 +32,7 @@ extern const char *const kExtinctionCardsMissing;
 extern const char *const kTemplateWrongFormat;
 extern const char *const kHklCodeMissing;
 extern const char *const kCifOdMissing;
+extern const char *const kBareNamesStart; // followed by the names and their lines
 
 struct MergeResult {
   std::vector<std::string> messages; // in the order they are shown

@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "common/text_file.h"
+#include "orva/cif/cif_tokens.h"
 
 namespace orva {
 
@@ -14,6 +15,8 @@ const char *const kTemplateMissing =
 const char *const kLineTooLong =
     "The line you updated had more than 80 characters! Please revise it!!";
 const char *const kCifWritten = "A new cif file written into a file: ";
+const char *const kCifNotWrittenStart = "The new CIF is not written, since CIF readers would "
+                                        "refuse it: ";
 
 std::string CifTrim(const std::string &text) {
   return common::TrimControl(text);
@@ -48,7 +51,12 @@ std::vector<std::string> SavedLines(const CifSheet &sheet) {
 
 std::string SaveSheet(const CifSheet &sheet, const std::filesystem::path &path,
                       common::LineEnd end) {
-  common::WriteLines(path, SavedLines(sheet), end);
+  std::vector<std::string> lines = SavedLines(sheet);
+  // Read back before the file is replaced: a CIF that readers refuse is never written.
+  if (std::string fault = CifReadBackFault(lines); !fault.empty())
+    throw common::CommandStopped(kCifNotWrittenStart + fault + ". The file \"" +
+                                 common::ShownPath(path) + "\" stays as it was.");
+  common::WriteLines(path, lines, end);
   return kCifWritten + std::filesystem::absolute(path).string();
 }
 

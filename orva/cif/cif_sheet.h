@@ -28,7 +28,8 @@ struct CifTokens {
 
 extern const char *const kTemplateMissing;
 extern const char *const kLineTooLong;
-extern const char *const kCifWritten; // followed by the full name
+extern const char *const kCifWritten;         // followed by the full name
+extern const char *const kCifNotWrittenStart; // followed by the fault and the file kept
 
 // Trimmed of characters below code 33 at both ends.
 std::string CifTrim(const std::string &text);
@@ -43,7 +44,9 @@ CifSheet LoadPlain(const std::filesystem::path &path);
 bool IsOmitted(const CifRow &row);
 // The lines that are saved, in row order.
 std::vector<std::string> SavedLines(const CifSheet &sheet);
-// Writes the saved lines with the given line ends; returns the message naming the file.
+// Writes the saved lines with the given line ends; returns the message naming the file. Lines
+// that would not read back to their items (see CifReadBackFault) are not written: throws
+// CommandStopped naming the fault, and the file stays as it was.
 std::string SaveSheet(const CifSheet &sheet, const std::filesystem::path &path,
                       common::LineEnd end = common::LineEnd::CrLf);
 // The line ends of a file: LF when its first line ends in a bare LF, else CR LF.

@@ -1,13 +1,16 @@
 // The merge over real SHELXL and diffractometer CIFs, judged by gemmi's reading of the files:
-// the output is valid CIF and keeps every value of the SHELXL CIF's first block.
+// the output is valid CIF and keeps every value of the SHELXL CIF's first block. Each merge is
+// judged on its own; a source gemmi refuses is named and only its merge's validity is checked.
 #include "orva/cif/cif_merge.h"
 
+#include "common/errors.h"
 #include "support/temp_dir.h"
 
 #include <gemmi/cif.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -30,19 +33,25 @@ std::string NewerName(const std::string &tag) {
       {"_symmetry_space_group_name_h-m", "_space_group_name_H-M_alt"},
       {"_symmetry_space_group_name_hall", "_space_group_name_Hall"},
       {"_symmetry_int_tables_number", "_space_group_IT_number"},
-      {"_diffrn_reflns_av_sigmai/neti", "_diffrn_reflns_av_unetI/netI"}};
+      {"_diffrn_reflns_av_sigmai/neti", "_diffrn_reflns_av_unetI/netI"},
+      {"_diffrn_radiation_source", "_diffrn_source"}};
   auto it = names.find(Lower(tag));
   return it == names.end() ? "" : it->second;
 }
 
-// The value of the first line of `lines` whose first word is `key` (the diffractometer rule).
+// The value of the first line of `lines` whose first word is `key` or the older name of it
+// (the diffractometer rule).
 std::string LineValue(const std::vector<std::string> &lines, const std::string &key) {
-  for (const auto &l : lines) {
-    std::string t = CifTrim(l);
-    if (t.rfind(key, 0) == 0 &&
-        (t.size() == key.size() || t[key.size()] == ' ' || t[key.size()] == '\t'))
-      return CifTrim(t.substr(key.size()));
-  }
+  std::vector<std::string> names{key};
+  if (key == "_diffrn_source")
+    names.push_back("_diffrn_radiation_source");
+  for (const auto &l : lines)
+    for (const auto &name : names) {
+      std::string t = CifTrim(l);
+      if (t.rfind(name, 0) == 0 &&
+          (t.size() == name.size() || t[name.size()] == ' ' || t[name.size()] == '\t'))
+        return CifTrim(t.substr(name.size()));
+    }
   return "";
 }
 
@@ -51,8 +60,9 @@ int SingleKeyNumber(const std::string &tag) {
   return it == kSingleKeys.end() ? 0 : static_cast<int>(it - kSingleKeys.begin()) + 1;
 }
 
-// Checks one merge; `od` may be empty.
-void CheckMerge(const fs::path &shelxl, const fs::path &od) {
+// Checks one merge; `od` may be empty. `refused` is gemmi's reason to refuse the SHELXL CIF,
+// empty when it reads it.
+void CheckMerge(const fs::path &shelxl, const fs::path &od, const std::string &refused) {
   testsupport::TempDir dir;
   fs::path c = dir / shelxl.filename();
   fs::copy_file(shelxl, c);
@@ -67,7 +77,16 @@ void CheckMerge(const fs::path &shelxl, const fs::path &od) {
     for (const auto &r : odSheet)
       odLines.push_back(r.text);
   }
-  SaveSheet(sheet, dir / "out.cif", LineEndOf(c));
+  try {
+    SaveSheet(sheet, dir / "out.cif", LineEndOf(c));
+  } catch (const common::CommandStopped &e) {
+    // Refusing to write a fault the source itself holds is what the save must do.
+    if (refused.empty())
+      ADD_FAILURE() << "the merge of a valid CIF was not saved: " << e.what();
+    else
+      std::cout << "  not saved, as its source is refused: " << e.what() << "\n";
+    return;
+  }
   cif::Document out, src;
   try {
     out = cif::read_file((dir / "out.cif").string());
@@ -75,8 +94,12 @@ void CheckMerge(const fs::path &shelxl, const fs::path &od) {
     ADD_FAILURE() << "the merged CIF is not valid: " << e.what();
     return;
   }
-  src = cif::read_file(c.string());
   ASSERT_FALSE(out.blocks.empty());
+  EXPECT_EQ(out.blocks[0].find_value("_diffrn_radiation_source"), nullptr)
+      << "the older name beside _diffrn_source";
+  if (!refused.empty())
+    return;
+  src = cif::read_file(c.string());
   cif::Block &o = out.blocks[0];
   cif::Block &s = src.blocks.at(0);
   EXPECT_EQ(o.name, DataBlockName(c));
@@ -120,9 +143,10 @@ void CheckMerge(const fs::path &shelxl, const fs::path &od) {
       std::vector<std::string> allowed{value};
       if (int n = SingleKeyNumber(tag))
         allowed.push_back(cif::as_string(ReplacedValue(n, raw)));
-      if (std::find(kDiffractometerKeys.begin(), kDiffractometerKeys.end(), tag) !=
+      std::string key = NewerName(tag).empty() ? tag : NewerName(tag);
+      if (std::find(kDiffractometerKeys.begin(), kDiffractometerKeys.end(), key) !=
           kDiffractometerKeys.end()) {
-        std::string fromOd = LineValue(odLines, tag);
+        std::string fromOd = LineValue(odLines, key);
         if (!fromOd.empty())
           allowed = {cif::as_string(fromOd)};
       }
@@ -162,18 +186,28 @@ TEST(RealFiles, CifMerge) {
   std::vector<fs::path> beside = FindCifOdFiles(cifs);
   std::vector<fs::path> shared_ods = ods.empty() ? std::vector<fs::path>{} : FindCifOdFiles(ods);
   for (const auto &c : cifFiles) {
-    std::vector<fs::path> pairs;
+    std::string refused;
+    try {
+      cif::read_file(c.string());
+    } catch (const std::exception &e) {
+      refused = e.what();
+      std::cout << c.filename().string() << ": the reference reader refuses it (" << refused
+                << "); only its merges' validity is checked\n";
+    }
+    std::vector<fs::path> pairs{{}};
     for (const auto &o : beside)
       if (Lower(o.stem().string()) == Lower(c.stem().string()))
         pairs.push_back(o);
-    if (pairs.empty())
-      pairs = shared_ods;
-    if (pairs.empty())
-      pairs.push_back({});
+    if (pairs.size() == 1)
+      pairs.insert(pairs.end(), shared_ods.begin(), shared_ods.end());
     for (const auto &o : pairs) {
       SCOPED_TRACE(c.filename().string() + " + " +
                    (o.empty() ? "no .cif_od" : o.filename().string()));
-      CheckMerge(c, o);
+      try {
+        CheckMerge(c, o, refused);
+      } catch (const std::exception &e) {
+        ADD_FAILURE() << "the merge stopped: " << e.what();
+      }
     }
   }
 }

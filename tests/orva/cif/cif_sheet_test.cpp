@@ -11,11 +11,11 @@ using namespace orva;
 
 TEST(CifSheet, SavingDropsOnlyExactOmitMarks) {
   testsupport::TempDir dir;
-  CifSheet sheet{{"", "a"},     {"OMIT", "b"}, {" OMIT ", "c"},
-                 {"omit", "d"}, {"ORVA", "e"}, {"SHELX", "f"}};
+  CifSheet sheet{{"", "data_a"},   {"OMIT", "_b 1"}, {" OMIT ", "_c 1"},
+                 {"omit", "_d 1"}, {"ORVA", "_e 1"}, {"SHELX", "_f 1"}};
   auto message = SaveSheet(sheet, dir / "out.cif");
   EXPECT_EQ(message, "A new cif file written into a file: " + (dir / "out.cif").string());
-  EXPECT_EQ(testsupport::ReadAll(dir / "out.cif"), "a\r\nd\r\ne\r\nf\r\n");
+  EXPECT_EQ(testsupport::ReadAll(dir / "out.cif"), "data_a\r\n_d 1\r\n_e 1\r\n_f 1\r\n");
 }
 
 TEST(CifSheet, DoubleClickCyclesOmitAndOrva) {
