@@ -4,6 +4,7 @@
 #include "common/text_file.h"
 #include "orva/shelx/free_variables.h"
 #include "orva/shelx/fvar_refresh.h"
+#include "orva/shelx/ins_writer.h"
 #include "orva/view/bonds.h"
 #include "orva/view/geometry.h"
 #include "orva/view/working_coordinates.h"
@@ -222,15 +223,31 @@ std::vector<std::string> GaussianInputLines(const GaussianJob &job) {
   return lines;
 }
 
+int DisplayedSource(const Workspace &ws, int kind, int index) {
+  const int asym = kind == NonH ? ws.AsymAtomCount : ws.AsymHCount;
+  if (index <= asym)
+    return index;
+  const auto &record = ws.CopySource[static_cast<size_t>(kind)];
+  if (static_cast<size_t>(index) < record.size() && record[static_cast<size_t>(index)][0] >= 1)
+    return record[static_cast<size_t>(index)][0];
+  // Without a record, copies follow the asymmetric unit in whole blocks, one per unit.
+  return asym > 0 ? (index - 1) % asym + 1 : index;
+}
+
 std::vector<WorkingAtom> WorkingCoordinates(const Workspace &ws) {
   std::vector<WorkingAtom> atoms;
   for (ListedCoordinate &c : ListedCoordinates(ws, {.sfac = true})) {
     WorkingAtom a{std::move(c.label), c.sfac, c.x, c.y, c.z};
     a.Kind = c.kind;
     a.Index = c.index;
-    // Copies follow the asymmetric unit in whole blocks, one block per unit.
-    const int asym = c.kind == NonH ? ws.AsymAtomCount : ws.AsymHCount;
-    a.Source = asym > 0 && c.index > asym ? (c.index - 1) % asym + 1 : c.index;
+    a.Source = DisplayedSource(ws, c.kind, c.index);
+    const size_t s = static_cast<size_t>(a.Source);
+    const auto &codes = ws.ParamCodes[static_cast<size_t>(c.kind)];
+    const auto &occ = c.kind == NonH ? ws.AtomOcc : ws.HOcc;
+    const auto &part = c.kind == NonH ? ws.AtomPart : ws.HPart;
+    if (s >= 1 && s < occ.size())
+      a.Sof = EncodeParam(s < codes.size() ? codes[s][4] : 10.0, occ[s]);
+    a.Part = s >= 1 && s < part.size() ? part[s] : 0;
     atoms.push_back(std::move(a));
   }
   return atoms;
@@ -338,13 +355,18 @@ std::vector<std::string> NewInsLines(const Workspace &ws, const std::vector<Work
       refers = refers || LineRefersToFreeVariable(h);
     }
   }
-  // The atoms are written with fixed parameters, so only the instructions can need more than
-  // the scale factor; their free variables keep their numbers.
+  // Only the instructions and the atoms' occupancies can need more than the scale factor;
+  // their free variables keep their numbers.
+  for (const auto &a : atoms)
+    refers = refers || std::fabs(a.Sof) >= 20;
   const double scale = ws.FvarValues.size() > 1 ? ws.FvarValues[1] : 0.0;
   const int count = std::min(ws.FvarCount, static_cast<int>(ws.FvarValues.size()) - 1);
   for (auto &l : refers &&count > 1 ? FvarLines(ws.FvarValues, count) : FvarLines({0.0, scale}, 1))
     lines.push_back(l);
+  int part = 0;
   for (const auto &a : atoms) {
+    if (auto l = PartLineBefore(a.Part, part))
+      lines.push_back(*l);
     std::string label = Padded(a.Label.substr(0, 5), 5);
     std::string sfac = Right(std::to_string(a.Sfac), 2);
     // A two-digit SFAC number would touch a five-character label.
@@ -354,7 +376,7 @@ std::vector<std::string> NewInsLines(const Workspace &ws, const std::vector<Work
     // same columns: a copy at x + 2/3 in a 37 A cell then lands within 1e-5 A of its site.
     lines.push_back(label + sfac + common::FormatFixed(a.X, 12, 7) +
                     common::FormatFixed(a.Y, 12, 7) + common::FormatFixed(a.Z, 12, 7) +
-                    common::FormatFixed(11.0, 12, 6) + common::FormatFixed(0.05, 11, 6));
+                    common::FormatFixed(a.Sof, 12, 6) + common::FormatFixed(0.05, 11, 6));
   }
   lines.push_back(ws.Doc.TailLine);
   lines.push_back("END");

@@ -48,9 +48,13 @@ struct WorkingAtom {
   int Sfac = 0;
   double X = 0, Y = 0, Z = 0;
   int Kind = NonH;
-  int Index = 0;  // in the display list of its kind
-  int Source = 0; // the atom of the asymmetric unit it is, or is a copy of
+  int Index = 0;   // in the display list of its kind
+  int Source = 0;  // the atom of the asymmetric unit it is, or is a copy of
+  double Sof = 11; // the occupancy as its source atom's line writes it (code and value)
+  int Part = 0;    // its source atom's PART
 };
+// The atom of the asymmetric unit that displayed atom `index` of `kind` is, or is a copy of.
+int DisplayedSource(const Workspace &ws, int kind, int index);
 // Every displayed atom, non-H first, with its own SFAC number and its fractional coordinates
 // from its view position relative to the image of the cell origin (independent of the
 // orientation): the rows of "List of XYZs" (ListedCoordinates) with their SFAC numbers.
@@ -60,7 +64,8 @@ std::string WorkingCoordinateText(double v);
 // The rows of the working-coordinates window: label and the three texts.
 std::vector<std::array<std::string, 4>> WorkingGridRows(const std::vector<WorkingAtom> &atoms);
 // The new instruction file: the header without FVAR lines, FVAR 1 (every free variable when
-// a header line refers to one), the atoms isotropic with fixed occupancy, the HKLF line, END.
+// a header line or an atom's occupancy refers to one), the atoms isotropic, each with its
+// source atom's occupancy code and PART, the HKLF line, END.
 std::vector<std::string> NewInsLines(const Workspace &ws, const std::vector<WorkingAtom> &atoms);
 
 // "Save All Expanded Atoms As a New *.ins": the atoms written (a copy within 0.01 A of its own

@@ -139,10 +139,8 @@ private:
       }
       open = wantGroup;
     }
-    if (wantPart != part) {
-      out.push_back("PART " + std::to_string(wantPart));
-      part = wantPart;
-    }
+    if (auto l = PartLineBefore(wantPart, part))
+      out.push_back(*l);
   }
 
   const std::string &CommentOf(int kind, int i) const {
@@ -309,6 +307,13 @@ std::vector<std::string> InstructionFileLines(const Workspace &ws) {
     out.push_back(l);
   out.push_back("END");
   return out;
+}
+
+std::optional<std::string> PartLineBefore(int wanted, int &current) {
+  if (wanted == current)
+    return std::nullopt;
+  current = wanted;
+  return "PART " + std::to_string(wanted);
 }
 
 std::string CurrentDateText() {

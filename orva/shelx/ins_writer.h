@@ -3,6 +3,7 @@
 #include "orva/model/workspace.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@ namespace orva {
 // Every line of the instruction file the model gives: the header as held, the free
 // variables, the atom list with its kept lines, the HKLF line and END.
 std::vector<std::string> InstructionFileLines(const Workspace &ws);
+
+// The PART line written before an atom of PART `wanted` when the atoms before it are in PART
+// `current`, which then follows; nothing when the two are the same. Every writer of atom lists
+// places its PART lines by this rule.
+std::optional<std::string> PartLineBefore(int wanted, int &current);
 
 // The stamp's date text of the current moment: "yyyy/MM/dd HH:mm:ss".
 std::string CurrentDateText();

@@ -1,7 +1,10 @@
 #include "common/text_file.h"
 #include "orva/exchange/coordinate_exports.h"
 #include "orva/exchange/import_readers.h"
+#include "orva/model/settings_files.h"
+#include "orva/shelx/ins_reader.h"
 #include "orva/view/bonds.h"
+#include "orva/view/geometry.h"
 #include "orva/view/unit_cell.h"
 #include "support/temp_dir.h"
 
@@ -303,8 +306,13 @@ TEST(Exports, NewInstructionFileWritesACopyOnItsOwnSiteOnce) {
   ASSERT_FALSE(f.Warnings.empty());
   EXPECT_NE(f.Warnings[0].find(": C1*1, Cl2*2"), std::string::npos) << f.Warnings[0];
   size_t atomLines = 0;
-  for (const auto &l : f.Lines)
-    atomLines += l.size() == 66 && l.substr(43, 12) == "   11.000000";
+  for (const auto &l : f.Lines) {
+    if (l.size() != 66)
+      continue;
+    ++atomLines;
+    // CL1 and its copies keep the half occupancy of the CIF.
+    EXPECT_EQ(l.substr(43, 12), l.rfind("CL1", 0) == 0 ? "   10.500000" : "   11.000000") << l;
+  }
   EXPECT_EQ(atomLines, 11u);
 }
 
@@ -322,4 +330,83 @@ TEST(Exports, NewInstructionFileWarnsOfLongAndEqualCutLabels) {
   // Four-character labels that stay apart give no warning.
   Shown plain;
   EXPECT_TRUE(NewInstructionFile(plain.ws).Warnings.empty());
+}
+
+namespace {
+
+// A fixture instruction file opened as an open reads it and laid out in the view.
+struct OpenedShown {
+  testsupport::TempDir dir;
+  Workspace ws;
+  explicit OpenedShown(const std::string &name) {
+    testsupport::CopyProgramData(dir.path());
+    Workspace start;
+    start.Paths.StartupDir = dir.path();
+    LoadSettingsAndSize(start, [](const std::string &) {});
+    fs::path file = dir / name;
+    fs::copy_file(testsupport::FixturePath("orva/exchange/" + name), file);
+    ReaderEvents events;
+    ws = ReadInstructionFile(start, file, events);
+    ws.View.PaintWidth = ws.View.PaintHeight = ws.View.PaintScale = 400;
+    UnitCellClick(ws);
+    DetectMaxMin(ws);
+  }
+  // Shows display atom `i` as a copy of atom `source` of unit `unit` at fractional x, y, z.
+  void Copy(int i, int source, int unit, double x, double y, double z) {
+    const size_t k = static_cast<size_t>(i), s = static_cast<size_t>(source);
+    ws.AtomLabels[k] = ws.AtomLabels[s] + "*" + std::to_string(unit);
+    ws.AtomElem[k] = ws.AtomElem[s];
+    ws.FracX[NonH][k] = x, ws.FracY[NonH][k] = y, ws.FracZ[NonH][k] = z;
+    ws.CartX[NonH][k] = FracToCart(ws, NonH, 1, i) - ws.RefPoints.X[2][0];
+    ws.CartY[NonH][k] = FracToCart(ws, NonH, 2, i) - ws.RefPoints.Y[2][0];
+    ws.CartZ[NonH][k] = FracToCart(ws, NonH, 3, i) - ws.RefPoints.Z[2][0];
+    if (ws.CopySource[NonH].size() <= k)
+      ws.CopySource[NonH].resize(k + 1, {0, 0});
+    ws.CopySource[NonH][k] = {source, unit};
+    ws.AtomCount = std::max(ws.AtomCount, i);
+  }
+};
+
+} // namespace
+
+TEST(Exports, NewInstructionFileKeepsEveryAtomsOccupancyCodeAndItsPart) {
+  OpenedShown o("disorder.ins");
+  ASSERT_EQ(o.ws.AsymAtomCount, 7);
+  // Copies under the inversion of the disordered C2A and C2B and of C3 and O3 (a unit cut
+  // short by a limit holds only some atoms).
+  o.Copy(8, 3, 1, -0.2, -0.3, -0.4);
+  o.Copy(9, 4, 1, -0.25, -0.3, -0.4);
+  o.Copy(10, 5, 1, -0.4, -0.4, -0.4);
+  o.Copy(11, 6, 1, -0.4, -0.4, -0.4);
+  NewInsFile f = NewInstructionFile(o.ws);
+  std::vector<std::string> body; // from the FVAR line to the HKLF line
+  bool in = false;
+  for (const auto &l : f.Lines) {
+    in = in || l.rfind("FVAR", 0) == 0;
+    if (l.rfind("HKLF", 0) == 0)
+      break;
+    if (in)
+      body.push_back(l.size() > 55 ? l.substr(0, 5) + l.substr(43, 12) : l);
+  }
+  const std::vector<std::string> expected{"FVAR       0.50000   0.60000   0.70000",
+                                          "FE1     10.500000",
+                                          "C1      11.000000",
+                                          "PART 1",
+                                          "C2A     21.000000",
+                                          "PART 2",
+                                          "C2B    -21.000000",
+                                          "PART 0",
+                                          "C3      31.000000",
+                                          "O3     -31.000000",
+                                          "O4       0.850000",
+                                          "PART 1",
+                                          "C2A*1   21.000000",
+                                          "PART 2",
+                                          "C2B*1  -21.000000",
+                                          "PART 0",
+                                          "C3*1    31.000000",
+                                          "O3*1   -31.000000"};
+  EXPECT_EQ(body, expected);
+  for (const auto &a : f.Atoms)
+    EXPECT_EQ(a.Source, a.Index > 7 ? a.Index - 5 : a.Index) << a.Label;
 }

@@ -1,5 +1,6 @@
 // Imports of real files: every CIF against gemmi's reading of its atom-site loop, before and
 // after a save and reopen; every coordinate file against its own atom count.
+#include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/exchange/coordinate_exports.h"
@@ -19,6 +20,7 @@
 #include <gemmi/cif.hpp>
 #include <gemmi/numb.hpp>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -456,9 +458,20 @@ TEST(RealFiles, NewInsOfDisplayedAtoms) {
     while (!lines.empty() && common::TrimControl(lines.front()).empty())
       lines.erase(lines.begin());
     ReaderEvents events;
-    const Workspace opened = ReadInstructionLines(start, file, lines, events);
+    Workspace opened;
+    try {
+      opened = ReadInstructionLines(start, file, lines, events);
+    } catch (const common::AppError &e) {
+      // A refusal by the reader's rules (no HKLF line, more elements than the limit, ...).
+      std::cout << entry.path().filename().string()
+                << ": refused by the reader, skipped: " << e.what() << "\n";
+      continue;
+    }
     auto group = MatchingEntry(opened);
-    ASSERT_TRUE(group) << "no entry of the space-group panel has the file's operators";
+    if (!group) {
+      ADD_FAILURE() << "no entry of the space-group panel has the file's operators";
+      continue;
+    }
 
     for (bool packing : {false, true}) {
       SCOPED_TRACE(packing ? "packing" : "connected units");
@@ -534,6 +547,20 @@ TEST(RealFiles, NewInsOfDisplayedAtoms) {
         EXPECT_LT(best, 1e-5) << label;
       };
       ASSERT_EQ(static_cast<size_t>(back.AsymAtomCount + back.AsymHCount), made.Atoms.size());
+      // Every written atom has its source atom's occupancy, read back through the new FVAR.
+      {
+        int read[3] = {0, 0, 0};
+        for (const auto &a : made.Atoms) {
+          const int i = ++read[a.Kind];
+          const size_t s = static_cast<size_t>(a.Source), k = static_cast<size_t>(i);
+          const double mine = a.Kind == NonH ? ws.AtomOcc[s] : ws.HOcc[s];
+          const int count = a.Kind == NonH ? back.AsymAtomCount : back.AsymHCount;
+          if (i > count)
+            break;
+          const double written = a.Kind == NonH ? back.AtomOcc[k] : back.HOcc[k];
+          EXPECT_NEAR(written, mine, 1e-9) << a.Label << " occupancy";
+        }
+      }
       for (int i = 1; i <= back.AsymAtomCount; ++i)
         check(back.AtomLabels[static_cast<size_t>(i)], NonH, i);
       for (int j = 1; j <= back.AsymHCount; ++j)
