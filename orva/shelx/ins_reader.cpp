@@ -448,27 +448,14 @@ void Reader::ReadRemSpcg() {
     } catch (const common::AppError &err) {
       FailCapacity(rows.size(), err.what());
     }
-  } else if (!sg.PanelShown) {
-    sg.PanelShown = true;
-    if (sg.Group != 1) { // the spinner's change handler runs only on a real change
-      sg.Group = 1;
-      // A setting left from the previous file would make group 1 centred (F1 for setting 3)
-      // in the REM SPCG line while P1 is in force.
-      sg.Setting = 1;
-      try {
-        SpinEdit12Change(ws, message);
-      } catch (const common::AppError &err) {
-        FailCapacity(rows.size(), err.what());
-      }
-    }
-    sg.Name = "Choose!!";
-    sg.NameRed = true;
-    ws.Symmetry = SymmetryTable{};
-    sg.OperatorMax = 1;
   } else {
-    // The panel stays, but it must not claim a group that is not in force.
-    sg.Name = "Choose!!";
-    sg.NameRed = true;
+    // Without the line the panel is as a first open leaves it, whatever the previous file
+    // chose: shown, group 1 and "Choose!!" with P1 in force, and no REM SPCG line added, so
+    // the file saves as it does when opened first.
+    sg = SpaceGroupControls{};
+    sg.PanelShown = true;
+    sg.OperatorMax = 1;
+    ws.Symmetry = SymmetryTable{};
   }
 }
 

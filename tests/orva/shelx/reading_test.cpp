@@ -269,27 +269,35 @@ std::vector<SymmetryOperator> RemSpcgOperators(const InsDocument &doc) {
   return {};
 }
 
-TEST(RemSpcg, AFileWithoutTheLineTakesNoSettingOfThePreviousFile) {
+TEST(RemSpcg, AFileWithoutTheLineOpensAndSavesAsWhenOpenedFirst) {
   Folder f;
+  const Workspace fresh = f.start;
   Workspace p21n = f.Read(f.Copy("p21n.ins", "p21n.ins"));
   EXPECT_EQ(p21n.SpaceGroup.Name, "P21/n");
   EXPECT_EQ(p21n.Symmetry.SymmetryOperatorCount(), 4);
   EXPECT_EQ(RemSpcgOperators(p21n.Doc), p21n.Symmetry.Operators);
-  // The next file has no REM SPCG line: P1 is in force, and so says its line.
+
+  Workspace first = f.Read(f.Copy("residues.ins", "first.ins"));
   f.start = p21n;
   Workspace next = f.Read(f.Copy("residues.ins", "next.ins"));
   EXPECT_EQ(next.SpaceGroup.Name, "Choose!!");
+  EXPECT_TRUE(next.SpaceGroup.NameRed);
   EXPECT_EQ(next.SpaceGroup.Group, 1);
   EXPECT_EQ(next.SpaceGroup.Setting, 1);
+  EXPECT_TRUE(next.SpaceGroup.PanelShown);
   EXPECT_EQ(next.Symmetry.SymmetryOperatorCount(), 1);
-  EXPECT_EQ(RemSpcgOperators(next.Doc), next.Symmetry.Operators);
+  EXPECT_EQ(next.Doc.HeaderCount, first.Doc.HeaderCount) << "no REM SPCG line is added";
+  for (int m = 0; m < first.Doc.HeaderCount; ++m)
+    EXPECT_EQ(next.Doc.HeaderLines[m], first.Doc.HeaderLines[m]);
+  EXPECT_EQ(next.Doc.Rows, first.Doc.Rows);
+
+  SaveInstructionFile(first, "2025/01/02 03:04:05");
   SaveInstructionFile(next, "2025/01/02 03:04:05");
-  f.start = Workspace{};
-  f.start.Paths.StartupDir = f.dir / "program";
-  f.start.Limits = ArrayLimits::Defaults();
-  f.start.Set_Array_MaxClick();
+  EXPECT_EQ(common::ReadLines(f.dir / "next.ins"), common::ReadLines(f.dir / "first.ins"));
+  f.start = fresh;
   Workspace again = f.Read(f.dir / "next.ins");
-  EXPECT_EQ(again.Symmetry.SymmetryOperatorCount(), 1) << "the saved file reopens in P1";
+  EXPECT_EQ(again.SpaceGroup.Name, "Choose!!") << "reopened as a first open shows it";
+  EXPECT_EQ(again.Symmetry.SymmetryOperatorCount(), 1);
 }
 
 } // namespace

@@ -283,20 +283,6 @@ AtomLines ScanAtomLines(const std::vector<std::string> &raw) {
   return out;
 }
 
-// The operators the REM SPCG line of a header names; nullopt when it names no built-in entry.
-std::optional<std::vector<SymmetryOperator>> RemSpcgOperators(const InsDocument &doc) {
-  for (int m = 1; m < doc.HeaderCount; ++m) {
-    int group = 0, setting = 0;
-    if (doc.HeaderLines[m].rfind("REM SPCG", 0) == 0 &&
-        ParseRemSpcgLine(doc.HeaderLines[m], group, setting)) {
-      if (auto e = BuiltInEntry(group, setting))
-        return e->Operators;
-      return std::nullopt;
-    }
-  }
-  return std::vector<SymmetryOperator>{SymmetryOperator{}}; // no line: P1 when read again
-}
-
 TEST(RealFiles, RoundTrip) {
   fs::path dir =
       testsupport::RealFilesDir("ORVA_FIXTURES", fs::path(SUITE_SHARED_DIR) / "fixtures" / "shelx");
@@ -330,22 +316,25 @@ TEST(RealFiles, RoundTrip) {
     }
     ++opened;
     {
-      // After a file with a REM SPCG line: the line saved (if any) names the table in force.
-      ReaderEvents e1, e2;
+      // Opened after a file with a REM SPCG line, the file saves as after a first open.
+      ReaderEvents e1, e2, e3;
       fs::path p21n = tmp / "p21n.ins";
       fs::copy_file(testsupport::FixturePath("orva/shelx/p21n.ins"), p21n);
       Workspace before = ReadInstructionFile(start, p21n, e1);
-      fs::path again = tmp / ("after-p21n" + original.extension().string());
-      fs::copy_file(original, again);
-      Workspace after = ReadInstructionFile(before, again, e2);
-      SaveResult s = SaveInstructionFile(after, "2025/01/02 03:04:05");
-      ReaderEvents e3;
-      Workspace reread = ReadInstructionFile(start, s.Written, e3);
-      auto named = RemSpcgOperators(reread.Doc);
-      if (named) {
-        EXPECT_EQ(*named, after.Symmetry.Operators)
-            << "the saved REM SPCG line names another group";
-      }
+      fs::create_directories(tmp / "first");
+      fs::create_directories(tmp / "second");
+      fs::copy_file(original, tmp / "first" / original.filename());
+      fs::copy_file(original, tmp / "second" / original.filename());
+      Workspace alone = ReadInstructionFile(start, tmp / "first" / original.filename(), e2);
+      Workspace after = ReadInstructionFile(before, tmp / "second" / original.filename(), e3);
+      EXPECT_EQ(after.SpaceGroup.Name, alone.SpaceGroup.Name);
+      EXPECT_EQ(after.Symmetry.Operators, alone.Symmetry.Operators);
+      SaveResult a = SaveInstructionFile(alone, "2025/01/02 03:04:05");
+      SaveResult b = SaveInstructionFile(after, "2025/01/02 03:04:05");
+      EXPECT_EQ(common::ReadLines(b.Written), common::ReadLines(a.Written))
+          << "saved after the REM SPCG file, it differs from the save after a first open";
+      ReaderEvents e4;
+      Workspace reread = ReadInstructionFile(start, b.Written, e4);
       EXPECT_EQ(reread.Symmetry.Operators, after.Symmetry.Operators)
           << "the saved file reopens in another group";
     }
