@@ -3,7 +3,9 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/shelx/header_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -40,15 +42,66 @@ bool MarkerHolds(const InsDocument &doc, int row, const char *keyword) {
          Keyword4(doc.HeaderLines[row]) == keyword;
 }
 
+// The text before a "!" comment ends in "=": the next row carries the instruction on.
+bool CarriesOn(const std::string &line) {
+  const std::string t = common::TrimControl(line.substr(0, line.find('!')));
+  return !t.empty() && t.back() == '=';
+}
+
+bool BeginsWithBlank(const std::string &line) {
+  return !line.empty() && (line[0] == ' ' || line[0] == '\t');
+}
+
+// The UNIT instruction with every count, continued with " =" so that no row passes the 80
+// columns SHELXL reads.
+std::vector<std::string> UnitRows(const Workspace &ws, const std::string &keyword) {
+  std::vector<std::string> rows{keyword};
+  for (int e = 1; e <= ws.SfacCount; ++e) {
+    const std::string count = UnitNumberText(ws.UnitCounts[e]);
+    std::string &row = rows.back();
+    const bool more = e < ws.SfacCount;
+    if (row.size() > 4 && row.size() + 1 + count.size() + (more ? 2 : 0) > 80) {
+      row += " =";
+      rows.push_back("    " + count);
+    } else {
+      row += " " + count;
+    }
+  }
+  return rows;
+}
+
+// Every UNIT line of the header and its continuation rows give way to one UNIT instruction
+// at the first of them: SHELXL reads the counts of all UNIT lines in turn.
 void RewriteUnitLine(Workspace &ws, const std::string &keyword) {
   InsDocument &doc = ws.Doc;
   if (!MarkerHolds(doc, doc.Rows.UnitRow, "UNIT"))
     throw common::CommandStopped("The header holds no UNIT line, so the UNIT numbers cannot be "
                                  "written.");
-  std::string line = keyword;
-  for (int e = 1; e <= ws.SfacCount; ++e)
-    line += " " + UnitNumberText(ws.UnitCounts[e]);
-  doc.HeaderLines[doc.Rows.UnitRow] = line;
+  const int n = std::min(doc.HeaderCount, static_cast<int>(doc.HeaderLines.size()));
+  std::vector<std::pair<int, int>> spans; // first row, row after the last continuation
+  for (int r = 1; r < n; ++r) {
+    if (Keyword4(doc.HeaderLines[r]) != "UNIT")
+      continue;
+    int end = r + 1;
+    while (end < n && CarriesOn(doc.HeaderLines[end - 1]) && BeginsWithBlank(doc.HeaderLines[end]))
+      ++end;
+    spans.emplace_back(r, end);
+    r = end - 1;
+  }
+  const std::vector<std::string> rows = UnitRows(ws, keyword);
+  // Room for the new rows is checked before any line goes.
+  int removed = 0;
+  for (const auto &[first, end] : spans)
+    removed += end - first;
+  if (doc.HeaderCount - removed + static_cast<int>(rows.size()) > ws.Limits.CmdMax + 1)
+    throw common::CapacityError(HeaderCapacityMessage(ws.Limits.CmdMax));
+  for (size_t k = spans.size(); k-- > 0;) {
+    const auto [first, end] = spans[k];
+    for (int r = end - 1; r >= first + (k == 0 ? 1 : 0); --r)
+      RemoveHeaderLine(doc, r);
+  }
+  ReplaceHeaderLine(doc, ws.Limits.CmdMax, spans.front().first, rows);
+  DeriveHeaderRows(doc);
 }
 
 void RewriteElementLines(Workspace &ws, const std::string &unitKeyword) {

@@ -344,7 +344,7 @@ void Reader::ReadElements(size_t end) {
   for (size_t m = 1; m < end; ++m)
     if (Usable(m) && KeyIs(rows.text[m], "UNIT")) {
       for (auto &it : Whole(m, 4))
-        units.emplace_back(m, std::string(it.substr(0, 6)));
+        units.emplace_back(m, std::string(it)); // whole, as SHELXL reads it
     }
   if (units.empty())
     Fail(rows.size(), "no UNIT line");

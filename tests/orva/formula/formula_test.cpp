@@ -4,7 +4,11 @@
 
 #include "../editing/editing_fixture.h"
 #include "common/errors.h"
+#include "common/number_text.h"
+#include "common/text_file.h"
 #include "orva/model/settings_files.h"
+#include "orva/shelx/ins_reader.h"
+#include "orva/shelx/ins_writer.h"
 #include "support/temp_dir.h"
 
 #include <cmath>
@@ -216,5 +220,45 @@ TEST(Formula, SeveralOrLongSfacLinesOnlyGetTheirUnitLine) {
     EXPECT_THROW(Engine(ws, FormulaRequest::Delete, "N"), common::CommandStopped);
     EXPECT_THROW(Engine(ws, FormulaRequest::Add, "S"), common::CommandStopped);
     EXPECT_EQ(ws.SfacCount, 4);
+  }
+}
+
+TEST(Formula, UpdateWritesOneUnitInstructionInPlaceOfAllAndWithinEightyColumns) {
+  struct Case {
+    const char *fixture;
+    std::vector<std::string> typed;
+  } cases[] = {
+      {"two_unit_lines.ins", {"24", "32", "4", "8", "2"}},
+      {"fourteen_elements.ins",
+       {"123.125", "2.5", "3.75", "44.125", "5.5", "6.25", "7.125", "8.5", "9.75", "10.125", "11.5",
+        "12.25", "13.125", "14.5"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.fixture);
+    testsupport::TempDir dir;
+    testsupport::CopyProgramData(dir / "program");
+    Workspace start;
+    start.Paths.StartupDir = dir / "program";
+    start.Limits = ArrayLimits::Defaults();
+    start.Set_Array_MaxClick();
+    const std::filesystem::path p = dir / "x.ins";
+    std::filesystem::copy_file(testsupport::FixturePath(std::string("orva/shelx/") + c.fixture), p);
+    ReaderEvents ev;
+    Workspace ws = ReadInstructionFile(start, p, ev);
+    ASSERT_EQ(ws.SfacCount, static_cast<int>(c.typed.size()));
+    Engine(ws, FormulaRequest::Update, "", c.typed);
+    SaveInstructionFile(ws, "2025/01/02 03:04:05");
+    int unitLines = 0;
+    for (const auto &l : common::ReadLines(p)) {
+      EXPECT_LE(l.size(), 80u) << l;
+      unitLines += l.rfind("UNIT", 0) == 0;
+    }
+    EXPECT_EQ(unitLines, 1);
+    Workspace back = ReadInstructionFile(start, p, ev);
+    ASSERT_EQ(back.SfacCount, ws.SfacCount);
+    for (int e = 1; e <= back.SfacCount; ++e)
+      EXPECT_DOUBLE_EQ(back.UnitCounts[e], common::ParseDouble(c.typed[e - 1]))
+          << back.SfacSymbols[e];
+    EXPECT_EQ(back.Doc.Rows.UnitRow, ws.Doc.Rows.UnitRow);
   }
 }

@@ -3,6 +3,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/model/file_buffer.h"
+#include "orva/shelx/formula.h"
 #include "orva/shelx/fvar_refresh.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
@@ -337,6 +338,34 @@ TEST(RealFiles, RoundTrip) {
       Workspace reread = ReadInstructionFile(start, b.Written, e4);
       EXPECT_EQ(reread.Symmetry.Operators, after.Symmetry.Operators)
           << "the saved file reopens in another group";
+    }
+    if (first.SfacCount >= 1 && first.SfacCount <= FormulaView::Rows) {
+      // The formula window's "Update" with the counts it shows, then save and reopen.
+      ReaderEvents e1, e2;
+      fs::create_directories(tmp / "formula");
+      fs::copy_file(original, tmp / "formula" / original.filename());
+      Workspace ws = ReadInstructionFile(start, tmp / "formula" / original.filename(), e1);
+      const FormulaView shown = ElemParams(ws, FormulaRequest::Refresh, "", {}, nullptr);
+      std::vector<std::string> typed;
+      for (int e = 1; e <= ws.SfacCount; ++e)
+        typed.push_back(shown.rows[e].unit);
+      ElemParams(ws, FormulaRequest::Update, "", typed, nullptr);
+      SaveResult s = SaveInstructionFile(ws, "2025/01/02 03:04:05");
+      const std::vector<std::string> lines = common::ReadLines(s.Written);
+      bool inUnit = false;
+      for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string &l = lines[i];
+        inUnit = common::UpperAscii(l.substr(0, 4)) == "UNIT" ||
+                 (inUnit && !l.empty() && l[0] == ' ' && lines[i - 1].back() == '=');
+        if (inUnit) {
+          EXPECT_LE(l.size(), 80u) << l;
+        }
+      }
+      Workspace back = ReadInstructionFile(start, s.Written, e2);
+      ASSERT_EQ(back.SfacCount, ws.SfacCount);
+      for (int e = 1; e <= back.SfacCount; ++e)
+        EXPECT_EQ(back.UnitCounts[e], common::ParseDouble(typed[static_cast<size_t>(e - 1)]))
+            << "UNIT count of " << back.SfacSymbols[e];
     }
     ReAssignFV1Click(first);
     const std::vector<std::string> raw = common::ReadLines(original);
