@@ -99,6 +99,7 @@ void AtomFromPeak(Workspace &ws, int p, bool hydrogen, const NameControls &c, in
     ws.HAfixGroup[h] = 0;
     ws.HResiClass[h].clear();
     ws.HResiNumber[h] = 0;
+    ws.HResiChain[h].clear();
     ws.HElem[h] = c.element;
     ws.HLabels[h] = NextFreeLabel(ws, Hydrogen, c.prefix, n);
     Grow(ws.HAnchor, h);
@@ -125,6 +126,7 @@ void AtomFromPeak(Workspace &ws, int p, bool hydrogen, const NameControls &c, in
     ws.AtomAfixGroup[a] = 0;
     ws.AtomResiClass[a].clear();
     ws.AtomResiNumber[a] = 0;
+    ws.AtomResiChain[a].clear();
     ws.AtomElem[a] = c.element;
     ws.AtomLabels[a] = NextFreeLabel(ws, NonH, c.prefix, n);
     Grow(ws.AtomInGroup, a);
@@ -507,6 +509,7 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
       ws.AtomAfixGroup[j] = ws.AtomAfixGroup[i];
       ws.AtomResiClass[j] = ws.AtomResiClass[i];
       ws.AtomResiNumber[j] = ws.AtomResiNumber[i];
+      ws.AtomResiChain[j] = ws.AtomResiChain[i];
       Grow(ws.ParamCodes[NonH], i);
       ws.ParamCodes[NonH][j] = ws.ParamCodes[NonH][i];
       Grow(ws.AtomInGroup, i);
@@ -604,6 +607,7 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
       ws.HAfixGroup[j] = ws.HAfixGroup[h];
       ws.HResiClass[j] = ws.HResiClass[h];
       ws.HResiNumber[j] = ws.HResiNumber[h];
+      ws.HResiChain[j] = ws.HResiChain[h];
       Grow(ws.ParamCodes[Hydrogen], h);
       ws.ParamCodes[Hydrogen][j] = ws.ParamCodes[Hydrogen][h];
       Grow(ws.HAnchor, h);

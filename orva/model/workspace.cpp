@@ -43,7 +43,7 @@ void Workspace::Set_Array_MaxClick() {
   Size(AfixCodes, L.AtmMax + 1);
   Size(HAniso, L.AtmMax + 1);
   Size(HUaniso, L.AtmMax + 1);
-  for (auto *v : {&AtomResiClass, &HResiClass})
+  for (auto *v : {&AtomResiClass, &HResiClass, &AtomResiChain, &HResiChain})
     Size(*v, L.AtmMax + 1);
   for (auto *v : {&AtomResiNumber, &HResiNumber})
     Size(*v, L.AtmMax + 1);

@@ -285,6 +285,8 @@ struct Workspace {
   // number (0 outside any residue). Labels need to be unique only within one residue.
   Table<std::string> AtomResiClass, HResiClass;
   Table<int> AtomResiNumber, HResiNumber;
+  // The chain of a residue number written "A:12" ("" without one): A:12 and B:12 differ.
+  Table<std::string> AtomResiChain, HResiChain;
   PerKind<int> DeleteMarks;
   Table<double> PeakHeights;
   int AsymAtomCount = 0, AsymHCount = 0, AsymPeakCount = 0;

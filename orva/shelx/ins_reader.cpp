@@ -102,21 +102,25 @@ struct Rows {
 
 // A RESI line: class and number in either order; a number may carry a chain ("A:12").
 // Number 0, or no number, is the main part of the structure, outside any residue.
-void ParseResi(const std::vector<std::string_view> &items, std::string &cls, int &number) {
+void ParseResi(const std::vector<std::string_view> &items, std::string &cls, int &number,
+               std::string &chain) {
   cls.clear();
+  chain.clear();
   number = 0;
   for (size_t k = 1; k < items.size() && k <= 2; ++k) {
     std::string_view it = items[k];
     size_t colon = it.find(':');
     std::string_view digits = colon == std::string_view::npos ? it : it.substr(colon + 1);
     int n = 0;
-    if (common::TryParseInt(digits, n))
+    if (common::TryParseInt(digits, n)) {
       number = n;
-    else if (cls.empty())
+      chain = colon == std::string_view::npos ? "" : std::string(it.substr(0, colon));
+    } else if (cls.empty()) {
       cls = std::string(it);
+    }
   }
   if (number == 0)
-    cls.clear();
+    cls.clear(), chain.clear();
 }
 
 // TITL and REM lines never carry on to the next line, whatever they end in.
@@ -530,10 +534,10 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
   auto &doc = ws.Doc;
   int part = 0, openGroup = 0;
   bool lastWasNonH = false;
-  std::string resiClass;
+  std::string resiClass, resiChain;
   int resiNumber = 0;
   auto readResi = [&](size_t m) {
-    ParseResi(Items(Uncommented(rows.text[m])), resiClass, resiNumber);
+    ParseResi(Items(Uncommented(rows.text[m])), resiClass, resiNumber, resiChain);
   };
   for (size_t m = 1; m < from && m < rows.size(); ++m) // a RESI in the header opens one too
     if (Usable(m) && KeyIs(rows.text[m], "RESI"))
@@ -624,6 +628,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.AtomPart[i] = part;
       ws.AtomResiClass[i] = resiClass;
       ws.AtomResiNumber[i] = resiNumber;
+      ws.AtomResiChain[i] = resiChain;
       ws.DeleteMarks[1][i] = 0;
       ws.AtomAfixGroup[i] = 0;
       ws.AtomInGroup[i] = openGroup;
@@ -650,6 +655,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       ws.HPart[h] = part;
       ws.HResiClass[h] = resiClass;
       ws.HResiNumber[h] = resiNumber;
+      ws.HResiChain[h] = resiChain;
       ws.HAfixGroup[h] = openGroup;
       ws.DeleteMarks[2][h] = 0;
       ws.HAnchor[h] = ws.AtomCount > 0 ? ws.AtomCount : -1;
@@ -709,7 +715,7 @@ void Reader::PromoteHeaviestPeak() {
   ws.AtomU11[1] = 0.05;
   ws.AtomU22[1] = ws.AtomU33[1] = ws.AtomU23[1] = ws.AtomU13[1] = ws.AtomU12[1] = 0;
   ws.AtomAniso[1] = 0, ws.AtomPart[1] = 0, ws.AtomAfixGroup[1] = 0, ws.AtomInGroup[1] = 0;
-  ws.AtomResiClass[1].clear(), ws.AtomResiNumber[1] = 0;
+  ws.AtomResiClass[1].clear(), ws.AtomResiNumber[1] = 0, ws.AtomResiChain[1].clear();
   ws.SelFlags[1][1] = 0;
   ws.ParamCodes[1][1] = {};
   ws.ParamCodes[1][1][4] = 10;

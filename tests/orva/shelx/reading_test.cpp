@@ -81,6 +81,15 @@ TEST(Residues, EveryAtomRecordsItsResidueAndLabelsRepeatOnlyAcrossResidues) {
     EXPECT_EQ(back.HResiNumber[h], ws.HResiNumber[h]) << h;
 }
 
+TEST(Residues, AChainMakesAResidueOfItsOwn) {
+  Folder f;
+  Workspace ws = f.Read(f.Copy("chains.ins", "chains.ins"));
+  ASSERT_EQ(ws.AsymAtomCount, 8);
+  EXPECT_EQ(ws.AtomResiNumber[4], 3);
+  // A:3, B:3 and 3 are three residues: only B:3's O3 and o3 are one label twice.
+  EXPECT_EQ(DuplicateLabels(ws), (std::vector<std::string>{"O3"}));
+}
+
 TEST(TitlHead, LinesSHELXLIgnoresBeforeTitlFollowItAndAreWrittenBack) {
   Folder f;
   fs::path p = f.Copy("rem_head.ins", "remhead.ins");
