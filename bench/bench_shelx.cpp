@@ -3,10 +3,13 @@
 #include "common/text_file.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
+#include "orva/shelx/model_checks.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
 
 namespace {
 
@@ -102,6 +105,31 @@ void BM_WriteInstructionFile(benchmark::State &state) {
   common::SetSyncOnSave(true);
 }
 BENCHMARK(BM_WriteInstructionFile)->ArgName("sync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The duplicate-label check over n non-H atoms: residues of a hundred atoms that share their
+// hundred labels, and in every thousand atoms one label given twice.
+void BM_DuplicationCheck(benchmark::State &state) {
+  const int n = static_cast<int>(state.range(0));
+  orva::Workspace ws;
+  ws.Limits = orva::ArrayLimits::Defaults();
+  ws.Limits.AtmMax = std::max(ws.Limits.AtmMax, n); // no more than the atoms need
+  ws.Set_Array_MaxClick();
+  for (int i = 1; i <= n; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    ws.AtomLabels[k] = i % 1000 == 0 ? ws.AtomLabels[k - 1] : fmt::format("C{}", i % 100 + 1);
+    ws.AtomResiNumber[k] = (i - 1) / 100 + 1;
+  }
+  ws.AsymAtomCount = ws.AtomCount = n;
+  size_t rows = 0;
+  for (auto _ : state) {
+    std::vector<std::string> d = orva::DuplicateLabels(ws);
+    rows = d.size();
+    benchmark::DoNotOptimize(d.data());
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DuplicationCheck)->Arg(80000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
