@@ -3,6 +3,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/editing/fixing_codes.h"
+#include "orva/editing/label_rules.h"
 #include "orva/editing/selection.h"
 
 #include <cmath>
@@ -122,13 +123,10 @@ AtomWriteResult WriteAtomFields(Workspace &ws, int k, int n, const AtomEditorFie
   const std::string oldName = TrimUpper(labels[i]);
   const std::string newName = TrimUpper(f[21]);
   if (oldName != newName) {
-    bool used = false;
-    for (int j = 1; j <= EditorIndexMax(ws, k); ++j)
-      used = used || TrimUpper(labels[U(j)]) == newName;
-    if (used || newName.empty()) {
-      r.message = kNameInUse;
+    if (std::string refusal = LabelRefusal(ws, k, n, newName); !refusal.empty()) {
+      r.message = refusal;
     } else {
-      labels[i] = CutText(newName, 8);
+      labels[i] = newName;
       r.renamed.push_back({oldName, labels[i], (nonH ? ws.AtomResiNumber : ws.HResiNumber)[i]});
     }
   }

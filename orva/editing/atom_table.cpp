@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/editing/fixing_codes.h"
+#include "orva/editing/label_rules.h"
 #include "orva/shelx/label_renaming.h"
 
 #include <algorithm>
@@ -43,15 +44,6 @@ std::string TrimUpper(const std::string &s) {
 
 Table<std::string> &LabelsOf(Workspace &ws, int kind) {
   return kind == 1 ? ws.AtomLabels : ws.HLabels;
-}
-
-bool LabelUsed(const Workspace &ws, int kind, const std::string &upper) {
-  const auto &labels = kind == 1 ? ws.AtomLabels : ws.HLabels;
-  const int n = kind == 1 ? ws.AsymAtomCount : ws.AsymHCount;
-  for (int i = 1; i <= n; ++i)
-    if (TrimUpper(labels[U(i)]) == upper)
-      return true;
-  return false;
 }
 
 std::string SfacRange(const Workspace &ws) {
@@ -232,8 +224,8 @@ CellEditResult ApplyOneCell(Workspace &ws, int col, int row, const std::string &
     const std::string oldName = TrimUpper(labels[U(a.index)]);
     const std::string newName = common::UpperAscii(v);
     if (oldName != newName && !multiMode) {
-      if (LabelUsed(ws, a.kind, newName)) {
-        r.message = kNameInUse;
+      if (std::string refusal = LabelRefusal(ws, a.kind, a.index, newName); !refusal.empty()) {
+        r.message = refusal;
         return r;
       }
       labels[U(a.index)] = CutText(newName, 8);
@@ -264,8 +256,11 @@ CellEditResult ApplyMultiCells(Workspace &ws, int left, int top, int right, int 
       if (a.kind == 0)
         continue;
       if (col == 15) {
-        // The label exactly as typed, for many atoms at once; the duplicate check follows.
-        LabelsOf(ws, a.kind)[U(a.index)] = CutText(v, 8);
+        // The label exactly as typed, for many atoms at once, each in a residue of its own.
+        r.message = LabelRefusal(ws, a.kind, a.index, v);
+        if (!r.message.empty())
+          return r;
+        LabelsOf(ws, a.kind)[U(a.index)] = v;
         continue;
       }
       r.message = WriteField(ws, a.kind, a.index, col, v);

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/editing/label_rules.h"
 #include "orva/editing/rename_delete.h"
 #include "orva/shelx/formula.h"
 #include "orva/view/geometry.h"
@@ -107,7 +108,8 @@ std::string ShortFragmentLabel(const Workspace &ws, int kind, int index,
   if (own.size() <= 4)
     return own;
   int n = 0;
-  const std::string free = NextFreeLabel(ws, kind, common::TrimControl(symbol), n);
+  const std::string free =
+      NextFreeLabel(ws, common::TrimControl(symbol), n, ResidueOfAtom(ws, kind, index));
   return free.size() <= 4 ? free : own;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/text_file.h"
+#include "orva/editing/label_rules.h"
 #include "orva/editing/selection.h"
 #include "orva/shelx/deleted_names.h"
 #include "orva/view/geometry.h"
@@ -101,7 +102,7 @@ void AtomFromPeak(Workspace &ws, int p, bool hydrogen, const NameControls &c, in
     ws.HResiNumber[h] = 0;
     ws.HResiChain[h].clear();
     ws.HElem[h] = c.element;
-    ws.HLabels[h] = NextFreeLabel(ws, Hydrogen, c.prefix, n);
+    ws.HLabels[h] = NextFreeLabel(ws, c.prefix, n, 0);
     Grow(ws.HAnchor, h);
     ws.HAnchor[h] = 0; // a free atom at the end of the list
     Grow(ws.LinesBefore[Hydrogen], h);
@@ -128,7 +129,7 @@ void AtomFromPeak(Workspace &ws, int p, bool hydrogen, const NameControls &c, in
     ws.AtomResiNumber[a] = 0;
     ws.AtomResiChain[a].clear();
     ws.AtomElem[a] = c.element;
-    ws.AtomLabels[a] = NextFreeLabel(ws, NonH, c.prefix, n);
+    ws.AtomLabels[a] = NextFreeLabel(ws, c.prefix, n, 0);
     Grow(ws.AtomInGroup, a);
     ws.AtomInGroup[a] = 0;
     Grow(ws.LinesBefore[NonH], a);
@@ -148,17 +149,11 @@ void AtomFromPeak(Workspace &ws, int p, bool hydrogen, const NameControls &c, in
 
 } // namespace
 
-std::string NextFreeLabel(const Workspace &ws, int kind, const std::string &prefix, int &n) {
-  const auto &labels = kind == Hydrogen ? ws.HLabels : ws.AtomLabels;
-  const int count = kind == Hydrogen ? ws.AsymHCount : ws.AsymAtomCount;
+std::string NextFreeLabel(const Workspace &ws, const std::string &prefix, int &n, int residue) {
   for (;;) {
     const std::string label = (prefix + std::to_string(n + 1)).substr(0, 8);
-    const std::string wanted = common::UpperAscii(Trim(label));
-    bool taken = false;
-    for (int i = 1; i <= count && !taken; ++i)
-      taken = common::UpperAscii(Trim(labels[i])) == wanted;
     ++n;
-    if (!taken)
+    if (!LabelHeldInResidue(ws, residue, label))
       return label;
   }
 }
@@ -177,6 +172,14 @@ std::vector<std::string> NameAtoms(Workspace &ws, const NameControls &c) {
   for (int e = 1; e <= ws.PickCount; ++e) {
     int k = ws.PickList[e][0];
     const int i = ws.PickList[e][1];
+    // Labels only grow with n, so the first one too long ends the naming.
+    int next = n;
+    const int residue = k == NonH && !hydrogen ? ResidueOfAtom(ws, NonH, i) : 0;
+    if (std::string tooLong = LongLabelRefusal(NextFreeLabel(ws, c.prefix, next, residue));
+        !tooLong.empty()) {
+      messages.push_back(tooLong);
+      break;
+    }
     if (k == NonH || k == Hydrogen) {
       if (k == Hydrogen || hydrogen) {
         if (!ws.CartesianMode) {
@@ -190,7 +193,7 @@ std::vector<std::string> NameAtoms(Workspace &ws, const NameControls &c) {
       } else {
         SetFlag(ws, NonH, i, 0);
         ws.AtomElem[i] = c.element;
-        ws.AtomLabels[i] = NextFreeLabel(ws, NonH, c.prefix, n);
+        ws.AtomLabels[i] = NextFreeLabel(ws, c.prefix, n, residue);
         continue;
       }
     }
@@ -244,6 +247,14 @@ std::vector<std::string> TakenLabels(const Workspace &ws, const std::vector<std:
   return taken;
 }
 
+// The refusal for the first new label longer than SHELXL reads, "" when none is.
+std::string LongestRefusal(const std::vector<std::string> &fresh) {
+  for (const auto &l : fresh)
+    if (std::string tooLong = LongLabelRefusal(l); !tooLong.empty())
+      return tooLong;
+  return "";
+}
+
 std::string TakenMessage(const std::vector<std::string> &taken) {
   std::string list;
   for (const auto &l : taken)
@@ -258,6 +269,11 @@ std::vector<RenamePair> RenumberWithNumbers(Workspace &ws, const NameControls &c
   std::vector<std::string> fresh;
   for (int e = 1; e <= ws.PickCount; ++e)
     fresh.push_back((c.prefix + std::to_string(c.firstNumber + e - 1)).substr(0, 8));
+  if (const std::string tooLong = LongestRefusal(fresh); !tooLong.empty()) {
+    if (refusal)
+      *refusal = tooLong + "  Nothing was renumbered.";
+    return {};
+  }
   if (const auto taken = TakenLabels(ws, fresh); !taken.empty()) {
     if (refusal)
       *refusal = TakenMessage(taken);
@@ -311,6 +327,11 @@ LetterRenumber RenumberWithLetters(Workspace &ws) {
   std::vector<std::string> fresh;
   for (const auto &p : r.pairs)
     fresh.push_back(common::UpperAscii(Trim(p.NewName)).substr(0, 8));
+  if (const std::string tooLong = LongestRefusal(fresh); !tooLong.empty()) {
+    r.pairs.clear();
+    r.messages.push_back(tooLong + "  Nothing was renumbered.");
+    return r;
+  }
   if (const auto taken = TakenLabels(ws, fresh); !taken.empty()) {
     r.pairs.clear();
     r.messages.push_back(TakenMessage(taken));

@@ -20,14 +20,15 @@ struct NameControls {
 // isotropic atoms (marked for deletion as peaks). Returns the messages. Throws
 // CapacityError when a table is full.
 std::vector<std::string> NameAtoms(Workspace &ws, const NameControls &c);
-// The next free label `prefix` N+1, N+2, ... among the non-hydrogen (kind 1) or hydrogen
-// (kind 2) labels of the asymmetric unit, compared without regard to case as SHELXL does.
-std::string NextFreeLabel(const Workspace &ws, int kind, const std::string &prefix, int &n);
+// The next free label `prefix` N+1, N+2, ...: one that no atom (non-H or H) of residue
+// `residue` holds, compared without regard to case as SHELXL does.
+std::string NextFreeLabel(const Workspace &ws, const std::string &prefix, int &n, int residue);
 
 // Renumber with numbers: `prefix` followed by firstNumber, firstNumber + 1, ... padded to five
 // characters. Returns the rename pairs (trimmed) for the instruction lines. A new label that an
-// atom of the same residue keeps (or another picked atom gets) changes nothing: `refusal`
-// then names the labels taken and no pairs are returned. Letters renumber the same way.
+// atom of the same residue keeps (or another picked atom gets), or one longer than four
+// characters, changes nothing: `refusal` then says why and no pairs are returned. Letters
+// renumber the same way.
 std::vector<RenamePair> RenumberWithNumbers(Workspace &ws, const NameControls &c,
                                             std::string *refusal = nullptr);
 

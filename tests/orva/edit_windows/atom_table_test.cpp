@@ -92,10 +92,11 @@ TEST(AtomTableEdit, OneCellRenamesAndWritesFields) {
   EXPECT_FALSE(ApplyOneCell(ws, 2, 3, "9", false).message.empty());
   EXPECT_EQ(ws.AtomElem[3], 1);
   EXPECT_THROW(ApplyOneCell(ws, 3, 3, "0.1a", false), common::ConversionError);
-  // Block: the same label for every selected atom, as typed.
-  ApplyMultiCells(ws, 15, 4, 15, 5, "Cx");
+  // Block: the label as typed, but one atom of a residue holds it: the second is refused.
+  r = ApplyMultiCells(ws, 15, 4, 15, 5, "Cx");
   EXPECT_EQ(ws.AtomLabels[4], "Cx");
-  EXPECT_EQ(ws.AtomLabels[5], "Cx");
+  EXPECT_EQ(ws.AtomLabels[5], "C5");
+  EXPECT_EQ(r.message, kNameInUse);
 }
 
 TEST(AtomTableSort, ElementRankNumeralAndSuffix) {
