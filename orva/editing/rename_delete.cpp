@@ -1,6 +1,7 @@
 #include "orva/editing/rename_delete.h"
 
 #include "common/errors.h"
+#include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/editing/label_rules.h"
 #include "orva/editing/selection.h"
@@ -685,16 +686,149 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
   return messages;
 }
 
+namespace {
+
+// The m of an AFIX code mn (0 when it is no number).
+int AfixM(const std::string &code) {
+  int c = 0;
+  return common::TryParseInt(Trim(code), c) ? std::abs(c) / 10 : 0;
+}
+int AfixN(const std::string &code) {
+  int c = 0;
+  return common::TryParseInt(Trim(code), c) ? std::abs(c) % 10 : 0;
+}
+
+// Rigid groups whose code fixes the number of their atoms: a member less leaves a group SHELXL
+// cannot fit.
+bool FixesAtomCount(const std::string &code) {
+  const int m = AfixM(code);
+  return m == 5 || m == 6 || m == 7 || m == 10 || m == 11;
+}
+
+const std::string &CodeOf(const Workspace &ws, int g) {
+  static const std::string none;
+  return g >= 1 && static_cast<size_t>(g) < ws.AfixCodes.size() ? ws.AfixCodes[g] : none;
+}
+
+int GroupOf(const Workspace &ws, int kind, int i) {
+  if (kind == NonH)
+    return i < static_cast<int>(ws.AtomInGroup.size()) ? ws.AtomInGroup[i] : 0;
+  return ws.HAfixGroup[static_cast<size_t>(i)];
+}
+
+// The rigid groups that lose a marked member, with the groups that continue them (code m5)
+// and the one such a continuation continues.
+std::vector<bool> BrokenRigidGroups(const Workspace &ws) {
+  const int count = ws.AfixGroupCount;
+  std::vector<bool> broken(static_cast<size_t>(std::max(count, 0)) + 1, false);
+  bool any = false;
+  for (int kind : {NonH, Hydrogen})
+    for (int i = 1; i <= (kind == NonH ? ws.AsymAtomCount : ws.AsymHCount); ++i)
+      if (const int g = GroupOf(ws, kind, i);
+          Marked(ws, kind, i) && g >= 1 && g <= count && FixesAtomCount(CodeOf(ws, g)))
+        broken[static_cast<size_t>(g)] = any = true;
+  if (!any)
+    return broken;
+  const std::vector<bool> direct = broken;
+  for (int g = 1; g <= count; ++g) {
+    if (!direct[static_cast<size_t>(g)])
+      continue;
+    const int m = AfixM(CodeOf(ws, g));
+    for (int head = g; AfixN(CodeOf(ws, head)) == 5;) {
+      int b = head - 1;
+      while (b >= 1 && AfixM(CodeOf(ws, b)) != m)
+        --b;
+      if (b < 1)
+        break;
+      broken[static_cast<size_t>(b)] = true;
+      head = b;
+    }
+    for (int a = g + 1; a <= count; ++a) {
+      if (AfixM(CodeOf(ws, a)) != m)
+        continue;
+      if (AfixN(CodeOf(ws, a)) != 5)
+        break;
+      broken[static_cast<size_t>(a)] = true;
+    }
+  }
+  return broken;
+}
+
+// The members of the broken groups that stay, with the AFIX codes.
+std::string BrokenMembers(const Workspace &ws, const std::vector<bool> &broken,
+                          std::string *codes) {
+  std::string list;
+  for (int kind : {NonH, Hydrogen})
+    for (int i = 1; i <= (kind == NonH ? ws.AsymAtomCount : ws.AsymHCount); ++i)
+      if (const int g = GroupOf(ws, kind, i); g >= 1 && static_cast<size_t>(g) < broken.size() &&
+                                              broken[static_cast<size_t>(g)] &&
+                                              !Marked(ws, kind, i))
+        list +=
+            (list.empty() ? "" : ", ") + Trim(kind == NonH ? ws.AtomLabels[static_cast<size_t>(i)]
+                                                           : ws.HLabels[static_cast<size_t>(i)]);
+  if (codes)
+    for (size_t g = 1; g < broken.size(); ++g)
+      if (broken[g] &&
+          codes->find("AFIX " + Trim(CodeOf(ws, static_cast<int>(g)))) == std::string::npos)
+        *codes += (codes->empty() ? "AFIX " : ", AFIX ") + Trim(CodeOf(ws, static_cast<int>(g)));
+  return list;
+}
+
+// The members of broken groups become free atoms; the group's AFIX line before its first
+// member goes (the writer closes and opens groups itself).
+void FreeBrokenGroups(Workspace &ws, const std::vector<bool> &broken) {
+  std::vector<bool> lineGone(broken.size(), false);
+  for (int kind : {NonH, Hydrogen})
+    for (int i = 1; i <= (kind == NonH ? ws.AsymAtomCount : ws.AsymHCount); ++i) {
+      const int g = GroupOf(ws, kind, i);
+      if (g < 1 || static_cast<size_t>(g) >= broken.size() || !broken[static_cast<size_t>(g)])
+        continue;
+      if (!lineGone[static_cast<size_t>(g)] && static_cast<size_t>(g) < ws.AfixLines.size()) {
+        auto &lines = LinesOf(ws, kind, i);
+        for (auto l = lines.rbegin(); l != lines.rend(); ++l)
+          if (*l == ws.AfixLines[static_cast<size_t>(g)]) {
+            lines.erase(std::next(l).base());
+            break;
+          }
+        lineGone[static_cast<size_t>(g)] = true;
+      }
+      if (kind == NonH)
+        ws.AtomInGroup[static_cast<size_t>(i)] = 0;
+      else
+        ws.HAfixGroup[static_cast<size_t>(i)] = 0;
+    }
+  for (int i = 1; i <= ws.AsymAtomCount; ++i)
+    if (const int g = ws.AtomAfixGroup[static_cast<size_t>(i)];
+        g >= 1 && static_cast<size_t>(g) < broken.size() && broken[static_cast<size_t>(g)])
+      ws.AtomAfixGroup[static_cast<size_t>(i)] = 0;
+}
+
+} // namespace
+
 DeleteOutcome DeleteMarkedAtoms(Workspace &ws, const ConfirmFunction &confirm) {
   DeleteOutcome out;
   const std::vector<GoingAtom> going = MarkedAtoms(ws);
   std::vector<std::string> classWide;
   const std::vector<std::string> named = LinesNamingAtoms(ws, going, &classWide);
-  const bool ask = confirm && !(named.empty() && classWide.empty());
-  if (ask && !confirm(DeleteNamedLinesQuestion(named, classWide))) {
+  const std::vector<bool> broken = BrokenRigidGroups(ws);
+  std::string codes;
+  const std::string members = BrokenMembers(ws, broken, &codes);
+  const bool ask = confirm && !(named.empty() && classWide.empty() && members.empty());
+  const std::string groupNote =
+      members.empty()
+          ? ""
+          : "These atoms of a rigid group (" + codes +
+                ") lose a member of the group and would be free atoms (AFIX 0): " + members;
+  if (ask && !confirm(DeleteNamedLinesQuestion(named, classWide, groupNote))) {
     for (int kind = 1; kind <= 3; ++kind)
       std::fill(ws.DeleteMarks[kind].begin(), ws.DeleteMarks[kind].end(), 0);
     return out;
+  }
+  if (!members.empty()) {
+    FreeBrokenGroups(ws, broken);
+    out.messages.push_back(
+        "These atoms of a rigid group (" + codes +
+        ") lost a member of the group and are free atoms now (AFIX 0): " + members);
   }
   const NamesTakenOut t = TakeNamesOut(ws, going);
   if (!t.removed.empty())

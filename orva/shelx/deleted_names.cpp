@@ -569,7 +569,8 @@ NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going) {
 }
 
 std::string DeleteNamedLinesQuestion(const std::vector<std::string> &lines,
-                                     const std::vector<std::string> &classWide) {
+                                     const std::vector<std::string> &classWide,
+                                     const std::string &note) {
   std::string q;
   if (!lines.empty())
     q = "These instruction lines name atoms that are to be deleted:" + Joined(lines) + "\n\n";
@@ -577,6 +578,8 @@ std::string DeleteNamedLinesQuestion(const std::vector<std::string> &lines,
     q += "These instruction lines name the label of an atom to be deleted for several "
          "residues, of which some keep an atom of that label; they stay as they stand:" +
          Joined(classWide) + "\n\n";
+  if (!note.empty())
+    q += note + "\n\n";
   return q + (lines.empty() ? "Delete the atoms?  (No: nothing is deleted.)"
                             : "Take the deleted atoms out of these lines?  (No: nothing is "
                               "deleted.)");

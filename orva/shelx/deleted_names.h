@@ -43,10 +43,11 @@ struct NamesTakenOut {
 // mean every atom). Throws CapacityError (nothing changed) when the header would overflow.
 NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going);
 
-// The question before such a delete (the lines to edit, then the class-wide lines that stay)
-// and the reports after it.
+// The question before such a delete (the lines to edit, then the class-wide lines that stay,
+// then `note`) and the reports after it.
 std::string DeleteNamedLinesQuestion(const std::vector<std::string> &lines,
-                                     const std::vector<std::string> &classWide = {});
+                                     const std::vector<std::string> &classWide = {},
+                                     const std::string &note = "");
 std::string RemovedLinesMessage(const std::vector<std::string> &lines);
 std::string ClassWideKeptMessage(const std::vector<std::string> &lines);
 

@@ -145,3 +145,37 @@ TEST(DeleteByFileOrder, DeletingARidingHKeepsTheSame) {
     kept = kept || l == "SAME C21 > C25 C20";
   EXPECT_TRUE(kept);
 }
+
+TEST(DeleteByFileOrder, ARigidGroupThatLosesAMemberIsFreed) {
+  for (const std::string gone : {"C1", "C3", "C6"}) {
+    SCOPED_TRACE(gone);
+    Opened f("orva/editing2/rigid.res");
+    std::vector<std::string> messages;
+    const std::string asked = f.Delete({{gone, 0}}, &messages);
+    EXPECT_NE(asked.find("AFIX 66"), std::string::npos) << asked;
+    std::string freed;
+    for (const auto &m : messages)
+      if (m.find("AFIX 0") != std::string::npos)
+        freed = m;
+    for (const std::string other : {"C1", "C2", "C3", "C4", "C5", "C6"})
+      EXPECT_EQ(freed.find(other) != std::string::npos, other != gone) << other << ": " << freed;
+    const fs::path written = SaveInstructionFile(f.ws, "2026/01/02 03:04:05").Written;
+    for (const auto &l : common::ReadLines(written))
+      EXPECT_NE(l.rfind("AFIX 66", 0), 0u) << l;
+    const Workspace back = f.Read(written);
+    EXPECT_EQ(back.AsymAtomCount, 7);
+    for (int i = 1; i <= back.AsymAtomCount; ++i)
+      EXPECT_EQ(back.AtomInGroup[i], 0) << back.AtomLabels[i];
+    EXPECT_EQ(back.AsymHCount, 3); // the methyl group keeps its riders
+  }
+  // No: nothing is deleted, the group stays.
+  Opened f("orva/editing2/rigid.res");
+  f.ws.PickCount = 0;
+  Pick(f.ws, NonH, f.Index(NonH, "C3", 0));
+  f.ws.Mouse.Mode = MouseMode::Delete;
+  ApplyControls c;
+  c.confirmDelete = [](const std::string &) { return false; };
+  ApplyButton(f.ws, c);
+  EXPECT_EQ(f.ws.AsymAtomCount, 8);
+  EXPECT_EQ(f.ws.AtomInGroup[f.Index(NonH, "C4", 0)], 1);
+}
