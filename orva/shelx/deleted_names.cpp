@@ -334,6 +334,11 @@ Edited EditInstruction(const std::vector<std::string> &rows, const Names &all, i
   }
   if (!e.names)
     return e;
+  if (key == "RTAB") {
+    // Its atoms define one distance, angle or torsion: one less would be another quantity.
+    e.removed = true;
+    return e;
+  }
   if (key == "SAME" || key == "HTAB" || key == "NCSY") {
     // Lists of corresponding atoms (or one donor and acceptor): a gap shifts every pair.
     bool listed = false;

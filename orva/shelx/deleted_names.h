@@ -34,13 +34,13 @@ struct NamesTakenOut {
 // Takes the names of `going` out of every instruction line. A name means the atom of the
 // line's residue (the RESI in force or the keyword's "_n"), or of residue n for "C1_n"; a
 // name for a class of residues or every residue ("_CLASS", "_*", "SADI_CLASS") goes only
-// when every atom it means goes. A pair of a pairwise restraint
-// (DFIX, DANG, SADI, BIND, FREE) goes with its atom; an end of an atom range moves to the next
-// atom that stays inside the range; HTAB lines naming the atom go whole, and so do SAME lines
-// whose list, ranges or the non-H atoms after them (which SHELXL pairs with the list in file
-// order) hold an atom that goes; a line left
-// with fewer atoms than its instruction needs is removed (a bare DELU, SIMU, ISOR, ... would
-// mean every atom). Throws CapacityError (nothing changed) when the header would overflow.
+// when every atom it means goes. A pair of a pairwise restraint (DFIX, DANG, SADI, BIND,
+// FREE) goes with its atom; an end of an atom range moves to the next atom that stays inside
+// the range; HTAB and RTAB lines naming the atom go whole, and so do SAME lines whose list,
+// ranges or the non-H atoms after them (which SHELXL pairs with the list in file order) hold
+// an atom that goes; a line left with fewer atoms than its instruction needs is removed (a
+// bare DELU, SIMU, ISOR, ... would mean every atom). Throws CapacityError (nothing changed)
+// when the header would overflow.
 NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going);
 
 // The question before such a delete (the lines to edit, then the class-wide lines that stay,

@@ -179,3 +179,17 @@ TEST(DeleteByFileOrder, ARigidGroupThatLosesAMemberIsFreed) {
   EXPECT_EQ(f.ws.AsymAtomCount, 8);
   EXPECT_EQ(f.ws.AtomInGroup[f.Index(NonH, "C4", 0)], 1);
 }
+
+TEST(DeleteByFileOrder, AnRtabLineThatLosesAnAtomGoesWhole) {
+  Opened f("orva/editing2/rigid.res");
+  std::vector<std::string> messages;
+  const std::string asked = f.Delete({{"C7", 0}}, &messages);
+  EXPECT_NE(asked.find("RTAB Tors C5 C6 C1 C7"), std::string::npos) << asked;
+  bool named = false;
+  for (const auto &m : messages)
+    named = named || m.find("RTAB Tors C5 C6 C1 C7") != std::string::npos;
+  EXPECT_TRUE(named);
+  const fs::path written = SaveInstructionFile(f.ws, "2026/01/02 03:04:05").Written;
+  for (const auto &l : common::ReadLines(written))
+    EXPECT_NE(l.rfind("RTAB", 0), 0u) << l;
+}
