@@ -105,8 +105,8 @@ AtomWriteResult WriteAtomFields(Workspace &ws, int k, int n, const AtomEditorFie
     return r;
   }
   const int group = nonH ? ws.AtomAfixGroup[i] : ws.HAfixGroup[i];
-  if (afix != group && !IsAfixGroup(ws, afix)) {
-    r.message = AfixGroupRange(ws);
+  if (afix != group && afix != 0) {
+    r.message = AfixGroupRange(ws, group);
     return r;
   }
   for (int p = 1; p <= 10; ++p) {

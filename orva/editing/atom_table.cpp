@@ -81,9 +81,10 @@ std::string WriteField(Workspace &ws, int kind, int i, int col, const std::strin
     return "";
   case 14: {
     const int g = common::ParseInt(text);
-    if (!IsAfixGroup(ws, g))
-      return AfixGroupRange(ws);
-    (kind == 1 ? ws.AtomAfixGroup : ws.HAfixGroup)[k] = g;
+    auto &groups = kind == 1 ? ws.AtomAfixGroup : ws.HAfixGroup;
+    if (g != 0 && g != groups[k])
+      return AfixGroupRange(ws, groups[k]);
+    groups[k] = g;
     return "";
   }
   case 16:
@@ -130,14 +131,10 @@ void RemapPicks(Table<std::array<int, 2>> &list, int kind, const std::vector<int
 
 } // namespace
 
-bool IsAfixGroup(const Workspace &ws, int group) {
-  return group == 0 || (group >= 1 && group <= ws.AfixGroupCount);
-}
-
-std::string AfixGroupRange(const Workspace &ws) {
-  return ws.AfixGroupCount > 0 ? "The AFIX group must be 0 or one of the groups 1 to " +
-                                     std::to_string(ws.AfixGroupCount) + " of the file!"
-                               : "The AFIX group must be 0: the file has no AFIX groups!";
+std::string AfixGroupRange(const Workspace &, int own) {
+  return own > 0 ? "The AFIX group must be 0 (free) or the atom's own group " +
+                       std::to_string(own) + "!"
+                 : "The AFIX group must be 0: the atom is in no AFIX group!";
 }
 
 std::string Rounded7Text(double value) {

@@ -64,9 +64,9 @@ std::vector<LabelChange> SimplifyNumbering(Workspace &ws);
 // The printed table: every row, cells trimmed and padded to the column widths.
 std::vector<std::string> AtomTablePrintLines(const Workspace &ws);
 
-// True when `group` is 0 or one of the AFIX groups of the file; the refusal otherwise.
-bool IsAfixGroup(const Workspace &ws, int group);
-std::string AfixGroupRange(const Workspace &ws);
+// The AFIX field takes 0 or the atom's own group `own` (moving an atom into another group
+// would split that group in the saved file); the refusal otherwise.
+std::string AfixGroupRange(const Workspace &ws, int own);
 
 extern const char *const kNameInUse;
 extern const char *const kAnisoValues;

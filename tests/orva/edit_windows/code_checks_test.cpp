@@ -80,7 +80,7 @@ TEST(CodeChecks, EveryWindowTakesTheSameCodes) {
   EXPECT_EQ(PreDefinedCode(1), "");
 }
 
-TEST(CodeChecks, EditorAndTableTakeOnlyGroupsAnisoAndSfacThatExist) {
+TEST(CodeChecks, EditorAndTableTakeOnlyTheOwnGroupAnisoAndSfacThatExist) {
   Workspace ws = WithFreeVariable();
   ws.AfixGroupCount = 2;
   ws.AtomAfixGroup[1] = 1;
@@ -90,8 +90,10 @@ TEST(CodeChecks, EditorAndTableTakeOnlyGroupsAnisoAndSfacThatExist) {
     const char *text;
     const char *named; // in the refusal
   };
-  for (const Field &c : {Field{24, "99", "AFIX"}, Field{24, "-3", "AFIX"}, Field{22, "5", "SFAC"},
-                         Field{22, "0", "SFAC"}}) {
+  // The AFIX field takes 0 or the atom's own group: moving an atom into another group would
+  // split that group in the saved file.
+  for (const Field &c : {Field{24, "99", "AFIX"}, Field{24, "-3", "AFIX"}, Field{24, "2", "AFIX"},
+                         Field{24, "1", "AFIX"}, Field{22, "5", "SFAC"}, Field{22, "0", "SFAC"}}) {
     SCOPED_TRACE(c.text);
     Workspace w = ws;
     AtomEditorFields f = LoadAtomFields(w, 1, 2);
@@ -103,11 +105,19 @@ TEST(CodeChecks, EditorAndTableTakeOnlyGroupsAnisoAndSfacThatExist) {
     EXPECT_EQ(w.FracY[1][2], 0.1);
     EXPECT_EQ(w.AtomAfixGroup[2], 0);
   }
-  // An existing group, or the value as shown, is taken.
-  AtomEditorFields f = LoadAtomFields(ws, 1, 2);
+  // The atom's own group, or 0, is taken.
+  AtomEditorFields f = LoadAtomFields(ws, 2, 1);
   f[24] = "2";
-  EXPECT_TRUE(WriteAtomFields(ws, 1, 2, f).written);
-  EXPECT_EQ(ws.AtomAfixGroup[2], 2);
+  EXPECT_FALSE(WriteAtomFields(ws, 2, 1, f).written);
+  EXPECT_EQ(ws.HAfixGroup[1], 1);
+  f[24] = "0";
+  EXPECT_TRUE(WriteAtomFields(ws, 2, 1, f).written);
+  EXPECT_EQ(ws.HAfixGroup[1], 0);
+  ws.HAfixGroup[1] = 1;
+  f = LoadAtomFields(ws, 1, 1);
+  f[24] = "1";
+  EXPECT_TRUE(WriteAtomFields(ws, 1, 1, f).written);
+  EXPECT_EQ(ws.AtomAfixGroup[1], 1);
 
   // The atom table: AFIX (column 14), ANI? (16) and SFAC (2) of C3 (row 3).
   struct Cell {
@@ -116,8 +126,8 @@ TEST(CodeChecks, EditorAndTableTakeOnlyGroupsAnisoAndSfacThatExist) {
     bool taken;
   };
   for (const Cell &c :
-       {Cell{14, "99", false}, Cell{14, "2", true}, Cell{16, "2", false}, Cell{16, "-2", false},
-        Cell{16, "1", true}, Cell{16, "-1", true}, Cell{2, "9", false}}) {
+       {Cell{14, "99", false}, Cell{14, "2", false}, Cell{14, "0", true}, Cell{16, "2", false},
+        Cell{16, "-2", false}, Cell{16, "1", true}, Cell{16, "-1", true}, Cell{2, "9", false}}) {
     SCOPED_TRACE(c.text);
     Workspace w = ws;
     const CellEditResult r = ApplyOneCell(w, c.col, 3, c.text, false);
