@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/editing/equivalent_u.h"
 #include "orva/editing/fixing_codes.h"
 #include "orva/editing/label_rules.h"
 #include "orva/shelx/label_renaming.h"
@@ -92,6 +93,14 @@ std::string WriteField(Workspace &ws, int kind, int i, int col, const std::strin
       const int a = common::ParseInt(text);
       if (a < -1 || a > 1)
         return kAnisoValues;
+      if (a != 1 && ws.AtomAniso[k] == 1) {
+        // Isotropic now: Uiso is the Ueq of the tensor it had, and the five U that are no
+        // longer written keep no codes (which would hold free variables alive).
+        ws.AtomU11[k] = EquivalentIsotropicU(ws, i);
+        ws.AtomU22[k] = ws.AtomU33[k] = ws.AtomU23[k] = ws.AtomU13[k] = ws.AtomU12[k] = 0;
+        for (size_t p = 6; p <= 10 && k < ws.ParamCodes[1].size(); ++p)
+          ws.ParamCodes[1][k][p] = 0;
+      }
       ws.AtomAniso[k] = a;
     }
     return "";

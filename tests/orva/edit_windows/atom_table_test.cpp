@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "editing_fixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -201,4 +202,29 @@ TEST(AtomTableSort, RefusedWhileAtomOrderMatters) {
   Workspace ws = editingtest::SmallStructure();
   ws.AtomCount = 2 * ws.AsymAtomCount;
   EXPECT_NE(LabelSortRefusal(ws).find("copies"), std::string::npos);
+}
+
+TEST(AtomTableEdit, AnIsotropicAtomTakesUeqFromItsUijAndTheCell) {
+  Workspace ws = editingtest::SmallStructure();
+  ws.Cell.CellA = 10, ws.Cell.CellB = 12, ws.Cell.CellC = 9;
+  ws.Cell.CellAlpha = 90, ws.Cell.CellBeta = 95, ws.Cell.CellGamma = 90;
+  ws.AtomAniso[2] = 1;
+  ws.AtomU11[2] = 0.11, ws.AtomU22[2] = 0.07, ws.AtomU33[2] = 0.08;
+  ws.AtomU23[2] = 0, ws.AtomU13[2] = 0.02, ws.AtomU12[2] = 0;
+  ws.ParamCodes[1][2][5] = 31;
+  ws.ParamCodes[1][2][7] = 41;
+  // Monoclinic: a* = 1 / (a sin(beta)), b* = 1 / b, c* = 1 / (c sin(beta)).
+  const double s2 = std::pow(std::sin(95 * M_PI / 180), 2), cb = std::cos(95 * M_PI / 180);
+  const double ueq = (0.11 / s2 + 0.07 + 0.08 / s2 + 2 * 0.02 * cb / s2) / 3;
+  const CellEditResult r = ApplyOneCell(ws, 16, 2, "0", false);
+  EXPECT_EQ(r.message, "");
+  EXPECT_EQ(ws.AtomAniso[2], 0);
+  EXPECT_NEAR(ws.AtomU11[2], ueq, 1e-12);
+  for (double u : {ws.AtomU22[2], ws.AtomU33[2], ws.AtomU23[2], ws.AtomU13[2], ws.AtomU12[2]})
+    EXPECT_EQ(u, 0);
+  EXPECT_EQ(ws.ParamCodes[1][2][5], 31); // the Uiso keeps its code
+  EXPECT_EQ(ws.ParamCodes[1][2][7], 0);  // no code for a parameter the atom no longer has
+  // Already isotropic: nothing changes.
+  ApplyOneCell(ws, 16, 2, "0", false);
+  EXPECT_NEAR(ws.AtomU11[2], ueq, 1e-12);
 }
