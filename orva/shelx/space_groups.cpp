@@ -130,15 +130,24 @@ std::optional<SpaceGroupEntry> BuiltInEntry(int group, int setting) {
 }
 
 SpcgLookup LookUpSpcgFile(const std::filesystem::path &file, int group, int setting) {
-  SpcgLookup out;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
+    SpcgLookup out;
     out.Status = SpcgStatus::MissingFile;
     return out;
   }
+  return LookUpSpcgLines(ReadSpcgLines(file), group, setting);
+}
+
+std::vector<std::string> ReadSpcgLines(const std::filesystem::path &file) {
   std::vector<std::string> lines = common::ReadLines(file);
   for (auto &l : lines)
     l = common::TrimControl(l);
+  return lines;
+}
+
+SpcgLookup LookUpSpcgLines(const std::vector<std::string> &lines, int group, int setting) {
+  SpcgLookup out;
   const size_t n = lines.size();
   const std::string groupLine = "#" + std::to_string(group);
   size_t g = std::find(lines.begin(), lines.end(), groupLine) - lines.begin();

@@ -42,6 +42,10 @@ struct SpcgLookup {
 // Looks up group and setting in spcg.inf. Never throws for content: a field that is not a
 // number or an operator outside the table's reach gives Mistake.
 SpcgLookup LookUpSpcgFile(const std::filesystem::path &file, int group, int setting);
+// The same look-up in the lines of spcg.inf as ReadSpcgLines gives them (trimmed), so that
+// many look-ups read the file once.
+std::vector<std::string> ReadSpcgLines(const std::filesystem::path &file);
+SpcgLookup LookUpSpcgLines(const std::vector<std::string> &lines, int group, int setting);
 
 inline constexpr const char *SpcgMissingMessage =
     "spcg.inf file is missing in the program folder!!";

@@ -5,6 +5,7 @@
 #include "common/text_file.h"
 #include "orva/model/file_buffer.h"
 #include "orva/shelx/label_renaming.h"
+#include "orva/shelx/symmetry_cards.h"
 
 #include <algorithm>
 #include <array>
@@ -16,134 +17,17 @@
 namespace orva {
 namespace {
 
-// An operator of the header: rotation and translation in 24ths of a cell edge.
-struct HeaderOperator {
-  std::array<std::array<int, 3>, 3> r{};
-  std::array<int, 3> t{};
-  bool operator<(const HeaderOperator &o) const { return std::tie(r, t) < std::tie(o.r, o.t); }
-};
-
 int Reduced(int t) {
   return ((t % 24) + 24) % 24;
-}
-
-// One component of a SYMM operator ("-X+1/2", "0.5-Y", "X-Y"); false when it does not read.
-bool ParseComponent(const std::string &text, std::array<int, 3> &row, int &t) {
-  row = {0, 0, 0};
-  t = 0;
-  size_t i = 0;
-  bool any = false;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ')
-      ++i;
-    if (i >= text.size())
-      break;
-    int sign = 1;
-    if (text[i] == '+' || text[i] == '-') {
-      sign = text[i] == '-' ? -1 : 1;
-      ++i;
-    }
-    while (i < text.size() && text[i] == ' ')
-      ++i;
-    if (i >= text.size())
-      return false;
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-    if (c == 'X' || c == 'Y' || c == 'Z') {
-      row[static_cast<size_t>(c - 'X')] += sign;
-      ++i;
-    } else {
-      size_t j = i;
-      while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) ||
-                                 text[j] == '.' || text[j] == '/'))
-        ++j;
-      std::string number = text.substr(i, j - i);
-      if (number.empty())
-        return false;
-      double value = 0;
-      size_t slash = number.find('/');
-      double num = 0, den = 1;
-      if (!common::TryParseDouble(number.substr(0, slash), num))
-        return false;
-      if (slash != std::string::npos &&
-          (!common::TryParseDouble(number.substr(slash + 1), den) || den == 0))
-        return false;
-      value = num / den;
-      t += sign * static_cast<int>(std::lround(value * 24));
-      i = j;
-    }
-    any = true;
-  }
-  return any;
-}
-
-// The operators of the header's LATT and SYMM lines with centring and inversion; false when
-// a SYMM line does not read.
-bool HeaderOperators(const InsDocument &doc, std::set<HeaderOperator> &ops) {
-  int latt = 1;
-  std::vector<HeaderOperator> base{{{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {0, 0, 0}}};
-  for (int row = 1; row < doc.HeaderCount && row < static_cast<int>(doc.HeaderLines.size());
-       ++row) {
-    const std::string &line = doc.HeaderLines[static_cast<size_t>(row)];
-    if (line.empty() || line[0] == ' ')
-      continue;
-    std::string head = common::UpperAscii(line.substr(0, 4));
-    std::string rest = line.size() > 4 ? line.substr(4) : "";
-    if (head == "LATT") {
-      int n = 0;
-      if (common::TryParseInt(common::TrimControl(rest), n))
-        latt = n;
-    } else if (head == "SYMM") {
-      HeaderOperator op;
-      size_t start = 0;
-      for (int k = 0; k < 3; ++k) {
-        size_t comma = rest.find(',', start);
-        std::string part =
-            rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!ParseComponent(part, op.r[static_cast<size_t>(k)], op.t[static_cast<size_t>(k)]))
-          return false;
-        if (comma == std::string::npos && k < 2)
-          return false;
-        start = comma + 1;
-      }
-      base.push_back(op);
-    }
-  }
-  static const std::vector<std::array<int, 3>> centrings[] = {
-      {},
-      {{0, 0, 0}},
-      {{0, 0, 0}, {12, 12, 12}},
-      {{0, 0, 0}, {16, 8, 8}, {8, 16, 16}},
-      {{0, 0, 0}, {0, 12, 12}, {12, 0, 12}, {12, 12, 0}},
-      {{0, 0, 0}, {0, 12, 12}},
-      {{0, 0, 0}, {12, 0, 12}},
-      {{0, 0, 0}, {12, 12, 0}}};
-  int kind = std::abs(latt);
-  if (kind < 1 || kind > 7)
-    return false;
-  for (const auto &b : base)
-    for (int sign : {1, -1}) {
-      if (sign < 0 && latt < 0)
-        continue;
-      for (const auto &c : centrings[kind]) {
-        HeaderOperator op;
-        for (size_t i = 0; i < 3; ++i) {
-          for (size_t j = 0; j < 3; ++j)
-            op.r[i][j] = sign * b.r[i][j];
-          op.t[i] = Reduced(sign * b.t[i] + c[i]);
-        }
-        ops.insert(op);
-      }
-    }
-  return true;
 }
 
 } // namespace
 
 bool InversionKeepsTheGroup(const InsDocument &doc) {
-  std::set<HeaderOperator> ops;
+  std::set<CardOperator> ops;
   if (!HeaderOperators(doc, ops))
     return true; // nothing to judge by
-  for (HeaderOperator op : ops) {
+  for (CardOperator op : ops) {
     for (int &t : op.t)
       t = Reduced(-t);
     if (!ops.count(op))
