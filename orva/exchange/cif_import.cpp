@@ -5,6 +5,7 @@
 #include "common/text_file.h"
 #include "orva/exchange/import_readers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -146,6 +147,60 @@ bool Null(const std::string &v) {
   return v == "?" || v == ".";
 }
 
+// The operators of the first operator list that reads whole: the symmetry-operator loop (or
+// a lone item), new tag first. Empty when neither reads.
+std::vector<CardOperator> CifOperators(const Block &block) {
+  for (const char *tag : {"_space_group_symop_operation_xyz", "_symmetry_equiv_pos_as_xyz"}) {
+    std::vector<const Token *> texts;
+    if (const Loop *l = block.LoopWith(tag)) {
+      const size_t columns = l->Tags.size(), column = static_cast<size_t>(l->Column(tag));
+      for (size_t v = column; v < l->Values.size(); v += columns)
+        texts.push_back(&l->Values[v]);
+    } else if (const Token *t = block.Item(tag)) {
+      texts.push_back(t);
+    }
+    std::vector<CardOperator> ops;
+    bool whole = !texts.empty();
+    for (const Token *t : texts) {
+      CardOperator op;
+      if (!ParseOperatorText(t->Text, op)) {
+        whole = false;
+        break;
+      }
+      if (std::find(ops.begin(), ops.end(), op) == ops.end())
+        ops.push_back(op);
+    }
+    if (whole)
+      return ops;
+  }
+  return {};
+}
+
+// The wavelength of the data set: the item, or the first row of a loop of radiations.
+double CifWavelength(const Block &block) {
+  const char *tag = "_diffrn_radiation_wavelength";
+  const Token *t = block.Item(tag);
+  if (!t)
+    if (const Loop *l = block.LoopWith(tag))
+      if (!l->Values.empty())
+        t = &l->Values[static_cast<size_t>(l->Column(tag))];
+  double v = 0;
+  if (!t || !common::TryParseDouble(CutEsd(t->Text), v) || !std::isfinite(v) || v <= 0 || v > 100)
+    return 0;
+  return v;
+}
+
+// The element of a type symbol: its leading letters, at most two ("O2-" gives O), capitals.
+std::string TypeElement(const std::string &type) {
+  std::string e;
+  for (char c : type) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) || e.size() == 2)
+      break;
+    e += c;
+  }
+  return common::UpperAscii(e);
+}
+
 std::string NoTag(const std::string &file, const std::string &tag) {
   return file + ": " + tag + " is not found in this CIF! Nothing was imported.";
 }
@@ -199,6 +254,13 @@ ImportSource ReadCifImport(const std::vector<std::string> &lines, const std::str
   for (const char *tag : {"_space_group_symop_operation_xyz", "_symmetry_equiv_pos_as_xyz"})
     if (const Loop *l = block->LoopWith(tag); l && src.SymmetryCount == 0 && !l->Tags.empty())
       src.SymmetryCount = static_cast<int>(l->Values.size() / l->Tags.size());
+  src.SymmetryFollows = true;
+  src.Operators = CifOperators(*block);
+  if (src.Operators.empty())
+    for (const char *tag : {"_space_group_name_h-m_alt", "_symmetry_space_group_name_h-m"})
+      if (const Token *t = block->Item(tag); t && src.OperatorSymbol.empty() && !Null(t->Text))
+        src.OperatorSymbol = common::TrimControl(t->Text);
+  src.Wavelength = CifWavelength(*block);
 
   if (noAtomSite)
     throw common::CommandStopped(NoTag(file, "_atom_site_label"));
@@ -229,9 +291,14 @@ ImportSource ReadCifImport(const std::vector<std::string> &lines, const std::str
   const int label = loop->Column("_atom_site_label"), x = loop->Column("_atom_site_fract_x"),
             y = loop->Column("_atom_site_fract_y"), z = loop->Column("_atom_site_fract_z"),
             occ = loop->Column("_atom_site_occupancy"),
-            order = loop->Column("_atom_site_site_symmetry_order");
-  src.Items = {"_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
-               "_atom_site_occupancy", "_atom_site_site_symmetry_order"};
+            order = loop->Column("_atom_site_site_symmetry_order"),
+            type = loop->Column("_atom_site_type_symbol");
+  src.Items = {"_atom_site_fract_x",
+               "_atom_site_fract_y",
+               "_atom_site_fract_z",
+               "_atom_site_occupancy",
+               "_atom_site_site_symmetry_order",
+               "_atom_site_label"};
   for (size_t start = 0; start + columns <= loop->Values.size(); start += columns) {
     auto value = [&](int c) { return CutEsd(loop->Values[start + static_cast<size_t>(c)].Text); };
     ImportRow row;
@@ -241,6 +308,12 @@ ImportSource ReadCifImport(const std::vector<std::string> &lines, const std::str
     // "?" and "." stand for a value not given: a whole occupancy, a general position.
     row.Occupancy = occ >= 0 && !Null(value(occ)) ? value(occ) : "";
     row.SiteOrder = order >= 0 && !Null(value(order)) ? value(order) : "";
+    if (type >= 0 && !Null(value(type)))
+      row.Element = TypeElement(value(type));
+    const int columnsOf[5] = {x, y, z, occ, order};
+    for (size_t k = 0; k < 5; ++k)
+      if (columnsOf[k] >= 0)
+        row.ValueLines[k] = loop->Values[start + static_cast<size_t>(columnsOf[k])].Line;
     src.Rows.push_back(common::TrimControl(row.Label + "   " + row.X + "   " + row.Y + "   " +
                                            row.Z + "   " + (occ >= 0 ? value(occ) : "")));
     src.Atoms.push_back(std::move(row));

@@ -79,6 +79,7 @@ ImportSource ReadFdatImport(const std::vector<std::string> &lines, const std::st
   if (!group.empty() && !common::TryParseInt(group, src.SpaceGroupNumber))
     RefuseValue(file, 2, "space-group number", group);
   src.SpaceGroupSymbol = common::TrimControl(Columns(cellLine, 64, 73));
+  src.SymmetryFollows = true;
 
   auto trimmed = [&](size_t r) { return common::TrimControl(lines[r]); };
   size_t marker = 0;
@@ -180,6 +181,13 @@ ImportSource ReadPdbImport(const std::vector<std::string> &lines, const std::str
     a.X = common::TrimControl(Columns(line, 31, 38));
     a.Y = common::TrimControl(Columns(line, 39, 46));
     a.Z = common::TrimControl(Columns(line, 47, 54));
+    // The record's element columns; older files leave them empty and the name gives it.
+    std::string element = common::TrimControl(Columns(line, 77, 78));
+    bool letters = !element.empty();
+    for (char c : element)
+      letters = letters && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+    if (letters)
+      a.Element = common::UpperAscii(element);
     src.Rows.push_back(a.Label + "   " + a.X + "   " + a.Y + "   " + a.Z);
     src.Atoms.push_back(std::move(a));
   }
@@ -190,6 +198,7 @@ ImportSource ReadPdbImport(const std::vector<std::string> &lines, const std::str
 
 #include "orva/model/file_buffer.h"
 #include "orva/shelx/space_groups.h"
+#include <optional>
 
 namespace orva {
 
@@ -239,22 +248,26 @@ Workspace ImportStructure(const Workspace &current, ImportFormat format,
     src = ReadPdbImport(common::ReadLines(file), shown);
     break;
   }
-  Workspace ws = BuildImportedModel(current, file, src, report);
   if (format == ImportFormat::Fdat && src.SpaceGroupNumber != 0) {
-    // The operators are built again even for the group already chosen: its setting may not
-    // be the file's.
-    const bool noHeader = ws.Doc.HeaderCount == 0;
-    InsDocument doc = ws.Doc;
-    ws.SpaceGroup.Group = src.SpaceGroupNumber;
-    ws.SpaceGroup.Setting = FdatSetting(ws, src.SpaceGroupNumber, src.SpaceGroupSymbol);
-    SpinEdit12Change(ws, [&](const std::string &m) { report.Messages.push_back(m); });
-    if (noHeader) // no place for a REM SPCG line above a TITL row
-      ws.Doc = std::move(doc);
+    // The group's operators become LATT and SYMM; they are built again even for the group
+    // already chosen, whose setting may not be the file's.
+    const int group = src.SpaceGroupNumber;
+    src.SpaceGroupSetting = FdatSetting(current, group, src.SpaceGroupSymbol);
+    std::optional<SpaceGroupEntry> entry;
+    if (group >= 1 && group <= 65) {
+      entry = BuiltInEntry(group, src.SpaceGroupSetting);
+    } else if (group > 65 && group <= 300) {
+      SpcgLookup r =
+          LookUpSpcgFile(current.Paths.StartupDir / "spcg.inf", group, src.SpaceGroupSetting);
+      if (r.Status == SpcgStatus::Found)
+        entry = r.Entry;
+    }
+    if (entry) {
+      src.SpaceGroupFound = true;
+      src.Operators = EntryCardOperators(*entry);
+    }
   }
-  if (format == ImportFormat::Fdat && common::TrimControl(ws.SpaceGroup.Name) == "NoInfo!" &&
-      !src.SpaceGroupSymbol.empty())
-    ws.SpaceGroup.Name = src.SpaceGroupSymbol;
-  return ws;
+  return BuildImportedModel(current, file, src, report);
 }
 
 } // namespace orva

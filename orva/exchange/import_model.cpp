@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/exchange/import_symmetry.h"
 #include "orva/model/settings_files.h"
 #include "orva/shelx/formula.h"
 #include "orva/shelx/header_lines.h"
@@ -123,17 +124,60 @@ void CheckImportCell(const ImportSource &src) {
                   " degrees give a cell of no volume.");
 }
 
-void ImportElementPass(Workspace &ws, const std::vector<ImportRow> &rows) {
+namespace {
+
+// The element key a row is looked up by: the element the file states, else the label's.
+std::string RowElementKey(const ImportRow &row) {
+  return row.Element.empty() ? LabelElementKey(row.Label) : row.Element;
+}
+
+bool KeyNamesDefinition(const ImportRow &row, const std::string &key, const ElementDefinition &d) {
+  const auto &f = d.Fields;
+  if (!row.Element.empty()) // a stated element, in capitals: any spelling in any case
+    return key == common::UpperAscii(f[0]) || key == common::UpperAscii(f[1]) ||
+           key == common::UpperAscii(f[2]);
+  return key == f[0] || key == f[1] || key == f[2];
+}
+
+std::string CountOf(size_t n, const char *what) {
+  return std::to_string(n) + " " + what;
+}
+
+} // namespace
+
+void ImportElementPass(Workspace &ws, const std::vector<ImportRow> &rows,
+                       const std::string &shownName) {
   std::fill(ws.UnitCounts.begin(), ws.UnitCounts.end(), 0.0);
   ws.SfacCount = 0;
   const auto &defs = ws.ElementDefinitions;
+  // The elements the rows need, counted whole before any is taken, so that a refusal can
+  // say how many there are.
+  std::vector<std::string> needed;
   for (const ImportRow &row : rows) {
     if (row.Label.empty() || row.OneWord)
       continue;
-    std::string key = LabelElementKey(row.Label);
+    const std::string key = RowElementKey(row);
+    for (size_t d = 1; d < defs.size(); ++d)
+      if (KeyNamesDefinition(row, key, defs[d])) {
+        std::string symbol = defs[d].Fields[0].substr(0, 2);
+        if (std::find(needed.begin(), needed.end(), symbol) == needed.end())
+          needed.push_back(symbol);
+      }
+  }
+  const int room = std::min(ws.Limits.ElemMax, static_cast<int>(ws.SfacSymbols.size()) - 1);
+  if (static_cast<int>(needed.size()) > room)
+    throw common::CapacityError(
+        (shownName.empty() ? std::string() : shownName + " holds atoms of ") +
+        CountOf(needed.size(), "elements") +
+        ": The number of elements (elem_max) exceeds the Maximum allowed (" +
+        std::to_string(ws.Limits.ElemMax) + ")!! Nothing was imported.");
+  for (const ImportRow &row : rows) {
+    if (row.Label.empty() || row.OneWord)
+      continue;
+    const std::string key = RowElementKey(row);
     for (size_t d = 1; d < defs.size(); ++d) {
       const auto &f = defs[d].Fields;
-      if (key != f[0] && key != f[1] && key != f[2])
+      if (!KeyNamesDefinition(row, key, defs[d]))
         continue;
       std::string symbol = f[0].substr(0, 2);
       bool found = false;
@@ -144,11 +188,6 @@ void ImportElementPass(Workspace &ws, const std::vector<ImportRow> &rows) {
         }
       if (found)
         continue;
-      if (ws.SfacCount + 1 > ws.Limits.ElemMax ||
-          ws.SfacCount + 1 >= static_cast<int>(ws.SfacSymbols.size()))
-        throw common::CapacityError(
-            "The number of elements (elem_max) exceeds the Maximum allowed (" +
-            std::to_string(ws.Limits.ElemMax) + ")!!");
       size_t k = static_cast<size_t>(++ws.SfacCount);
       ws.SfacSymbols[k] = symbol;
       ws.UnitCounts[k] = 1;
@@ -161,35 +200,92 @@ void ImportElementPass(Workspace &ws, const std::vector<ImportRow> &rows) {
   }
 }
 
+namespace {
+
+// The SFAC numbers whose symbol is the row's element.
+std::vector<int> RowElements(const Workspace &ws, const ImportRow &row) {
+  std::string head = row.Element;
+  if (head.empty())
+    head = common::UpperAscii(row.Label.substr(0, LabelElementKey(row.Label).size()));
+  std::vector<int> out;
+  for (int k = 1; k <= ws.SfacCount; ++k)
+    // Compared without regard to case, as the element pass found the symbol.
+    if (common::UpperAscii(ws.SfacSymbols[static_cast<size_t>(k)]) == head)
+      out.push_back(k);
+  return out;
+}
+
+[[noreturn]] void RefuseItem(const std::string &file, int line, const std::string &item,
+                             const std::string &why) {
+  throw common::CommandStopped(file + ", line " + std::to_string(line) + ", " + item + ": " + why +
+                               " Nothing was imported.");
+}
+
+} // namespace
+
 void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report) {
   ws.AtomCount = ws.HCount = ws.AsymAtomCount = ws.AsymHCount = ws.IsoCount = ws.AnisoCount = 0;
   const int capacity = std::min(ws.Limits.AtmMax, ws.Limits.ExpMax);
   const std::string &file = src.ShownName;
+  {
+    size_t counts[2] = {0, 0};
+    for (const ImportRow &row : src.Atoms)
+      if (!row.Label.empty() && !row.OneWord)
+        for (int k : RowElements(ws, row))
+          ++counts[common::UpperAscii(ws.SfacSymbols[static_cast<size_t>(k)]) == "H"];
+    for (int h = 0; h < 2; ++h)
+      if (counts[h] > static_cast<size_t>(capacity))
+        throw common::CapacityError(
+            file + " holds " + CountOf(counts[h], h ? "H atoms" : "non-H atoms") +
+            ": The number of " + (h ? "H atoms" : "nonH atoms") + " exceeds the Maximum allowed (" +
+            std::to_string(capacity) + ")!! Nothing was imported.");
+  }
   for (const ImportRow &row : src.Atoms) {
     if (row.Label.empty() || row.OneWord)
       continue;
     const std::string &label = row.Label;
-    size_t w = LabelElementKey(label).size();
-    std::string head = common::UpperAscii(label.substr(0, w));
     bool added = false;
-    for (int k = 1; k <= ws.SfacCount; ++k) {
-      // Compared without regard to case, as the element pass found the symbol.
+    auto lineOf = [&](int item) {
+      int l = item < 5 ? row.ValueLines[static_cast<size_t>(item)] : 0;
+      return l > 0 ? l : row.Line;
+    };
+    for (int k : RowElements(ws, row)) {
       const std::string &symbol = ws.SfacSymbols[static_cast<size_t>(k)];
-      if (common::UpperAscii(symbol) != head)
-        continue;
       auto number = [&](const std::string &text, int item) {
-        return ImportNumber(file, row.Line, src.Items[static_cast<size_t>(item)], text);
+        return ImportNumber(file, lineOf(item), src.Items[static_cast<size_t>(item)], text);
       };
+      if (label.find_first_of(" \t") != std::string::npos)
+        RefuseItem(file, row.Line, src.Items[5],
+                   "the label '" + label +
+                       "' holds a blank, so SHELXL would read it as two items.");
       double x = number(row.X, 0) / src.CoordDivisor;
       double y = number(row.Y, 1) / src.CoordDivisor;
       double z = number(row.Z, 2) / src.CoordDivisor;
+      if (!src.Cartesian) {
+        // SHELXL reads 5 or more as a fixed or coded parameter, not as a coordinate.
+        const double v[3] = {x, y, z};
+        const std::string *t[3] = {&row.X, &row.Y, &row.Z};
+        for (int c = 0; c < 3; ++c)
+          if (std::fabs(v[c]) >= 5)
+            RefuseItem(file, lineOf(c), src.Items[static_cast<size_t>(c)],
+                       "the fractional coordinate '" + *t[c] +
+                           "' is 5 or more away from 0, which SHELXL reads as a fixed or "
+                           "coded parameter.");
+      }
       double occ = row.Occupancy.empty() ? 1.0 : number(row.Occupancy, 3);
+      if (!(occ >= 0 && occ <= 1))
+        RefuseItem(file, lineOf(3), src.Items[3],
+                   "'" + row.Occupancy +
+                       "' is not an occupancy from 0 to 1; SHELXL would read its sof as a "
+                       "free-variable reference.");
       if (!row.SiteOrder.empty()) {
         // The sof of an atom on a special position is its share of the site, as SHELXL
         // writes it: occupancy over the site symmetry order.
-        double order = number(row.SiteOrder, 4);
-        if (!(order >= 1 && order <= 192))
-          RefuseValue(file, row.Line, src.Items[4], row.SiteOrder);
+        int order = 0;
+        if (!common::TryParseInt(row.SiteOrder, order) || order < 1 || order > 192)
+          RefuseItem(file, lineOf(4), src.Items[4],
+                     "'" + row.SiteOrder +
+                         "' is not a site symmetry order (a whole number from 1 to 192).");
         occ /= order;
       }
       const auto &o = ws.Cell.OrthoMatrix;
@@ -320,7 +416,8 @@ std::string ItemsText(const std::string &keyword, const std::vector<std::string>
 
 // UNIT numbers from the first rule the file allows: the CIF's formula sum times Z, the site
 // occupations times the CIF's symmetry operators, or the atom count times Z.
-void ImportUnitCounts(Workspace &ws, const ImportSource &src, ImportReport &report) {
+void ImportUnitCounts(Workspace &ws, const ImportSource &src, int symmetryCount,
+                      ImportReport &report) {
   std::vector<std::pair<std::string, double>> formula;
   if (!src.FormulaSum.empty() && ParseFormulaSum(src.FormulaSum, formula)) {
     std::vector<double> counts;
@@ -341,8 +438,8 @@ void ImportUnitCounts(Workspace &ws, const ImportSource &src, ImportReport &repo
   }
   for (int k = 1; k <= ws.SfacCount; ++k)
     ws.UnitCounts[static_cast<size_t>(k)] = 0;
-  const bool symmetry = src.SymmetryCount > 0;
-  const double perAtom = symmetry ? src.SymmetryCount : ws.Cell.CellZ;
+  const bool symmetry = symmetryCount > 0;
+  const double perAtom = symmetry ? symmetryCount : ws.Cell.CellZ;
   for (int i = 1; i <= ws.AsymAtomCount; ++i)
     ws.UnitCounts[static_cast<size_t>(ws.AtomElem[static_cast<size_t>(i)])] +=
         (symmetry ? ws.AtomOcc[static_cast<size_t>(i)] : 1.0) * perAtom;
@@ -355,20 +452,78 @@ void ImportUnitCounts(Workspace &ws, const ImportSource &src, ImportReport &repo
 const char *const kHeaderKeptMessage =
     "CELL, ZERR, SFAC and UNIT now follow the imported file. LATT, SYMM and the other "
     "instructions are not the imported file's: they are still those of ";
+const char *const kHeaderSymmetryMessage =
+    "CELL, ZERR, LATT, SYMM, SFAC and UNIT now follow the imported file; the other "
+    "instructions are still those of ";
+const char *const kHeaderBuiltWithSymmetryMessage =
+    "The new header holds TITL, CELL, ZERR, LATT, SYMM, SFAC, UNIT, L.S., FVAR and HKLF from the "
+    "imported file.";
 const char *const kHeaderBuiltMessage =
-    "The new header holds TITL, CELL, ZERR, SFAC, UNIT, FVAR and HKLF from the imported file. "
+    "The new header holds TITL, CELL, ZERR, SFAC, UNIT, L.S., FVAR and HKLF from the imported "
+    "file. "
     "LATT, SYMM and the other instructions are not the imported file's: it gives none, so add "
     "those of its space group before refining.";
+
+std::string StaleLinesMessage(const std::vector<std::string> &lines) {
+  std::string text = "These lines of the previous header name atoms the imported structure "
+                     "lacks, or free variables beyond FVAR 1, on which SHELXL would stop; "
+                     "they were made REM lines:";
+  for (const auto &l : lines)
+    text += "\n" + l;
+  return text;
+}
+
+// Labels the writer's cut to five characters makes equal are refused: SHELXL would take them
+// for one atom. Labels over four characters are named once.
+void CheckWrittenLabels(const ImportSource &src, ImportReport &report) {
+  std::map<std::string, size_t> seen; // written label -> index into `labels`
+  std::vector<std::string> labels, longer;
+  std::vector<int> lines;
+  for (const ImportRow &row : src.Atoms) {
+    if (row.Label.empty() || row.OneWord)
+      continue;
+    bool dropped = false;
+    for (size_t d = 0; d < report.DroppedLabels.size() && !dropped; ++d)
+      dropped = report.DroppedLabels[d] == row.Label &&
+                (d >= report.DroppedLines.size() || report.DroppedLines[d] == row.Line);
+    if (dropped)
+      continue;
+    const std::string written = common::UpperAscii(row.Label.substr(0, 5));
+    auto [it, added] = seen.insert({written, labels.size()});
+    if (!added)
+      throw common::CommandStopped(src.ShownName + ", line " + std::to_string(lines[it->second]) +
+                                   " and line " + std::to_string(row.Line) + ", " + src.Items[5] +
+                                   ": the labels " + labels[it->second] + " and " + row.Label +
+                                   " are both written as " + row.Label.substr(0, 5) +
+                                   ", which SHELXL reads as one atom. Nothing was imported.");
+    labels.push_back(row.Label);
+    lines.push_back(row.Line);
+    if (row.Label.size() > 4)
+      longer.push_back(row.Label);
+  }
+  if (!longer.empty()) {
+    std::string text = "These labels have more than four characters, SHELXL's longest atom "
+                       "name; the *.ins file holds at most their first five:";
+    for (size_t i = 0; i < longer.size() && i < 40; ++i)
+      text += (i ? ", " : " ") + longer[i];
+    if (longer.size() > 40)
+      text += " ... (" + std::to_string(longer.size()) + " labels)";
+    report.Messages.push_back(text);
+  }
+}
 
 } // namespace
 
 void ImportHeader(Workspace &ws, const ImportSource &src, const std::string &previousFile,
+                  const std::vector<std::string> &symmetryLines, int symmetryCount,
                   ImportReport &report) {
-  ImportUnitCounts(ws, src, report);
+  ImportUnitCounts(ws, src, symmetryCount, report);
   InsDocument &doc = ws.Doc;
   CellParams &c = ws.Cell;
   const bool fresh = doc.HeaderCount < 1;
-  if (fresh || !(c.Wavelength > 0))
+  if (src.Wavelength > 0)
+    c.Wavelength = src.Wavelength;
+  else if (fresh || !(c.Wavelength > 0))
     c.Wavelength = 0.71073;
   c.EsdA = src.Cell.Esd[0], c.EsdB = src.Cell.Esd[1], c.EsdC = src.Cell.Esd[2];
   c.EsdAlpha = src.Cell.Esd[3], c.EsdBeta = src.Cell.Esd[4], c.EsdGamma = src.Cell.Esd[5];
@@ -390,7 +545,10 @@ void ImportHeader(Workspace &ws, const ImportSource &src, const std::string &pre
 
   std::vector<std::string> lines;
   if (fresh) {
-    lines = {"TITL " + common::TrimControl(src.ShownName), cell, zerr, sfac, unit};
+    lines = {"TITL " + common::TrimControl(src.ShownName), cell, zerr};
+    lines.insert(lines.end(), symmetryLines.begin(), symmetryLines.end());
+    // L.S. is the insertion point of every instruction the program adds later.
+    lines.insert(lines.end(), {sfac, unit, "L.S. 4"});
     doc.TailLine = "HKLF 4";
   } else {
     lines.assign(doc.HeaderLines.begin(),
@@ -444,6 +602,23 @@ void ImportHeader(Workspace &ws, const ImportSource &src, const std::string &pre
     if (elementsAt < 1)
       elementsAt = std::max(cellAt, zerrAt) + 1;
     lines.insert(lines.begin() + elementsAt, {sfac, unit});
+    if (!symmetryLines.empty()) {
+      // The old structure's operators and space-group line go; the file's follow ZERR.
+      const size_t after = static_cast<size_t>(find("ZERR"));
+      std::vector<std::string> kept;
+      for (size_t m = 0; m < lines.size(); ++m) {
+        const std::string k = Key4(lines[m]);
+        const bool blankLed = !lines[m].empty() && (lines[m][0] == ' ' || lines[m][0] == '\t');
+        if (m > 0 && !blankLed &&
+            (k == "LATT" || k == "SYMM" ||
+             common::UpperAscii(std::string_view(lines[m]).substr(0, 8)) == "REM SPCG"))
+          continue;
+        kept.push_back(lines[m]);
+        if (m == after)
+          kept.insert(kept.end(), symmetryLines.begin(), symmetryLines.end());
+      }
+      lines = std::move(kept);
+    }
   }
   if (static_cast<int>(lines.size()) > ws.Limits.CmdMax + 1)
     throw common::CapacityError(HeaderCapacityMessage(ws.Limits.CmdMax));
@@ -474,7 +649,7 @@ Workspace BuildImportedModel(const Workspace &current, const std::filesystem::pa
   c.CellAlpha = src.Cell.Alpha, c.CellBeta = src.Cell.Beta, c.CellGamma = src.Cell.Gamma;
   c.CellZ = src.Cell.Z;
   ComputeOrthoMatrix(c);
-  ImportElementPass(ws, src.Atoms);
+  ImportElementPass(ws, src.Atoms, src.ShownName);
   ImportAtomPass(ws, src, report);
   if (ws.AsymAtomCount + ws.AsymHCount == 0) {
     std::string text = src.ShownName + " holds no atom of a known element";
@@ -482,6 +657,8 @@ Workspace BuildImportedModel(const Workspace &current, const std::filesystem::pa
       text += " (" + DroppedLabelsMessage(report.DroppedLabels, report.DroppedLines) + ")";
     throw common::CommandStopped(text + ". Nothing was imported.");
   }
+  if (!src.Cartesian)
+    CheckWrittenLabels(src, report);
   // The imported atoms bring no lines of the old atom list, no groups and no copies.
   for (auto &kind : ws.LinesBefore)
     for (auto &lines : kind)
@@ -501,8 +678,28 @@ Workspace BuildImportedModel(const Workspace &current, const std::filesystem::pa
   ws.FvarValues[1] = 1.0;
   ws.FvarCount = 1;
   ws.Doc.NoFvarLine = false;
-  if (src.HeaderFollows)
-    ImportHeader(ws, src, common::ShownPath(current.Paths.CurrentFileName.filename()), report);
+  if (src.HeaderFollows) {
+    const bool fresh = ws.Doc.HeaderCount < 1;
+    const ImportSymmetry sym = ResolveImportSymmetry(ws, src);
+    const int count = sym.Known ? sym.Count : src.SymmetryCount;
+    ImportHeader(ws, src, common::ShownPath(current.Paths.CurrentFileName.filename()), sym.Lines,
+                 count, report);
+    if (sym.Follows)
+      report.ClosingMessage =
+          fresh ? kHeaderBuiltWithSymmetryMessage
+                : kHeaderSymmetryMessage +
+                      (current.Paths.CurrentFileName.empty()
+                           ? std::string("the file opened before")
+                           : common::ShownPath(current.Paths.CurrentFileName.filename())) +
+                      ". Check them before refining.";
+    ApplyImportSpaceGroup(ws, src, sym, report);
+    report.Messages.insert(report.Messages.end(), sym.Messages.begin(), sym.Messages.end());
+    if (!fresh) {
+      const std::vector<std::string> stale = RemStaleHeaderLines(ws);
+      if (!stale.empty())
+        report.Messages.push_back(StaleLinesMessage(stale));
+    }
+  }
   ws.Doc.FileBuffer = src.Rows;
   ws.Paths.CurrentFileName = file;
   ws.Paths.WorkDir = file.parent_path();

@@ -2,6 +2,7 @@
 // and the header lines that describe the cell and its contents follow the imported file.
 #pragma once
 #include "orva/model/workspace.h"
+#include "orva/shelx/symmetry_cards.h"
 
 #include <array>
 #include <string>
@@ -40,8 +41,14 @@ struct ImportRow {
   std::string X, Y, Z;
   std::string Occupancy; // empty: 1.0
   std::string SiteOrder; // a CIF's _atom_site_site_symmetry_order; empty: 1
-  int Line = 0;          // the line of the file (from 1) that holds the label
-  bool OneWord = false;  // nothing follows the label (the atom count of an .xyz): skipped
+  // The element the file states (a CIF's type symbol, a PDB record's columns 77-78), in
+  // capitals without charge or digits; empty: the label gives it.
+  std::string Element;
+  int Line = 0; // the line of the file (from 1) that holds the label
+  // The lines of x, y, z, occupancy and site order where a value stands on another line than
+  // the label; 0: the label's.
+  std::array<int, 5> ValueLines{};
+  bool OneWord = false; // nothing follows the label (the atom count of an .xyz): skipped
 };
 
 // What a format reader leaves for the passes.
@@ -50,15 +57,26 @@ struct ImportSource {
   ImportCell Cell;
   std::vector<std::string> Rows; // the FileBuffer after the import (scratch rows or the file)
   std::vector<ImportRow> Atoms;
-  // Names of x, y, z, occupancy and site order in messages.
-  std::array<std::string, 5> Items{"x", "y", "z", "occupancy", "site symmetry order"};
+  // Names of x, y, z, occupancy, site order and the label in messages.
+  std::array<std::string, 6> Items{"x", "y", "z", "occupancy", "site symmetry order", "label"};
   double CoordDivisor = 1.0;
   bool Cartesian = false;     // CartesianMode after the import (the 1 A pseudo-cell)
   bool HeaderFollows = false; // CELL, ZERR, SFAC and UNIT are rewritten from the file
   bool GivesZ = false;        // Z came from the file
-  // Space group named by the file (FDAT): number 0 when none.
+  // LATT, SYMM and REM SPCG are rewritten from the file's symmetry (CIF, FDAT).
+  bool SymmetryFollows = false;
+  // The file's operators (a CIF's operator loop, or the FDAT group's entry); empty when it
+  // lists none.
+  std::vector<CardOperator> Operators;
+  // A CIF's Hermann-Mauguin symbol, read through the space-group table when it lists no
+  // operators.
+  std::string OperatorSymbol;
+  // Space group named by the file (FDAT): number 0 when none; the setting its symbol names.
   int SpaceGroupNumber = 0;
+  int SpaceGroupSetting = 0;
+  bool SpaceGroupFound = false; // the table holds that group and setting
   std::string SpaceGroupSymbol;
+  double Wavelength = 0; // a CIF's _diffrn_radiation_wavelength; 0 when it gives none
   // What a CIF tells about the cell contents: _chemical_formula_sum and the number of rows
   // of its symmetry-operator loop (0 when it has none).
   std::string FormulaSum;
@@ -94,17 +112,29 @@ void CheckImportCell(const ImportSource &src);
 
 // Builds the element table from the labels of the rows; reads nothing itself
 // (ws.ElementDefinitions must be loaded). Throws CapacityError beyond ElemMax.
-void ImportElementPass(Workspace &ws, const std::vector<ImportRow> &rows);
+// A refusal names `shownName` and the count of elements.
+void ImportElementPass(Workspace &ws, const std::vector<ImportRow> &rows,
+                       const std::string &shownName = "");
 // Fills the atom tables with the import defaults. Throws ConversionError on a value that is
-// not a number, CommandStopped on an atom farther than 10,000 A from the origin, and
-// CapacityError beyond AtmMax.
+// not a number; CommandStopped on what SHELXL would misread (an occupancy outside [0, 1], a
+// fractional coordinate of 5 or more from 0, a label holding a blank, a site symmetry order
+// that is no whole number from 1 to 192) and on an atom farther than 10,000 A from the
+// origin; CapacityError, naming the file and the count, beyond AtmMax.
 void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report);
 
 // Rewrites CELL, ZERR, SFAC and UNIT from the import (or builds the header when there is
-// none) and sets the UNIT numbers by the first rule the file allows. Throws CapacityError
-// when the header would outgrow cmd_max.
+// none) and sets the UNIT numbers by the first rule the file allows. `symmetryLines`, when
+// not empty, take the place of every LATT and SYMM line (after ZERR); `symmetryCount` is the
+// number of the file's operators for the UNIT rule. Throws CapacityError when the header
+// would outgrow cmd_max.
 void ImportHeader(Workspace &ws, const ImportSource &src, const std::string &previousFile,
+                  const std::vector<std::string> &symmetryLines, int symmetryCount,
                   ImportReport &report);
+
+// Makes REM lines of the header lines that name an atom the model lacks (plain, residue-
+// numbered or a range end; element "$El" and residue-class names do not count) or refer to a
+// free variable beyond those written; returns them as they read before.
+std::vector<std::string> RemStaleHeaderLines(Workspace &ws);
 
 // The new model: a copy of `current` with the limits, elems.inf (read from the program
 // folder), cell, element table and atoms of `src`; the FileBuffer holds src.Rows and

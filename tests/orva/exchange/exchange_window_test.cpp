@@ -102,11 +102,12 @@ TEST(ExchangeWindow, ExportsProposeNumberedNames) {
   p.w->CreateNewIns1Click();
   EXPECT_EQ(p.dialogs.saveDefaults.back(), "NewOne.ins");
   auto lines = common::ReadLines(p.work / "NewOne.ins");
-  // The header the import built (TITL, CELL, ZERR, SFAC, UNIT), FVAR, atoms, tail, END.
-  ASSERT_EQ(lines.size(), 5u + 1u + 5u + 2u);
+  // The header the import built (TITL, CELL, ZERR, LATT, SFAC, UNIT, L.S.), FVAR, atoms,
+  // tail, END.
+  ASSERT_EQ(lines.size(), 7u + 1u + 5u + 2u);
   EXPECT_EQ(lines[0].substr(0, 4), "TITL");
-  EXPECT_EQ(lines[5].substr(0, 4), "FVAR");
-  EXPECT_EQ(lines[6].substr(0, 19), "C1    1   0.1234500");
+  EXPECT_EQ(lines[7].substr(0, 4), "FVAR");
+  EXPECT_EQ(lines[8].substr(0, 19), "C1    1   0.1234500");
   EXPECT_EQ(p.w->WorkingCoordinateRows.size(), 5u);
   EXPECT_EQ(p.w->WorkingCoordinateRows[0][1], "0.12345");
   // The working-coordinates window lists the atoms written.

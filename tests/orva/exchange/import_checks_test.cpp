@@ -117,14 +117,15 @@ TEST(ImportLimits, ValuesNoCrystalHasAreRefused) {
     EXPECT_NE(m.find(c.name), std::string::npos) << c.name << ": " << m;
   }
   EXPECT_EQ(p.Refusal(ImportFormat::Cif, "far.cif", Cif("10", kRight, "C1 1e13 0 0\n")),
-            "far.cif, line 13, C1: the atom lies 1e+14 A from the origin, more than 10000 A. "
-            "Nothing was imported.");
+            "far.cif, line 13, _atom_site_fract_x: the fractional coordinate '1e13' is 5 or more "
+            "away from 0, which SHELXL reads as a fixed or coded parameter. Nothing was "
+            "imported.");
   // The limits themselves are still a crystal's.
   EXPECT_EQ(p.Refusal(ImportFormat::Cif, "edge.cif",
                       Cif("1000",
                           "_cell_angle_alpha 179\n_cell_angle_beta 90\n"
                           "_cell_angle_gamma 90\n",
-                          "C1 9.9 0 0\n")),
+                          "C1 4.9 0 0\n")),
             "");
 }
 

@@ -135,7 +135,8 @@ TEST(CifImport, CapacityLimitsStopTheImport) {
     p.Import(ImportFormat::Cif, "shelxl_like.cif", report);
     ADD_FAILURE();
   } catch (const common::CapacityError &e) {
-    EXPECT_STREQ(e.what(), "The number of nonH atoms exceeds the Maximum allowed (2)!!");
+    EXPECT_STREQ(e.what(), "shelxl_like.cif holds 4 non-H atoms: The number of nonH atoms exceeds "
+                           "the Maximum allowed (2)!! Nothing was imported.");
   }
 }
 
@@ -172,8 +173,9 @@ TEST(FdatImport, CellRecordsAndSpaceGroup) {
   EXPECT_EQ(ws.AsymHCount, 0); // a row of 20 characters or fewer holds no record
   EXPECT_EQ(ws.SpaceGroup.Group, 14);
   EXPECT_EQ(ws.Symmetry.SymmetryOperatorCount(), 4);
-  // The header built for the import records the group.
-  EXPECT_EQ(ws.Doc.Rows.SpcgRow, ws.Doc.HeaderCount - 1);
+  // The header built for the import records the group, before L.S.
+  EXPECT_EQ(ws.Doc.Rows.SpcgRow, ws.Doc.HeaderCount - 2);
+  EXPECT_EQ(ws.Doc.Rows.LsRow, ws.Doc.HeaderCount - 1);
 }
 
 TEST(FdatImport, DecodingOfCellFields) {

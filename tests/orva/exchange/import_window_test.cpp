@@ -135,10 +135,11 @@ TEST(ImportHeader, CellElementsAndUnitFollowTheImportThroughSaveAndReopen) {
   EXPECT_EQ(p.Header("UNIT"), "UNIT 4 8 24"); // Z times the formula sum
   EXPECT_EQ(p.HeaderLinesOf("SFAC"), 1);
   EXPECT_EQ(p.HeaderLinesOf("UNIT"), 1);
-  EXPECT_EQ(p.Header("LATT"), "LATT 1"); // other lines stay
-  EXPECT_EQ(p.Header("L.S."), "L.S. 4");
-  EXPECT_TRUE(p.Said("LATT, SYMM and the other instructions are not the imported file's"));
-  EXPECT_TRUE(p.Said("before.res"));
+  EXPECT_EQ(p.Header("LATT"), "LATT 1"); // the CIF's P21/c
+  EXPECT_EQ(p.Header("SYMM"), "SYMM -X, 1/2+Y, 1/2-Z");
+  EXPECT_EQ(p.Header("L.S."), "L.S. 4"); // other lines stay
+  EXPECT_TRUE(p.Said("CELL, ZERR, LATT, SYMM, SFAC and UNIT now follow the imported file; the "
+                     "other instructions are still those of before.res."));
 
   p.dialogs.messages.clear();
   p.w->Save1Click();
@@ -168,22 +169,26 @@ TEST(ImportHeader, NothingOpenedBeforeBuildsAHeaderThatSaves) {
   p.Import(&TForm1::CIF1Click, cif);
   ASSERT_EQ(p.w->ws.Paths.CurrentFileName, cif);
   const auto &d = p.w->ws.Doc;
-  ASSERT_EQ(d.HeaderCount, 5);
+  ASSERT_EQ(d.HeaderCount, 7);
   EXPECT_EQ(d.HeaderLines[0], "TITL count.cif");
   EXPECT_EQ(d.HeaderLines[1], "CELL 0.71073 10 11 12 90 90 90");
   EXPECT_EQ(d.HeaderLines[2], "ZERR 2 0 0 0 0 0 0");
-  EXPECT_EQ(d.HeaderLines[3], "SFAC FE CL");
-  EXPECT_EQ(d.HeaderLines[4], "UNIT 2 4"); // atom count times Z
+  EXPECT_EQ(d.HeaderLines[3], "LATT -1"); // the file names no operators
+  EXPECT_EQ(d.HeaderLines[4], "SFAC FE CL");
+  EXPECT_EQ(d.HeaderLines[5], "UNIT 2 4"); // atom count times Z
+  EXPECT_EQ(d.HeaderLines[6], "L.S. 4");
   EXPECT_EQ(d.TailLine, "HKLF 4");
   EXPECT_TRUE(p.w->SaveAction->isEnabled());
-  EXPECT_TRUE(p.Said("LATT, SYMM and the other instructions are not the imported file's"));
+  EXPECT_TRUE(p.Said("count.cif names no symmetry operators"));
+  EXPECT_TRUE(p.Said("The new header holds TITL, CELL, ZERR, LATT, SYMM, SFAC, UNIT, L.S., FVAR "
+                     "and HKLF from the imported file."));
   p.w->Save1Click();
   auto lines = common::ReadLines(p.work / "count.ins");
-  ASSERT_EQ(lines.size(), 5u + 1u + 3u + 2u);
+  ASSERT_EQ(lines.size(), 7u + 1u + 3u + 2u);
   EXPECT_EQ(lines[0].substr(0, 14), "TITL count.cif");
-  EXPECT_EQ(lines[5].substr(0, 4), "FVAR");
-  EXPECT_DOUBLE_EQ(common::ParseDouble(lines[5].substr(4)), 1.0);
-  EXPECT_EQ(lines[9], "HKLF 4");
+  EXPECT_EQ(lines[7].substr(0, 4), "FVAR");
+  EXPECT_DOUBLE_EQ(common::ParseDouble(lines[7].substr(4)), 1.0);
+  EXPECT_EQ(lines[11], "HKLF 4");
   ReaderEvents events;
   Workspace back = ReadInstructionFile(p.w->ws, p.work / "count.ins", events);
   EXPECT_EQ(back.AsymAtomCount, 3);

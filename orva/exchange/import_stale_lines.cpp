@@ -1,0 +1,144 @@
+// Header lines of the previous structure that name atoms or free variables an imported model
+// does not have: SHELXL would stop on them, so they become remarks.
+#include "common/number_text.h"
+#include "common/text_file.h"
+#include "orva/exchange/import_model.h"
+#include "orva/shelx/fvar_refresh.h"
+#include "orva/shelx/header_lines.h"
+#include "orva/shelx/label_renaming.h"
+
+#include <unordered_set>
+
+namespace orva {
+namespace {
+
+using common::UpperAscii;
+
+bool IsNumberText(const std::string &s) {
+  double v = 0;
+  return common::TryParseDouble(s, v);
+}
+
+// The labels of the model as the writer writes them (at most five characters), in capitals.
+std::unordered_set<std::string> WrittenLabels(const Workspace &ws) {
+  std::unordered_set<std::string> out;
+  for (int i = 1; i <= ws.AsymAtomCount; ++i)
+    out.insert(UpperAscii(common::TrimControl(ws.AtomLabels[static_cast<size_t>(i)]).substr(0, 5)));
+  for (int i = 1; i <= ws.AsymHCount; ++i)
+    out.insert(UpperAscii(common::TrimControl(ws.HLabels[static_cast<size_t>(i)]).substr(0, 5)));
+  return out;
+}
+
+// Whether the residue number `n` of a suffix names the model's only residue, 0.
+bool ResidueNumber(const std::string &text, int &n) {
+  return common::TryParseInt(text, n);
+}
+
+// The residue whose atoms the plain names of an instruction mean: the RESI in force, or the
+// keyword's "_n"; false for a class of residues ("SADI_BEN", "SAME_*"), which may mean none.
+// `first` becomes the first item that can be a name.
+bool KeywordScope(const std::vector<std::string> &items, int &residue, size_t &first) {
+  first = 1;
+  if (items.empty())
+    return false;
+  const std::string &k = items[0];
+  const size_t bar = k.find('_');
+  if (bar != std::string::npos) {
+    int n = 0;
+    if (!ResidueNumber(k.substr(bar + 1), n))
+      return false;
+    residue = n;
+  }
+  if (UpperAscii(std::string_view(k).substr(0, 4)) == "RTAB") {
+    while (first < items.size() && IsNumberText(items[first]))
+      ++first;
+    ++first; // the code name of the table
+  }
+  return true;
+}
+
+// True when one of the items from `first` on names an atom the model lacks in `residue`
+// (the imported atoms are all in residue 0).
+bool NamesLackingAtom(const std::vector<std::string> &items, size_t first, int residue,
+                      const std::unordered_set<std::string> &labels) {
+  for (size_t j = first; j < items.size(); ++j) {
+    const std::string &it = items[j];
+    if (it.empty() || it == "=" || it == ">" || it == "<" || it[0] == '$' || IsNumberText(it))
+      continue;
+    const size_t bar = it.find('_');
+    const std::string base = UpperAscii(it.substr(0, bar));
+    int inResidue = residue;
+    if (bar != std::string::npos) {
+      const std::string rest = it.substr(bar + 1);
+      int n = 0;
+      if (!rest.empty() && rest[0] == '$') {
+        // a symmetry equivalent of the atom of the line's residue
+      } else if (ResidueNumber(rest, n)) {
+        inResidue = n;
+      } else if (rest == "+" || rest == "-") {
+        inResidue = residue + (rest == "+" ? 1 : -1);
+      } else {
+        continue; // a class of residues ("C1_BEN", "C1_*")
+      }
+    }
+    if (inResidue != 0 || !labels.count(base.substr(0, 5)))
+      return true;
+  }
+  return false;
+}
+
+bool Rebuilt(const std::string &line) {
+  static const char *keys[] = {"TITL", "CELL", "ZERR", "LATT", "SYMM", "SFAC", "UNIT", "REM "};
+  const std::string k = UpperAscii(std::string_view(line).substr(0, 4));
+  for (const char *key : keys)
+    if (k == key)
+      return true;
+  return false;
+}
+
+} // namespace
+
+std::vector<std::string> RemStaleHeaderLines(Workspace &ws) {
+  std::vector<std::string> made;
+  InsDocument &doc = ws.Doc;
+  const int n = std::min(doc.HeaderCount, static_cast<int>(doc.HeaderLines.size()));
+  const auto labels = WrittenLabels(ws);
+  int residue = 0;
+  for (int r = 1; r < n;) {
+    std::string &line = doc.HeaderLines[static_cast<size_t>(r)];
+    int end = r + 1;
+    while (end < n && CarriesOn(doc.HeaderLines[static_cast<size_t>(end - 1)]) &&
+           IsContinuationRow(doc.HeaderLines[static_cast<size_t>(end)]))
+      ++end;
+    if (line.empty() || IsContinuationRow(line) || Rebuilt(line)) {
+      r = end;
+      continue;
+    }
+    if (UpperAscii(std::string_view(line).substr(0, 4)) == "RESI") {
+      residue = 0;
+      for (const auto &it : SplitCommandTokens(Uncommented(line)))
+        if (int v = 0; common::TryParseInt(it.substr(it.find(':') + 1), v))
+          residue = v;
+    }
+    bool stale = LineRefersToFreeVariable(line);
+    int scope = residue;
+    size_t first = 1;
+    if (!stale && IsRenamingKeywordLine(line) &&
+        KeywordScope(SplitCommandTokens(Uncommented(line)), scope, first))
+      for (int k = r; k < end && !stale; ++k)
+        stale = NamesLackingAtom(
+            SplitCommandTokens(Uncommented(doc.HeaderLines[static_cast<size_t>(k)])),
+            k == r ? first : 0, scope, labels);
+    if (stale) {
+      made.push_back(common::TrimControl(line));
+      for (int k = r; k < end; ++k)
+        doc.HeaderLines[static_cast<size_t>(k)] = "REM " + doc.HeaderLines[static_cast<size_t>(k)];
+    }
+    r = end;
+  }
+  if (!made.empty())
+    DeriveHeaderRows(doc);
+  return made;
+}
+
+} // namespace orva

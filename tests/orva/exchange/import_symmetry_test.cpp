@@ -1,0 +1,336 @@
+// The header after an import: LATT, SYMM and REM SPCG of the imported file, elements from the
+// type symbols, the wavelength, stale lines made REM lines, and what SHELXL would misread
+// refused.
+#include "common/errors.h"
+#include "common/text_file.h"
+#include "orva/exchange/import_readers.h"
+#include "orva/shelx/formula.h"
+#include "orva/shelx/ins_reader.h"
+#include "orva/shelx/ins_writer.h"
+#include "orva/shelx/space_groups.h"
+#include "support/temp_dir.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace orva;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Program {
+  testsupport::TempDir dir, work;
+  Workspace ws;
+  Program() {
+    testsupport::CopyProgramData(dir.path());
+    ws.Paths.StartupDir = dir.path();
+    ws.Limits = ArrayLimits::Defaults();
+    ws.Set_Array_MaxClick();
+  }
+  // The model after opening one of our instruction files.
+  Workspace Opened(const std::string &fixture) {
+    fs::path file = work / fixture;
+    fs::copy_file(testsupport::FixturePath("orva/exchange/" + fixture), file,
+                  fs::copy_options::overwrite_existing);
+    ReaderEvents events;
+    return ReadInstructionFile(ws, file, events);
+  }
+  Workspace Import(const Workspace &from, ImportFormat f, const fs::path &file,
+                   ImportReport &report) {
+    return ImportStructure(from, f, file, report);
+  }
+  fs::path Fixture(const std::string &name) {
+    fs::path file = work / name;
+    fs::copy_file(testsupport::FixturePath("orva/exchange/" + name), file,
+                  fs::copy_options::overwrite_existing);
+    return file;
+  }
+};
+
+std::vector<std::string> Header(const Workspace &ws) {
+  return {ws.Doc.HeaderLines.begin(), ws.Doc.HeaderLines.begin() + ws.Doc.HeaderCount};
+}
+
+std::vector<std::string> Keyed(const Workspace &ws, const std::string &key) {
+  std::vector<std::string> out;
+  for (const auto &l : Header(ws))
+    if (common::UpperAscii(l.substr(0, key.size())) == key)
+      out.push_back(l);
+  return out;
+}
+
+std::string Cif(const std::string &symmetry, const std::string &rows = "C1 0.1 0.2 0.3\n") {
+  return "data_x\n_cell_length_a 10\n_cell_length_b 11\n_cell_length_c 12\n"
+         "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n" +
+         symmetry +
+         "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n" +
+         rows;
+}
+
+} // namespace
+
+TEST(ImportSymmetry, LattAndSymmAreTheImportedFilesAfterAnEarlierOpen) {
+  Program p;
+  Workspace before = p.Opened("before.res"); // P21/c: LATT 1, SYMM -X, 1/2+Y, 1/2-Z
+  ImportReport report;
+  Workspace ws = p.Import(before, ImportFormat::Cif, p.Fixture("c2c.cif"), report);
+  // The symmetry loop is C2/c; the H-M item that disagrees with it is not read.
+  EXPECT_EQ(Keyed(ws, "LATT"), std::vector<std::string>{"LATT 7"});
+  EXPECT_EQ(Keyed(ws, "SYMM"), std::vector<std::string>{"SYMM -X, Y, 1/2-Z"});
+  ASSERT_EQ(Keyed(ws, "REM SPCG").size(), 1u);
+  EXPECT_EQ(Keyed(ws, "REM SPCG")[0], RemSpcgLine("C2/c", 15, 1));
+  EXPECT_EQ(ws.SpaceGroup.Name, "C2/c");
+  EXPECT_EQ(ws.Symmetry.SymmetryOperatorCount(), 8);
+  EXPECT_EQ(GeneralPositionCount(ws.Doc), 8);
+  // "Update" counts what UNIT holds.
+  Workspace counted = ws;
+  CountCellContents(counted);
+  for (int k = 1; k <= ws.SfacCount; ++k)
+    EXPECT_DOUBLE_EQ(counted.UnitCounts[static_cast<size_t>(k)],
+                     ws.UnitCounts[static_cast<size_t>(k)])
+        << ws.SfacSymbols[static_cast<size_t>(k)];
+
+  // Saved and opened again: the same lines, the panel on C2/c.
+  SaveResult saved = SaveInstructionFile(ws, "2026/01/01 00:00:00");
+  ReaderEvents events;
+  Workspace back = ReadInstructionFile(before, saved.Written, events);
+  EXPECT_EQ(Keyed(back, "SYMM"), std::vector<std::string>{"SYMM -X, Y, 1/2-Z"});
+  EXPECT_EQ(back.SpaceGroup.Name, "C2/c");
+}
+
+TEST(ImportSymmetry, OperatorsComeFromTheLoopsOrTheSymbol) {
+  Program p;
+  Workspace before = p.Opened("before.res");
+  struct Case {
+    const char *name;
+    std::string symmetry;
+    std::vector<std::string> lines; // LATT, then SYMM
+    std::string spcg;               // the REM SPCG line, "" for none
+  } cases[] = {
+      {"p-1.cif",
+       "loop_\n_symmetry_equiv_pos_as_xyz\n'x, y, z'\n'-x, -y, -z'\n",
+       {"LATT 1"},
+       RemSpcgLine("P1-", 2, 1)},
+      {"p1.cif",
+       "loop_\n_space_group_symop_operation_xyz\nx,y,z\n",
+       {"LATT -1"},
+       RemSpcgLine("P1", 1, 1)},
+      {"hm.cif",
+       "_symmetry_space_group_name_H-M 'P 21 21 21'\n",
+       {"LATT -1", "SYMM 1/2-X, -Y, 1/2+Z", "SYMM 1/2+X, 1/2-Y, -Z", "SYMM -X, 1/2+Y, 1/2-Z"},
+       RemSpcgLine("P212121", 19, 1)},
+      {"full.cif",
+       "_space_group_name_H-M_alt 'P 1 21/n 1'\n",
+       {"LATT 1", "SYMM 1/2-X, 1/2+Y, 1/2-Z"},
+       RemSpcgLine("P21/n", 14, 3)},
+      // The inversion centre off the origin: no table entry, every operator a SYMM line.
+      {"off.cif",
+       "loop_\n_space_group_symop_operation_xyz\n'x,y,z'\n'-x+1/2,-y,-z'\n",
+       {"LATT -1", "SYMM 1/2-X, -Y, -Z"},
+       ""},
+      {"fm-3m.cif", "_symmetry_space_group_name_H-M 'F m -3 m'\n", {}, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportReport report;
+    Workspace ws =
+        p.Import(before, ImportFormat::Cif, p.work.Write(c.name, Cif(c.symmetry)), report);
+    std::vector<std::string> lines = Keyed(ws, "LATT");
+    for (const auto &s : Keyed(ws, "SYMM"))
+      lines.push_back(s);
+    if (std::string(c.name) == "fm-3m.cif") {
+      EXPECT_EQ(lines.front(), "LATT 4");
+      EXPECT_EQ(lines.size(), 24u);
+      EXPECT_EQ(GeneralPositionCount(ws.Doc), 192);
+      EXPECT_EQ(ws.SpaceGroup.Group, 225);
+      continue;
+    }
+    EXPECT_EQ(lines, c.lines);
+    std::vector<std::string> spcg = Keyed(ws, "REM SPCG");
+    if (c.spcg.empty()) {
+      EXPECT_TRUE(spcg.empty());
+      EXPECT_EQ(ws.SpaceGroup.Name, "Choose!!");
+    } else {
+      EXPECT_EQ(spcg, std::vector<std::string>{c.spcg});
+    }
+  }
+}
+
+TEST(ImportSymmetry, FdatTakesTheOperatorsOfItsGroup) {
+  Program p;
+  Workspace before = p.Opened("before.res");
+  std::string cell = " 12345  5123  4999  9000  9500  9000";
+  cell.resize(60, ' ');
+  const std::string fdat =
+      "FDAT ENTRY\n" + cell + " 15C2/c\nC  connectivity\nC1   12345  -6789  50000\nEND\n";
+  ImportReport report;
+  Workspace ws = p.Import(before, ImportFormat::Fdat, p.work.Write("c.fdat", fdat), report);
+  EXPECT_EQ(Keyed(ws, "LATT"), std::vector<std::string>{"LATT 7"});
+  EXPECT_EQ(Keyed(ws, "SYMM"), std::vector<std::string>{"SYMM -X, Y, 1/2-Z"});
+  EXPECT_EQ(Keyed(ws, "REM SPCG"), std::vector<std::string>{RemSpcgLine("C2/c", 15, 1)});
+}
+
+TEST(ImportElements, TheTypeSymbolGivesTheElement) {
+  Program p;
+  ImportReport report;
+  Workspace ws = p.Import(p.ws, ImportFormat::Cif, p.Fixture("c2c.cif"), report);
+  EXPECT_TRUE(report.DroppedLabels.empty());
+  ASSERT_EQ(ws.AsymAtomCount, 4);
+  auto element = [&](int i) { return ws.SfacSymbols[static_cast<size_t>(ws.AtomElem[i])]; };
+  EXPECT_EQ(element(2), "O"); // "O2-"
+  EXPECT_EQ(ws.AtomLabels[3], "NA");
+  EXPECT_EQ(element(3), "N");
+  ASSERT_EQ(ws.AsymHCount, 1); // labelled Ha
+  EXPECT_EQ(ws.HLabels[1], "Ha");
+
+  Workspace pdb = p.Import(p.ws, ImportFormat::Pdb, p.Fixture("heme.pdb"), report);
+  ASSERT_EQ(pdb.AsymAtomCount, 7);
+  std::string got;
+  for (int i = 1; i <= 7; ++i)
+    got += pdb.AtomLabels[static_cast<size_t>(i)] + "=" +
+           pdb.SfacSymbols[static_cast<size_t>(pdb.AtomElem[static_cast<size_t>(i)])] + " ";
+  // O1 has no element columns: its label gives it.
+  EXPECT_EQ(got, "FE=FE NA=N NB=N ND=N CMA=C CAA=C O1=O ");
+}
+
+TEST(ImportWavelength, CellTakesTheCifsWavelength) {
+  Program p;
+  Workspace before = p.Opened("before.res"); // CELL 1.54178
+  ImportReport report;
+  Workspace ws = p.Import(before, ImportFormat::Cif, p.Fixture("c2c.cif"), report);
+  EXPECT_EQ(Keyed(ws, "CELL")[0].substr(0, 13), "CELL 0.56087 ");
+  EXPECT_DOUBLE_EQ(ws.Cell.Wavelength, 0.56087);
+  // Without a number there, the wavelength stays.
+  Workspace kept = p.Import(before, ImportFormat::Cif,
+                            p.work.Write("w.cif", Cif("_diffrn_radiation_wavelength ?\n")), report);
+  EXPECT_EQ(Keyed(kept, "CELL")[0].substr(0, 13), "CELL 1.54178 ");
+}
+
+TEST(ImportStaleLines, LinesNamingWhatTheImportLacksBecomeRemLines) {
+  Program p;
+  Workspace before = p.Opened("stale.res");
+  ImportReport report;
+  Workspace ws = p.Import(before, ImportFormat::Cif, p.Fixture("c2c.cif"), report);
+  const std::vector<std::string> made = {"REM EXYZ Mo1 Al1",         "REM EADP Mo1 Al1",
+                                         "REM SUMP 1 0.001 1 2 1 3", "REM DFIX 21 C1 C2",
+                                         "REM DELU C1 > C9",         "REM ANIS O1_2"};
+  const std::vector<std::string> kept = {"SADI Mo1 O1 Mo1 NA", "HFIX 43 C1", "SIMU $C",
+                                         "SAME_BEN C1 C2",     "RIGU",       "L.S. 4"};
+  const std::vector<std::string> header = Header(ws);
+  for (const auto &l : made)
+    EXPECT_EQ(std::count(header.begin(), header.end(), l), 1) << l;
+  for (const auto &l : kept)
+    EXPECT_EQ(std::count(header.begin(), header.end(), l), 1) << l;
+  // One message names them all.
+  std::vector<std::string> naming;
+  for (const auto &m : report.Messages)
+    if (m.find("EXYZ Mo1 Al1") != std::string::npos)
+      naming.push_back(m);
+  ASSERT_EQ(naming.size(), 1u);
+  for (const auto &l : made)
+    EXPECT_NE(naming[0].find(l.substr(4)), std::string::npos) << l;
+  EXPECT_EQ(naming[0].find("HFIX"), std::string::npos);
+}
+
+TEST(ImportRefusals, WhatShelxlWouldMisreadIsRefused) {
+  Program p;
+  const std::string occ =
+      "data_x\n_cell_length_a 10\n_cell_length_b 11\n_cell_length_c 12\n_cell_angle_alpha 90\n"
+      "_cell_angle_beta 90\n_cell_angle_gamma 90\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+      "_atom_site_fract_y\n_atom_site_fract_z\n_atom_site_occupancy\n";
+  struct Case {
+    const char *name;
+    std::string text;
+    std::vector<std::string> named; // parts the message holds
+  } cases[] = {
+      {"occ.cif",
+       occ + "C1 0.1 0.2 0.3 1\nC2 0.1 0.2 0.3 5.5\n",
+       {"occ.cif, line 15", "_atom_site_occupancy", "5.5"}},
+      {"neg.cif", occ + "C1 0.1 0.2 0.3 -0.1\n", {"neg.cif, line 14", "-0.1"}},
+      {"x5.cif", Cif("", "C1 5.0 0.2 0.3\n"), {"x5.cif, line 13", "_atom_site_fract_x", "5.0"}},
+      {"z7.cif", Cif("", "C1 0.1 0.2 -7.25\n"), {"z7.cif, line 13", "_atom_site_fract_z"}},
+      {"blank.cif",
+       Cif("", "C1 0.1 0.2 0.3\n\"O 1\" 0.1 0.2 0.3\n"),
+       {"blank.cif, line 14", "_atom_site_label", "'O 1'"}},
+      {"cut.cif",
+       Cif("", "C10_71 0.1 0.2 0.3\nC10_72 0.2 0.2 0.3\n"),
+       {"cut.cif", "line 13", "line 14", "C10_71", "C10_72", "C10_7"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportReport report;
+    std::string message;
+    try {
+      p.Import(p.ws, ImportFormat::Cif, p.work.Write(c.name, c.text), report);
+    } catch (const common::AppError &e) {
+      message = e.what();
+    }
+    ASSERT_FALSE(message.empty()) << "accepted";
+    for (const auto &part : c.named)
+      EXPECT_NE(message.find(part), std::string::npos) << message;
+  }
+  // Within the limits: accepted, and labels over four characters named in one warning.
+  ImportReport report;
+  Workspace ws =
+      p.Import(p.ws, ImportFormat::Cif,
+               p.work.Write("fine.cif", occ + "C1 4.99 -4.99 0 0\nC123 0 0 0 1\nC1234 0 0 0.5 1\n"
+                                              "O12345 0 0 0.7 1\n"),
+               report);
+  EXPECT_EQ(ws.AsymAtomCount, 4);
+  int warned = 0;
+  for (const auto &m : report.Messages)
+    if (m.find("C1234") != std::string::npos) {
+      ++warned;
+      EXPECT_NE(m.find("O12345"), std::string::npos);
+      EXPECT_EQ(m.find("C123,"), std::string::npos);
+    }
+  EXPECT_EQ(warned, 1);
+}
+
+TEST(ImportRefusals, CapacityAndSiteOrderSayWhatIsWrong) {
+  Program p;
+  p.ws.Limits.AtmMax = 2;
+  std::string message;
+  ImportReport report;
+  try {
+    p.Import(p.ws, ImportFormat::Cif,
+             p.work.Write("three.cif", Cif("", "C1 0 0 0\nC2 0.1 0 0\nC3 0.2 0 0\n")), report);
+  } catch (const common::AppError &e) {
+    message = e.what();
+  }
+  EXPECT_NE(message.find("three.cif"), std::string::npos) << message;
+  EXPECT_NE(message.find("3 non-H atoms"), std::string::npos) << message;
+  EXPECT_NE(message.find("Maximum allowed (2)"), std::string::npos) << message;
+
+  Program q;
+  const std::string head =
+      "data_x\n_cell_length_a 10\n_cell_length_b 11\n_cell_length_c 12\n_cell_angle_alpha 90\n"
+      "_cell_angle_beta 90\n_cell_angle_gamma 90\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+      "_atom_site_fract_y\n_atom_site_fract_z\n_atom_site_site_symmetry_order\n";
+  for (const std::string order : {"0", "2.5", "-2"}) {
+    SCOPED_TRACE(order);
+    std::string m;
+    try {
+      q.Import(q.ws, ImportFormat::Cif, q.work.Write("o.cif", head + "C1 0 0 0 " + order + "\n"),
+               report);
+    } catch (const common::AppError &e) {
+      m = e.what();
+    }
+    EXPECT_EQ(m, "o.cif, line 14, _atom_site_site_symmetry_order: '" + order +
+                     "' is not a site symmetry order (a whole number from 1 to 192). Nothing "
+                     "was imported.");
+  }
+}
+
+TEST(ImportHeader, ABuiltHeaderHoldsLsAndReopensWithoutAComplaint) {
+  Program p;
+  ImportReport report;
+  Workspace ws = p.Import(p.ws, ImportFormat::Cif, p.Fixture("c2c.cif"), report);
+  EXPECT_EQ(Keyed(ws, "L.S."), std::vector<std::string>{"L.S. 4"});
+  SaveResult saved = SaveInstructionFile(ws, "2026/01/01 00:00:00");
+  ReaderEvents events;
+  Workspace back = ReadInstructionFile(p.ws, saved.Written, events);
+  EXPECT_TRUE(events.Messages.empty()) << events.Messages.front();
+  EXPECT_EQ(back.AsymAtomCount, 4);
+  EXPECT_EQ(back.SpaceGroup.Name, "C2/c");
+}
