@@ -36,6 +36,11 @@ public:
   virtual std::optional<int> ChooseColor(int initial) = 0;
 };
 
+// The chosen save name with the first extension of the chosen filter ("Text files (*.txt)")
+// added when the name has none; a filter of "*" alone adds nothing.
+std::filesystem::path WithFilterExtension(const std::filesystem::path& chosen,
+                                          const std::string& filter);
+
 // A scripted implementation: answers come from queues, and everything asked is recorded.
 class ScriptedDialogs : public Dialogs {
 public:

@@ -98,11 +98,12 @@ std::optional<std::filesystem::path> QtDialogs::SaveFile(const std::string &titl
                                                          const std::string &defaultName,
                                                          const std::string &filter) {
   QString start = NameToQ((initialDir / defaultName).string());
-  QString f = QFileDialog::getSaveFileName(parent_, ToQ(title), start, ToQ(filter), nullptr,
-                                           QFileDialog::DontConfirmOverwrite);
+  QString chosenFilter;
+  QString f = QFileDialog::getSaveFileName(parent_, ToQ(title), start, ToQ(filter),
+                                           &chosenFilter, QFileDialog::DontConfirmOverwrite);
   if (f.isEmpty())
     return std::nullopt;
-  return std::filesystem::path(f.toStdString());
+  return WithFilterExtension(std::filesystem::path(f.toStdString()), chosenFilter.toStdString());
 }
 
 bool QtDialogs::ChooseFont(FontChoice &font) {
