@@ -48,23 +48,32 @@ bool AxswapSession::Open(common::Dialogs &dialogs) {
   auto chosen = dialogs.OpenFile("Open", initial, kHklFilter);
   if (!chosen)
     return false;
-  hklFileName_ = chosen->string();
   RememberFolder(chosen->parent_path());
 
+  // A file that does not read whole replaces nothing: reflections transformed and not yet
+  // saved must survive a wrong pick in the dialog.
   HklReadResult result = ReadHklFile(*chosen);
+  const std::string name = chosen->filename().string();
+  if (result.error)
+    throw common::ConversionError(*result.error + "\nLine " + std::to_string(result.errorLine) +
+                                  " of \"" + name + "\" is no reflection; " + KeptText());
+  if (result.list.rows.empty())
+    throw common::CommandStopped("\"" + name + "\" holds no reflections; " + KeptText());
+  hklFileName_ = chosen->string();
   list_ = std::move(result.list);
   loaded_ = true;
   ++generation_;
-  if (result.error) {
-    throw common::ConversionError(*result.error + "\nLine " + std::to_string(result.errorLine) +
-                                  " of the file; the " + std::to_string(list_.rows.size()) +
-                                  " reflections before it were read.");
-  }
   countEnabled_ = true;
   return true;
 }
 
+std::string AxswapSession::KeptText() const {
+  return loaded_ ? "the reflections loaded before stay as they were." : "nothing was loaded.";
+}
+
 bool AxswapSession::Save(common::Dialogs &dialogs) {
+  if (list_.rows.empty())
+    throw common::CommandStopped("There are no reflections to save: open a reflection file first.");
   fs::path initial = lastFolder_.empty() ? startFolder_ : lastFolder_;
   auto chosen = dialogs.SaveFile("Save", initial, ProposedSaveName(hklFileName_), kHklFilter);
   if (!chosen)

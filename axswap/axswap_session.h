@@ -18,11 +18,12 @@ class AxswapSession {
 public:
   explicit AxswapSession(std::filesystem::path startFolder);
 
-  // Chooses and reads a reflection file; false when the dialog was cancelled. After a
-  // line that does not convert the list holds the rows before it and ConversionError
-  // is thrown; the count stays as it was.
+  // Chooses and reads a reflection file; false when the dialog was cancelled. A file with
+  // a line that does not convert (ConversionError) or without reflections (CommandStopped)
+  // changes nothing: the list, its file name and the count stay as they were.
   bool Open(common::Dialogs &dialogs);
-  // Writes the list under a chosen name; false when cancelled. Throws CommandStopped
+  // Writes the list under a chosen name; false when cancelled. Refused (CommandStopped)
+  // while no reflection is loaded. Throws CommandStopped
   // (nothing written) when a field does not fit its columns, FileError when writing fails.
   bool Save(common::Dialogs &dialogs);
 
@@ -45,6 +46,7 @@ public:
 
 private:
   std::filesystem::path DialogFolder() const;
+  std::string KeptText() const;
   void RememberFolder(const std::filesystem::path &folder);
 
   std::filesystem::path startFolder_;

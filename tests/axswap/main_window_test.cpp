@@ -97,20 +97,32 @@ TEST(AxswapWindow, OpenTransformCountAndSave) {
                                                      "TITL kept\r\n");
 }
 
-TEST(AxswapWindow, ReadErrorShowsTheRowsReadBefore) {
+TEST(AxswapWindow, AFailedOpenKeepsTheListAndSaveWaitsForReflections) {
   testsupport::TempDir dir;
   testsupport::CurrentDirGuard cwd;
+  dir.Write("a.hkl", "   1   2   3  123.45    1.23\n   0   0   0    0.00    0.00\n");
   dir.Write("bad.hkl",
             "   1   2   3  123.45    1.23\n   1   2   3\n   4   5   6    1.00    1.00\n");
   AxswapSession session(dir.path());
   common::ScriptedDialogs dialogs;
   TForm1 form(session, dialogs);
+  EXPECT_FALSE(form.Save1->isEnabled());
+  EXPECT_FALSE(form.bac1->isEnabled());
+
   dialogs.openFiles = {dir / "bad.hkl"};
   form.Open1->trigger();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].substr(0, 39), "'' is not a valid floating point value\n");
-  EXPECT_EQ(form.Model->rowCount(), 1);
-  EXPECT_EQ(form.StringGrid1->model()->rowCount(), 1);
+  EXPECT_FALSE(form.Save1->isEnabled());
   EXPECT_FALSE(form.CountFridelPairs1->isEnabled());
+
+  dialogs.openFiles = {dir / "a.hkl", dir / "bad.hkl"};
+  form.Open1->trigger();
+  form.bac1->trigger();
+  form.Open1->trigger();
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(form.Model->rowCount(), 2);
+  EXPECT_EQ(form.StringGrid1->model()->index(0, 0).data().toString(), "2");
   EXPECT_TRUE(form.Save1->isEnabled());
+  EXPECT_TRUE(form.CountFridelPairs1->isEnabled());
 }

@@ -88,22 +88,50 @@ TEST(Session, UnwritableFolderMemoryDoesNotStopTheOpen) {
   EXPECT_EQ(session.List().rows.size(), 4u);
 }
 
-TEST(Session, ReadErrorKeepsRowsAndLeavesCountAsItWas) {
+TEST(Session, AFailedOpenKeepsTheLoadedListAndNothingEmptyIsSaved) {
   Folders f;
+  f.root.Write("data/a.hkl", kThree);
   f.root.Write("data/bad.hkl", "   1   2   3  100.00    1.00\n   4   5   6  1x0.00    1.00\n");
+  f.root.Write("data/empty.hkl", "");
+  f.root.Write("data/x.cif", "data_x\n_cell_length_a 5.0\n");
   AxswapSession session(f.start);
   common::ScriptedDialogs dialogs;
+
+  // Nothing loaded yet: no save, and a bad file leaves it so.
+  EXPECT_THROW(session.Save(dialogs), common::CommandStopped);
   dialogs.openFiles = {f.data / "bad.hkl"};
   try {
     session.Open(dialogs);
     ADD_FAILURE();
   } catch (const common::ConversionError &e) {
     EXPECT_EQ(std::string(e.what()), "'  1x0.00' is not a valid floating point value\n"
-                                     "Line 2 of the file; the 1 reflections before it were read.");
+                                     "Line 2 of \"bad.hkl\" is no reflection; nothing was loaded.");
   }
-  EXPECT_TRUE(session.Loaded());
-  EXPECT_FALSE(session.CountEnabled());
-  EXPECT_EQ(session.List().rows.size(), 1u);
+  EXPECT_FALSE(session.Loaded());
+  EXPECT_TRUE(session.List().rows.empty());
+
+  dialogs.openFiles = {f.data / "a.hkl"};
+  ASSERT_TRUE(session.Open(dialogs));
+  session.Permute(kPermutations[0].source);
+  const ReflectionList transformed = session.List();
+  for (const char *name : {"x.cif", "bad.hkl", "empty.hkl"}) {
+    SCOPED_TRACE(name);
+    dialogs.openFiles = {f.data / name};
+    EXPECT_THROW(session.Open(dialogs), common::AppError);
+    EXPECT_TRUE(session.Loaded());
+    EXPECT_TRUE(session.CountEnabled());
+    EXPECT_EQ(session.HklFileName(), (f.data / "a.hkl").string());
+    ASSERT_EQ(session.List().rows.size(), transformed.rows.size());
+    for (std::size_t r = 0; r < transformed.rows.size(); ++r)
+      EXPECT_EQ(session.List().rows[r].hkl, transformed.rows[r].hkl);
+  }
+  dialogs.openFiles = {f.data / "empty.hkl"};
+  try {
+    session.Open(dialogs);
+  } catch (const common::CommandStopped &e) {
+    EXPECT_EQ(std::string(e.what()), "\"empty.hkl\" holds no reflections; the reflections "
+                                     "loaded before stay as they were.");
+  }
 }
 
 TEST(Session, MatrixRefusalIsShown) {
