@@ -18,7 +18,7 @@ public:
   explicit PressletSession(std::filesystem::path startFolder);
 
   // Reads the CIF, each line trimmed; the lines are replaced only when the whole file was read.
-  // Throws common::FileError.
+  // Throws common::FileError, and common::CommandStopped for a file without a data block.
   void LoadFile(const std::filesystem::path &path);
   // Empties the letters, resets the options and writes the letter list "test" when that is
   // safe (see WriteLetterList).

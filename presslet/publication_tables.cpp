@@ -299,13 +299,19 @@ static void DropWithoutValues(const crystaldata::CifLoop *&loop, const char *val
   loop = nullptr;
 }
 
+static OutputRow TitleRow(std::string text) {
+  OutputRow row = TextRow(std::move(text));
+  row.namesFile = true;
+  return row;
+}
+
 std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &fileName,
                                    const PressletOptions &options, SymmetryCodeTable &codes,
                                    std::vector<std::string> *notes) {
   if (notes)
     notes->clear();
   std::vector<OutputRow> rows(kTable1RowCount);
-  rows[1].text = "\tTable 1.  Crystal and Experimental Data for " + Quoted(fileName);
+  rows[1] = TitleRow("\tTable 1.  Crystal and Experimental Data for " + Quoted(fileName));
   rows[2].text = "\t" + std::string(80, '_');
   const auto values =
       crystaldata::ExtractCrystalData(crystaldata::ItemLines(cif.lines, cif.structure));
@@ -338,7 +344,7 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
     rows.push_back(Blank());
     rows.push_back(
         TextRow("\tTable 2.  Atomic Coordinates and Equivalent Isotropic Thermal Parameters"));
-    rows.push_back(TextRow("\tfor " + Quoted(fileName)));
+    rows.push_back(TitleRow("\tfor " + Quoted(fileName)));
     rows.push_back(TextRow(line60));
     std::string heading = "\tatom\tX\tY\tZ\tUeq";
     if (options.occupancyColumn && s.atoms->Has("_atom_site_occupancy"))
@@ -351,7 +357,7 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
     auto lines = read(s.aniso, LoopKind::Aniso);
     rows.push_back(Blank());
     rows.push_back(Blank());
-    rows.push_back(TextRow("\tTable 3.  Anisotropic Thermal Parameters for " + Quoted(fileName)));
+    rows.push_back(TitleRow("\tTable 3.  Anisotropic Thermal Parameters for " + Quoted(fileName)));
     rows.push_back(TextRow(line60));
     rows.push_back(TextRow(options.TexsanCif() ? "\tatom\tU11\tU22\tU33\tU12\tU13\tU23"
                                                : "\tatom\tU11\tU22\tU33\tU23\tU13\tU12"));
@@ -363,7 +369,7 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
     rows.push_back(Blank());
     rows.push_back(Blank());
     rows.push_back(
-        TextRow("\tTable 4.  Interatomic Distances (A) and Angles (deg) for " + Quoted(fileName)));
+        TitleRow("\tTable 4.  Interatomic Distances (A) and Angles (deg) for " + Quoted(fileName)));
     rows.push_back(TextRow(line70));
     AppendTwoToARow(rows, lines);
   }
@@ -382,7 +388,7 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
     auto lines = read(s.torsions, LoopKind::Torsions);
     rows.push_back(Blank());
     rows.push_back(Blank());
-    rows.push_back(TextRow("\tTable 5.  Torsion Angles (deg) for " + Quoted(fileName)));
+    rows.push_back(TitleRow("\tTable 5.  Torsion Angles (deg) for " + Quoted(fileName)));
     rows.push_back(TextRow(line70));
     AppendTwoToARow(rows, lines);
   }

@@ -25,6 +25,7 @@ struct PressletOptions {
 struct OutputRow {
   std::string use;
   std::string text;
+  bool namesFile = false; // a table title with the CIF's file name in it
 };
 
 inline constexpr const char *kUse = "Use";

@@ -60,6 +60,8 @@ void TForm1::Open1Click() {
   // A cancelled dialog, too, rebuilds the tables of the CIF already loaded.
   session_.InitValues();
   CrystalDataClick();
+  if (path)
+    form2_->ShowFromTop();
   ShowOver(form2_, this);
 }
 

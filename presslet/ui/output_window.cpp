@@ -4,12 +4,15 @@
 #include "common/ui/guarded.h"
 
 #include <QActionGroup>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
+#include <vector>
 
 namespace presslet {
 
@@ -28,6 +31,7 @@ TForm2::TForm2(PressletSession &session, common::Dialogs &dialogs, QWidget *pare
   StringGrid1->setColumnWidth(
       0, std::max(28, StringGrid1->fontMetrics().horizontalAdvance("Use") + 12));
   StringGrid1->setColumnWidth(1, 632);
+  StringGrid1->setTextElideMode(Qt::ElideNone);
   StringGrid1->horizontalHeader()->setStretchLastSection(true);
   StringGrid1->setWordWrap(false);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -101,8 +105,36 @@ void TForm2::SyncMenus() {
 
 void TForm2::RowsRebuilt() {
   model_->Reload();
+  LayOutFields();
   SyncMenus();
   ShowNotes();
+}
+
+void TForm2::LayOutFields() {
+  // A row of one field (a title, a rule, an operation) runs across the field columns, so
+  // only the rows of several fields size the columns.
+  StringGrid1->clearSpans();
+  const int columns = model_->columnCount();
+  const QFontMetrics metrics = StringGrid1->fontMetrics();
+  std::vector<int> widths(static_cast<std::size_t>(columns), 0);
+  for (int r = 0; r < model_->rowCount(); ++r) {
+    const int n = model_->FieldCount(r);
+    if (n == 1 && columns > 2)
+      StringGrid1->setSpan(r, 1, 1, columns - 1);
+    if (n < 2)
+      continue;
+    for (int c = 1; c <= n; ++c) {
+      const int w = metrics.horizontalAdvance(model_->index(r, c).data().toString());
+      widths[static_cast<std::size_t>(c)] = std::max(widths[static_cast<std::size_t>(c)], w);
+    }
+  }
+  for (int c = 1; c < columns; ++c)
+    StringGrid1->setColumnWidth(c, std::max(40, widths[static_cast<std::size_t>(c)] + 16));
+}
+
+void TForm2::ShowFromTop() {
+  StringGrid1->scrollToTop();
+  StringGrid1->horizontalScrollBar()->setValue(0);
 }
 
 void TForm2::Preset(Table1Preset preset) {

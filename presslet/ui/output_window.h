@@ -19,6 +19,8 @@ public:
 
   // After the tables were built again: new rows, menu marks from the session.
   void RowsRebuilt();
+  // A new CIF starts at the top of its first table.
+  void ShowFromTop();
 
   QTableView *StringGrid1;
   QAction *SaveAsFile1;
@@ -54,6 +56,7 @@ private:
   void CifType(presslet::CifType type);
   void SyncMenus();
   void ShowNotes();
+  void LayOutFields();
 
   PressletSession &session_;
   common::Dialogs &dialogs_;

@@ -3,6 +3,8 @@
 #include "presslet/presslet_session.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
+#include <vector>
 
 namespace presslet {
 
@@ -21,20 +23,26 @@ private:
   const PressletSession &session_;
 };
 
-// Column 0 the "Use" mark, column 1 the row's text.
+// Column 0 the "Use" mark, then one column per TAB-separated field of the row's text (the
+// TAB that leads every row opens the first field); as many columns as the widest row has.
 class OutputRowsModel : public QAbstractTableModel {
   Q_OBJECT
 public:
-  OutputRowsModel(const PressletSession &session, QObject *parent = nullptr)
-      : QAbstractTableModel(parent), session_(session) {}
+  OutputRowsModel(const PressletSession &session, QObject *parent = nullptr);
   int rowCount(const QModelIndex &parent = QModelIndex()) const override;
   int columnCount(const QModelIndex &parent = QModelIndex()) const override;
   QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
   void Reload();
   void MarksChanged();
+  // The number of fields of a row (0 for an empty one).
+  int FieldCount(int row) const;
 
 private:
+  void SplitRows();
+
   const PressletSession &session_;
+  std::vector<QStringList> fields_;
+  int columns_ = 2;
 };
 
 } // namespace presslet

@@ -1,5 +1,6 @@
 #include "common/dialogs.h"
 #include "common/text_file.h"
+#include "common/ui/qt_dialogs.h"
 #include "presslet/ui/about_window.h"
 #include "presslet/ui/main_window.h"
 #include "presslet/ui/output_window.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -55,7 +57,8 @@ TEST(PressletWindows, OpenChooseRowsAndSave) {
             static_cast<int>(common::ReadLines(w.cif).size()) + 1);
   EXPECT_EQ(w.form1.StringGrid1->model()->index(1, 1).data().toString(), "data_cmpd1");
   EXPECT_EQ(w.Grid()->rowCount(), static_cast<int>(w.form1.Session().Rows().size()));
-  EXPECT_EQ(w.Grid()->index(3, 1).data().toString(), "\tformula\tC2 H O Hg2");
+  EXPECT_EQ(w.Grid()->index(3, 1).data().toString(), "formula");
+  EXPECT_EQ(w.Grid()->index(3, 2).data().toString(), "C2 H O Hg2");
   EXPECT_TRUE(fs::exists(w.dir / "data" / "test"));
 
   f2->Compact1->trigger();
@@ -141,4 +144,82 @@ TEST(PressletWindows, OutputWindowSaysWhyALoopGaveNoTable) {
   w.form1.Open1Click();
   EXPECT_TRUE(f2->NotesLabel->text().isEmpty());
   EXPECT_FALSE(f2->NotesLabel->isVisible());
+}
+
+// Every TAB-separated field stands in a cell of its own, wide enough for it, so no value
+// runs into the next or stands under another heading; the saved rows stay as they were.
+TEST(PressletWindows, EveryFieldInAColumnOfItsOwn) {
+  Windows w;
+  w.dialogs.openFiles = {w.cif};
+  w.form1.Open1Click();
+  QTableView *view = w.form1.Form2()->StringGrid1;
+  const auto &rows = w.form1.Session().Rows();
+  int widest = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    QStringList fields = common::ToQ(rows[r].text).split('\t');
+    if (fields.size() > 1 && fields.front().isEmpty())
+      fields.removeFirst();
+    widest = std::max(widest, static_cast<int>(fields.size()));
+    if (fields.size() == 1 && fields.front().isEmpty())
+      continue;
+    SCOPED_TRACE("row " + std::to_string(r) + ": " + rows[r].text);
+    for (int f = 0; f < fields.size(); ++f) {
+      EXPECT_EQ(w.Grid()->index(static_cast<int>(r), f + 1).data().toString(), fields[f]);
+      if (fields.size() > 1) {
+        EXPECT_LE(view->fontMetrics().horizontalAdvance(fields[f]), view->columnWidth(f + 1));
+      }
+    }
+  }
+  EXPECT_EQ(w.Grid()->columnCount(), 1 + widest);
+  EXPECT_GT(widest, 4);
+  EXPECT_EQ(w.Mark(3), "Use");
+  const auto bond = std::find_if(rows.begin(), rows.end(), [](const OutputRow &row) {
+    return row.text.rfind("\tC1-O1a\t1.234(3)\t", 0) == 0;
+  });
+  ASSERT_NE(bond, rows.end());
+  const int b = static_cast<int>(bond - rows.begin());
+  EXPECT_EQ(w.Grid()->index(b, 1).data().toString(), "C1-O1a");
+  EXPECT_EQ(w.Grid()->index(b, 2).data().toString(), "1.234(3)");
+}
+
+TEST(PressletWindows, TitlesNameTheFileAsFileNamesShow) {
+  Windows w;
+  const fs::path named = w.dir / "data" / u8"Prüfung 1.cif";
+  fs::copy_file(w.cif, named);
+  w.dialogs.openFiles = {named};
+  w.form1.Open1Click();
+  EXPECT_EQ(w.Grid()->index(1, 1).data().toString(),
+            QString::fromUtf8(u8"Table 1.  Crystal and Experimental Data for \"Prüfung 1.cif\""));
+}
+
+TEST(PressletWindows, AFileWithoutADataBlockMakesNoTables) {
+  Windows w;
+  w.dialogs.openFiles = {w.cif};
+  w.form1.Open1Click();
+  const int rows = w.Grid()->rowCount();
+  w.dir.Write("data/x.hkl", "   1   2   3  100.00    1.00\n   0   0   0    0.00    0.00\n");
+  w.dialogs.openFiles = {w.dir / "data" / "x.hkl"};
+  w.form1.Open1Click();
+  ASSERT_EQ(w.dialogs.messages.size(), 1u);
+  EXPECT_EQ(w.dialogs.messages[0],
+            "\"x.hkl\" holds no CIF data block (no data_ line): no tables were made from it.");
+  EXPECT_EQ(w.form1.Session().FullName(), w.cif);
+  EXPECT_EQ(w.Grid()->rowCount(), rows);
+  EXPECT_EQ(w.Grid()->index(3, 2).data().toString(), "C2 H O Hg2");
+}
+
+TEST(PressletWindows, ANewOpenShowsTheFirstTableFromTheTop) {
+  Windows w;
+  w.form1.show();
+  w.dialogs.openFiles = {w.cif, w.cif};
+  w.form1.Open1Click();
+  QTableView *view = w.form1.Form2()->StringGrid1;
+  w.form1.Form2()->resize(400, 200);
+  QApplication::processEvents();
+  view->scrollToBottom();
+  QApplication::processEvents();
+  ASSERT_GT(view->verticalScrollBar()->value(), 0);
+  w.form1.Open1Click();
+  QApplication::processEvents();
+  EXPECT_EQ(view->verticalScrollBar()->value(), 0);
 }
