@@ -12,9 +12,13 @@ int SumsheetTableModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant SumsheetTableModel::data(const QModelIndex &index, int role) const {
-  if (role != Qt::DisplayRole)
+  // The columns keep their width; the tooltip holds what they cut off.
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
     return QVariant();
-  return common::ToQ(table_.Cell(index.row(), index.column()));
+  const std::string text = table_.Cell(index.row(), index.column());
+  if (role == Qt::ToolTipRole && text.empty())
+    return QVariant();
+  return common::ToQ(text);
 }
 
 void SumsheetTableModel::Reload() {

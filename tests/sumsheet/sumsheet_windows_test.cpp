@@ -100,3 +100,23 @@ TEST(SumsheetWindows, ParagraphStopsOnAMuThatIsNoNumber) {
   EXPECT_FALSE(fs::exists(w.dir / "data" / "crystal.txt"));
   EXPECT_TRUE(w.form1->Form3()->Memo1->toPlainText().isEmpty());
 }
+
+// Columns keep their width; every value can be read whole in its tooltip.
+TEST(SumsheetWindows, EveryValueReadsWholeInItsTooltip) {
+  Windows w;
+  w.Open("cmpd1.cif");
+  w.Open("current_shelxl.cif");
+  QTableView *view = w.form1->Form2()->StringGrid1;
+  int cut = 0;
+  for (int r = 0; r < w.Grid()->rowCount(); ++r)
+    for (int c = 1; c < w.Grid()->columnCount(); ++c) {
+      const QModelIndex i = w.Grid()->index(r, c);
+      const QString text = i.data().toString();
+      if (text.isEmpty())
+        continue;
+      EXPECT_EQ(i.data(Qt::ToolTipRole).toString(), text);
+      if (view->fontMetrics().horizontalAdvance(text) > view->columnWidth(c))
+        ++cut;
+    }
+  EXPECT_GT(cut, 0); // the case that needs it is there
+}
