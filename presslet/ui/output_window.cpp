@@ -111,25 +111,30 @@ void TForm2::RowsRebuilt() {
 }
 
 void TForm2::LayOutFields() {
-  // A row of one field (a title, a rule, an operation) runs across the field columns, so
-  // only the rows of several fields size the columns.
+  // Every field but a row's last sizes its column. A last field that stands short of the
+  // last column runs on to the right where its own column is too narrow (a title, a long
+  // Table 1 value), so one wide text does not widen a column for every table below it.
   StringGrid1->clearSpans();
   const int columns = model_->columnCount();
   const QFontMetrics metrics = StringGrid1->fontMetrics();
-  std::vector<int> widths(static_cast<std::size_t>(columns), 0);
+  auto width = [&](int r, int c) {
+    return metrics.horizontalAdvance(model_->index(r, c).data().toString()) + 16;
+  };
+  std::vector<int> widths(static_cast<std::size_t>(columns), 40);
   for (int r = 0; r < model_->rowCount(); ++r) {
     const int n = model_->FieldCount(r);
-    if (n == 1 && columns > 2)
-      StringGrid1->setSpan(r, 1, 1, columns - 1);
-    if (n < 2)
-      continue;
-    for (int c = 1; c <= n; ++c) {
-      const int w = metrics.horizontalAdvance(model_->index(r, c).data().toString());
-      widths[static_cast<std::size_t>(c)] = std::max(widths[static_cast<std::size_t>(c)], w);
-    }
+    for (int c = 1; c <= n; ++c)
+      if (c < n || c == columns - 1)
+        widths[static_cast<std::size_t>(c)] =
+            std::max(widths[static_cast<std::size_t>(c)], width(r, c));
   }
   for (int c = 1; c < columns; ++c)
-    StringGrid1->setColumnWidth(c, std::max(40, widths[static_cast<std::size_t>(c)] + 16));
+    StringGrid1->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+  for (int r = 0; r < model_->rowCount(); ++r) {
+    const int n = model_->FieldCount(r);
+    if (n >= 1 && n < columns - 1 && width(r, n) > widths[static_cast<std::size_t>(n)])
+      StringGrid1->setSpan(r, n, 1, columns - n);
+  }
 }
 
 void TForm2::ShowFromTop() {

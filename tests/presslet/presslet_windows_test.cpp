@@ -165,9 +165,12 @@ TEST(PressletWindows, EveryFieldInAColumnOfItsOwn) {
     SCOPED_TRACE("row " + std::to_string(r) + ": " + rows[r].text);
     for (int f = 0; f < fields.size(); ++f) {
       EXPECT_EQ(w.Grid()->index(static_cast<int>(r), f + 1).data().toString(), fields[f]);
-      if (fields.size() > 1) {
-        EXPECT_LE(view->fontMetrics().horizontalAdvance(fields[f]), view->columnWidth(f + 1));
-      }
+      // A field has its column's room, or, as a row's last, the columns to its right.
+      int room = 0;
+      const int span = view->columnSpan(static_cast<int>(r), f + 1);
+      for (int c = f + 1; c < f + 1 + span; ++c)
+        room += view->columnWidth(c);
+      EXPECT_LE(view->fontMetrics().horizontalAdvance(fields[f]), room);
     }
   }
   EXPECT_EQ(w.Grid()->columnCount(), 1 + widest);
