@@ -357,9 +357,13 @@ void Reader::ReadElements(size_t end) {
                                  std::to_string(sfacCount) + " SFAC elements");
   ws.SfacCount = sfacCount;
   for (int i = 1; i <= sfacCount; ++i) {
+    const auto &[row, text] = units[static_cast<size_t>(i - 1)];
+    const double count = Number(row, text);
+    if (!(count >= 0 && count <= 1e6))
+      Fail(row, "a UNIT count of " + common::FormatGeneral(count) +
+                    " is not one a cell can hold (0 to 1000000).");
     ws.SfacSymbols[static_cast<size_t>(i)] = symbols[static_cast<size_t>(i)];
-    ws.UnitCounts[static_cast<size_t>(i)] =
-        Number(units[static_cast<size_t>(i - 1)].first, units[static_cast<size_t>(i - 1)].second);
+    ws.UnitCounts[static_cast<size_t>(i)] = count;
   }
   LoadElemsInfClick(ws);
   AssignRadius(ws);
@@ -479,6 +483,25 @@ void Reader::ReadCell() {
   };
   auto cell = numbers(d.Rows.CellRow, "CELL");
   auto zerr = numbers(d.Rows.ZerrRow, "ZERR");
+  // The same bounds as the imports: a cell no crystal has would only mislead every drawing
+  // and distance.
+  const size_t cellRow = static_cast<size_t>(d.Rows.CellRow);
+  for (size_t i = 1; i <= 3; ++i)
+    if (!(cell[i] > 0 && cell[i] <= 1000))
+      Fail(cellRow, "a cell length of " + common::FormatGeneral(cell[i]) +
+                        " A is not one a crystal can have (above 0, at most 1000 A).");
+  for (size_t i = 4; i <= 6; ++i)
+    if (!(cell[i] > 0 && cell[i] < 180))
+      Fail(cellRow, "a cell angle of " + common::FormatGeneral(cell[i]) +
+                        " degrees is not one a crystal can have (between 0 and 180 degrees).");
+  {
+    const double r = 3.141592653589793 / 180;
+    const double ca = std::cos(cell[4] * r), cb = std::cos(cell[5] * r), cg = std::cos(cell[6] * r);
+    if (!(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg > 1e-8))
+      Fail(cellRow, "the cell angles " + common::FormatGeneral(cell[4]) + ", " +
+                        common::FormatGeneral(cell[5]) + " and " + common::FormatGeneral(cell[6]) +
+                        " degrees give a cell of no volume.");
+  }
   c.Wavelength = cell[0], c.CellA = cell[1], c.CellB = cell[2], c.CellC = cell[3];
   c.CellAlpha = cell[4], c.CellBeta = cell[5], c.CellGamma = cell[6];
   c.CellZ = zerr[0], c.EsdA = zerr[1], c.EsdB = zerr[2], c.EsdC = zerr[3];

@@ -212,6 +212,53 @@ TEST(InstructionFile, RefusedFilesNameTheLineAndLeaveTheModel) {
   }
 }
 
+TEST(InstructionFile, ACellOrUnitCountNoCrystalHasIsRefusedNamingTheLine) {
+  auto file = [](const std::string &cell, const std::string &unit) {
+    return "TITL t\n" + cell + "\nZERR 1 0 0 0 0 0 0\nSFAC C H\n" + unit +
+           "\nL.S. 4\nFVAR 1.0\nC1 1 0.1 0.2 0.3 11 0.05\nHKLF 4\nEND\n";
+  };
+  const std::string cell = "CELL 0.71 10 10 10 90 90 90", unit = "UNIT 1 1";
+  struct Case {
+    const char *name;
+    std::string text;
+    std::string want; // part of the message; empty when the file opens
+  } cases[] = {
+      {"lengths of 0", file("CELL 0.71 0 0 0 90 90 90", unit),
+       "line 2: a cell length of 0 A is not one a crystal can have (above 0, at most 1000 A)"},
+      {"a negative length", file("CELL 0.71 10 -11 12 90 90 90", unit),
+       "line 2: a cell length of -11 A"},
+      {"a length past 1000 A", file("CELL 0.71 10 11 1000.5 90 90 90", unit),
+       "line 2: a cell length of 1000.5 A"},
+      {"an angle of 180", file("CELL 0.71 10 11 12 90 180 90", unit),
+       "line 2: a cell angle of 180 degrees is not one a crystal can have (between 0 and 180 "
+       "degrees)"},
+      {"an angle of 0", file("CELL 0.71 10 11 12 0 90 90", unit), "a cell angle of 0 degrees"},
+      {"no volume", file("CELL 0.71 10 11 12 60 60 150", unit),
+       "line 2: the cell angles 60, 60 and 150 degrees give a cell of no volume"},
+      {"a negative count", file(cell, "UNIT -1e300 1"),
+       "line 5: a UNIT count of -1E300 is not one a cell can hold (0 to 1000000)"},
+      {"a count past 10^6", file(cell, "UNIT 1 1000001"), "line 5: a UNIT count of 1000001"},
+      {"at the bounds", file("CELL 0.71 1000 0.5 12 179 90 90", "UNIT 1000000 0"), ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    fs::path p = f.dir.Write("x.ins", c.text);
+    if (c.want.empty()) {
+      EXPECT_NO_THROW(f.Read(p));
+      continue;
+    }
+    try {
+      f.Read(p);
+      ADD_FAILURE() << "accepted";
+    } catch (const common::AppError &e) {
+      std::string msg = e.what();
+      EXPECT_NE(msg.find(c.want), std::string::npos) << msg;
+      EXPECT_NE(msg.find("x.ins, line"), std::string::npos) << msg;
+    }
+  }
+}
+
 TEST(InstructionFile, PeaksAreTheQRowsOfEightItemsAfterTheLastQ1) {
   Folder f;
   std::string text = "TITL t\n    t.res\n    created by SHELXL\nCELL 0.7 10 10 10 90 90 90\n"
