@@ -6,9 +6,11 @@
 #include "common/text_file.h"
 #include "orva/shelx/free_variables.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <fmt/format.h>
 #include <iterator>
@@ -19,49 +21,130 @@ namespace {
 
 using common::UpperAscii;
 
-std::string Key4(std::string_view s) {
-  return UpperAscii(s.substr(0, 4));
-}
-
-int SecondItemInt(std::string_view line) {
-  std::string s(line);
+int SecondItemInt(std::string_view s) {
   size_t p = s.find_first_of(" \t");
-  if (p == std::string::npos)
+  if (p == std::string_view::npos)
     return 0;
   size_t q = s.find_first_not_of(" \t", p);
-  if (q == std::string::npos)
+  if (q == std::string_view::npos)
     return 0;
   size_t r = s.find_first_of(" \t!", q);
   int v = 0;
-  common::TryParseInt(s.substr(q, r == std::string::npos ? r : r - q), v);
+  common::TryParseInt(s.substr(q, r == std::string_view::npos ? r : r - q), v);
   return v;
 }
 
-// A number in its field, always with a blank before it so fields never fuse: six decimals,
-// fewer when the number is too wide for them; nothing when even one decimal does not fit.
-std::optional<std::string> Field(double v, int width) {
+// Six decimals of |v| < 1e6 by integer arithmetic, right-aligned in field[0, width): v * 1e6
+// is within 2^-14 of the exact product, so away from a half it rounds as the exact value
+// does. False near a half, or when the text leaves no blank before it.
+bool FastSixDecimals(double v, char *field, size_t width) {
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233"
+      "34353637383940414243444546474849505152535455565758596061626364656667"
+      "6869707172737475767778798081828384858687888990919293949596979899";
+  const double a = v < 0 ? -v : v;
+  if (!(a < 1e6))
+    return false;
+  const double x = a * 1e6;
+  const uint64_t whole = static_cast<uint64_t>(x); // x < 2^40: the cast truncates exactly
+  const double frac = x - static_cast<double>(whole);
+  if (frac > 0.49 && frac < 0.51)
+    return false;
+  const uint64_t q = whole + (frac > 0.5 ? 1 : 0);
+  uint32_t high = static_cast<uint32_t>(q / 1000000), low = static_cast<uint32_t>(q % 1000000);
+  const size_t digits = high < 10       ? 1
+                        : high < 100    ? 2
+                        : high < 1000   ? 3
+                        : high < 10000  ? 4
+                        : high < 100000 ? 5
+                                        : 7; // 1e6 itself after rounding up
+  const bool minus = std::signbit(v);
+  const size_t n = (minus ? 1 : 0) + digits + 7;
+  if (n >= width || digits == 7)
+    return false;
+  // The text is made from its right end, in place.
+  char *p = field + width;
+  for (int k = 0; k < 3; ++k, low /= 100) {
+    p -= 2;
+    p[0] = pairs[2 * (low % 100)];
+    p[1] = pairs[2 * (low % 100) + 1];
+  }
+  *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + high % 10);
+    high /= 10;
+  } while (high != 0);
+  if (minus)
+    *--p = '-';
+  for (char *b = field; b < p; ++b)
+    *b = ' ';
+  return true;
+}
+
+// A number of an atom line in field[0, width), as AppendAtomField describes.
+bool AtomFieldInto(char *field, double v, size_t width) {
   if (!std::isfinite(v))
-    return std::nullopt;
-  const size_t w = static_cast<size_t>(width);
+    return false;
+  if (FastSixDecimals(v, field, width))
+    return true;
+  char buf[400];
   for (int decimals = 6; decimals >= 1; --decimals) {
-    char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (r.ec != std::errc())
       continue;
-    size_t n = static_cast<size_t>(r.ptr - buf);
-    if (n < w)
-      return std::string(w - n, ' ') + std::string(buf, n);
+    const size_t n = static_cast<size_t>(r.ptr - buf);
+    if (n < width) {
+      std::memset(field, ' ', width - n);
+      std::memcpy(field + width - n, buf, n);
+      return true;
+    }
   }
-  return std::nullopt;
+  return false;
 }
 
-std::string LabelField(const std::string &label, int sfac) {
-  std::string l = label.substr(0, 5);
-  l.resize(5, ' ');
-  std::string n = fmt::format("{:>2}", sfac);
-  if (l.back() != ' ' && n[0] != ' ')
-    l += ' ';
-  return l + n;
+} // namespace
+
+bool AppendAtomField(std::string &line, double v, int width) {
+  char field[64];
+  const size_t w = static_cast<size_t>(std::clamp(width, 0, 64));
+  if (!AtomFieldInto(field, v, w))
+    return false;
+  line.append(field, w);
+  return true;
+}
+
+namespace {
+
+// The label in five columns (a blank after a longer one), then the SFAC number in two;
+// returns the length written.
+size_t LabelFieldInto(char *buf, const std::string &label, int sfac) {
+  const size_t l = std::min<size_t>(label.size(), 5);
+  std::memcpy(buf, label.data(), l);
+  std::memset(buf + l, ' ', 5 - l);
+  size_t n = 5;
+  char digits[16];
+  auto r = std::to_chars(digits, digits + sizeof digits, sfac);
+  const size_t d = static_cast<size_t>(r.ptr - digits);
+  if (buf[4] != ' ' && d >= 2)
+    buf[n++] = ' ';
+  for (size_t k = d; k < 2; ++k)
+    buf[n++] = ' ';
+  std::memcpy(buf + n, digits, d);
+  return n + d;
+}
+
+// The first four characters, upper-cased, equal `key` (four characters).
+bool KeyIs(std::string_view s, const char *key) {
+  if (s.size() < 4)
+    return false;
+  for (size_t k = 0; k < 4; ++k) {
+    char c = s[k];
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+    if (c != key[k])
+      return false;
+  }
+  return true;
 }
 
 template <class V> const typename V::value_type &At(const V &v, int i) {
@@ -117,10 +200,9 @@ private:
       out.push_back(l);
       if (l.empty() || l[0] == ' ')
         continue;
-      std::string k = Key4(l);
-      if (k == "PART")
+      if (KeyIs(l, "PART"))
         part = SecondItemInt(l);
-      if (k == "AFIX") {
+      if (KeyIs(l, "AFIX")) {
         if (SecondItemInt(l) == 0)
           open = 0;
         else
@@ -147,22 +229,14 @@ private:
     return At(ws.AtomComments[static_cast<size_t>(kind)], i);
   }
 
-  // A comment stays at the end of the atom's last line when the line keeps to 80 columns;
-  // otherwise it goes on a REM line of its own just before the atom.
-  bool CommentFits(const std::string &last, const std::string &comment) const {
-    return comment.empty() || last.size() + 1 + comment.size() <= 80;
-  }
-  static std::string WithComment(const std::string &line, const std::string &comment) {
-    return comment.empty() ? line : line + " " + comment;
-  }
-
-  // The number written for parameter p, in its field; a save it does not fit is refused.
-  std::string Put(int set, int atom, int p, double value, int width) const {
+  // Writes the number written for parameter p into field[0, width); a save it does not fit
+  // is refused.
+  void Put(char *field, int set, int atom, int p, double value, int width) const {
     double w = EncodeParam(
         ws.ParamCodes[static_cast<size_t>(set)][static_cast<size_t>(atom)][static_cast<size_t>(p)],
         value);
-    if (auto f = Field(w, width))
-      return *f;
+    if (AtomFieldInto(field, w, static_cast<size_t>(width)))
+      return;
     static const char *nonH[] = {"",    "x",   "y",   "z",   "sof", "U11",
                                  "U22", "U33", "U23", "U13", "U12"};
     static const char *hydrogen[] = {"", "x", "y", "z", "sof", "Uiso"};
@@ -174,37 +248,54 @@ private:
                                  std::to_string(width) + " columns.  Nothing has been saved!");
   }
 
+  // The atom's line, or its two lines when anisotropic. A comment stays at the end of the
+  // last line when the line keeps to 80 columns; otherwise it goes on a REM line of its own
+  // just before the atom. The lines are made in place: this is what a save of a large
+  // structure spends its time on.
+  void AtomLines(int set, int i, const std::string &label, int sfac, const double *v, bool aniso) {
+    char buf[128];
+    size_t n = LabelFieldInto(buf, label, sfac);
+    for (int p = 1; p <= 4; ++p, n += 12)
+      Put(buf + n, set, i, p, v[p - 1], 12);
+    Put(buf + n, set, i, 5, v[4], 11);
+    n += 11;
+    const std::string &comment = CommentOf(set, i);
+    if (aniso) {
+      Put(buf + n, set, i, 6, v[5], 11);
+      n += 11;
+      std::memcpy(buf + n, " = ", 3);
+      n += 3;
+      char second[64] = "     ";
+      size_t m = 5;
+      for (int p = 7; p <= 10; ++p, m += 11)
+        Put(second + m, set, i, p, v[p - 1], 11);
+      bool fits = comment.empty() || m + 1 + comment.size() <= 80;
+      if (!fits)
+        out.push_back("REM " + comment);
+      out.emplace_back(buf, n);
+      out.emplace_back(second, m);
+      if (fits && !comment.empty())
+        out.back().append(" ").append(comment);
+      return;
+    }
+    bool fits = comment.empty() || n + 1 + comment.size() <= 80;
+    if (!fits)
+      out.push_back("REM " + comment);
+    out.emplace_back(buf, n);
+    if (fits && !comment.empty())
+      out.back().append(" ").append(comment);
+  }
+
   void NonH(int i) {
     size_t k = static_cast<size_t>(i);
     int group = At(ws.AtomInGroup, i);
-    Kept(ws.LinesBefore[1].size() > k ? ws.LinesBefore[1][k] : std::vector<std::string>{}, group);
+    if (k < ws.LinesBefore[1].size())
+      Kept(ws.LinesBefore[1][k], group);
     Enter(ws.AtomPart[k], group);
     const double v[10] = {ws.FracX[1][k], ws.FracY[1][k], ws.FracZ[1][k], ws.AtomOcc[k],
                           ws.AtomU11[k],  ws.AtomU22[k],  ws.AtomU33[k],  ws.AtomU23[k],
                           ws.AtomU13[k],  ws.AtomU12[k]};
-    std::string line = LabelField(ws.AtomLabels[k], ws.AtomElem[k]);
-    for (int p = 1; p <= 4; ++p)
-      line += Put(1, i, p, v[p - 1], 12);
-    const std::string &comment = CommentOf(1, i);
-    if (ws.AtomAniso[k] == 1) {
-      line += Put(1, i, 5, v[4], 11) + Put(1, i, 6, v[5], 11) + " = ";
-      std::string second = "     ";
-      for (int p = 7; p <= 10; ++p)
-        second += Put(1, i, p, v[p - 1], 11);
-      bool fits = CommentFits(second, comment);
-      if (!fits)
-        out.push_back("REM " + comment);
-      out.push_back(line);
-      out.push_back(fits ? WithComment(second, comment) : second);
-    } else {
-      line += Put(1, i, 5, v[4], 11);
-      if (!CommentFits(line, comment)) {
-        out.push_back("REM " + comment);
-        out.push_back(line);
-      } else {
-        out.push_back(WithComment(line, comment));
-      }
-    }
+    AtomLines(1, i, ws.AtomLabels[k], ws.AtomElem[k], v, ws.AtomAniso[k] == 1);
   }
 
   // A riding H atom that is not written: the lines before it stay, but its AFIX line goes.
@@ -214,7 +305,7 @@ private:
       return;
     std::vector<std::string> kept;
     for (const auto &l : ws.LinesBefore[2][k])
-      if (l.empty() || l[0] == ' ' || Key4(l) != "AFIX")
+      if (l.empty() || l[0] == ' ' || !KeyIs(l, "AFIX"))
         kept.push_back(l);
     Kept(kept, open);
   }
@@ -222,33 +313,15 @@ private:
   void Hydrogen(int h) {
     size_t k = static_cast<size_t>(h);
     int group = ws.HAfixGroup[k];
-    Kept(ws.LinesBefore[2].size() > k ? ws.LinesBefore[2][k] : std::vector<std::string>{}, group);
+    if (k < ws.LinesBefore[2].size())
+      Kept(ws.LinesBefore[2][k], group);
     Enter(ws.HPart[k], group);
-    const double v[5] = {ws.FracX[2][k], ws.FracY[2][k], ws.FracZ[2][k], ws.HOcc[k], ws.HUiso[k]};
-    std::string line = LabelField(ws.HLabels[k], ws.HElem[k]);
-    for (int p = 1; p <= 4; ++p)
-      line += Put(2, h, p, v[p - 1], 12);
-    const std::string &comment = CommentOf(2, h);
-    if (At(ws.HAniso, h) == 1 && k < ws.HUaniso.size()) { // an H refined anisotropically
-      const auto &u = ws.HUaniso[k];
-      line += Put(2, h, 5, v[4], 11) + Put(2, h, 6, u[0], 11) + " = ";
-      std::string second = "     ";
-      for (int p = 7; p <= 10; ++p)
-        second += Put(2, h, p, u[static_cast<size_t>(p - 6)], 11);
-      bool fits = CommentFits(second, comment);
-      if (!fits)
-        out.push_back("REM " + comment);
-      out.push_back(line);
-      out.push_back(fits ? WithComment(second, comment) : second);
-      return;
-    }
-    line += Put(2, h, 5, v[4], 11);
-    if (!CommentFits(line, comment)) {
-      out.push_back("REM " + comment);
-      out.push_back(line);
-    } else {
-      out.push_back(WithComment(line, comment));
-    }
+    double v[10] = {ws.FracX[2][k], ws.FracY[2][k], ws.FracZ[2][k], ws.HOcc[k], ws.HUiso[k]};
+    const bool aniso = At(ws.HAniso, h) == 1 && k < ws.HUaniso.size(); // refined anisotropically
+    if (aniso)
+      for (size_t u = 0; u < 5; ++u)
+        v[5 + u] = ws.HUaniso[k][u];
+    AtomLines(2, h, ws.HLabels[k], ws.HElem[k], v, aniso);
   }
 };
 
@@ -291,12 +364,11 @@ int FreeNumberFrom(const std::string &base, int start) {
 std::vector<std::string> InstructionFileLines(const Workspace &ws) {
   std::vector<std::string> out;
   const auto &doc = ws.Doc;
+  out.reserve(static_cast<size_t>(doc.HeaderCount + 3 * ws.AsymAtomCount + ws.AsymHCount) + 16);
   for (int m = 0; m < doc.HeaderCount; ++m) {
     const std::string &l = doc.HeaderLines[static_cast<size_t>(m)];
-    std::string k = Key4(l);
-    if (k == "FVAR")
-      continue;
-    out.push_back(l);
+    if (!KeyIs(l, "FVAR"))
+      out.push_back(l);
   }
   if (!doc.NoFvarLine)
     for (auto &l : FvarLines(ws.FvarValues, ws.FvarCount))
@@ -389,8 +461,17 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
   // of the old file, so until the rename replaces it in one step the old file stays under
   // its name; a result file goes to its backup only once the .ins stands.
   std::string bytes;
+  size_t size = 0;
   for (const auto &l : lines)
-    bytes += l + "\r\n";
+    size += l.size() + 2;
+  bytes.resize(size);
+  char *at = bytes.data();
+  for (const auto &l : lines) {
+    std::memcpy(at, l.data(), l.size());
+    at += l.size();
+    *at++ = '\r';
+    *at++ = '\n';
+  }
   common::PendingFile pending(target, bytes);
   const fs::path previous = insOrRes ? fs::path(current) : target;
   const bool isRes = insOrRes && ext3 == "RES";

@@ -18,6 +18,12 @@ std::vector<std::string> InstructionFileLines(const Workspace &ws);
 // places its PART lines by this rule.
 std::optional<std::string> PartLineBefore(int wanted, int &current);
 
+// Appends a number of an atom line in its field of `width` columns, always with a blank before
+// it so fields never fuse: six decimals, fewer when the number is too wide for them, rounded
+// as the exact binary value is. Returns false, leaving `line` as it was, when even one decimal
+// does not fit (or the value is no number).
+bool AppendAtomField(std::string &line, double value, int width);
+
 // The stamp's date text of the current moment: "yyyy/MM/dd HH:mm:ss".
 std::string CurrentDateText();
 

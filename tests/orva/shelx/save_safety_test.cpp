@@ -8,8 +8,10 @@
 #include "support/faulty_file_ops.h"
 #include "support/temp_dir.h"
 
+#include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace orva {
 namespace {
@@ -229,6 +231,42 @@ TEST(SafeSave, AFreeVariableWithNoTextInTenColumnsRefusesTheSave) {
     EXPECT_FALSE(fs::exists(f.dir / "x.001"));
     EXPECT_EQ(f.Temporaries(), 0);
   }
+}
+
+TEST(AtomFields, AreWhatTheCorrectlyRoundedDecimalTextGives) {
+  auto expected = [](double v, int width) -> std::string {
+    if (!std::isfinite(v))
+      return "refused";
+    for (int decimals = 6; decimals >= 1; --decimals) {
+      char buf[400];
+      auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+      size_t n = static_cast<size_t>(r.ptr - buf);
+      if (r.ec == std::errc() && n < static_cast<size_t>(width))
+        return std::string(static_cast<size_t>(width) - n, ' ') + std::string(buf, n);
+    }
+    return "refused";
+  };
+  std::vector<double> values = {
+      0.0,         -0.0, 1e-9, -1e-9, 0.0000005,    -0.0000005,     0.1234565, 2.5e-6, -0.0000025,
+      0.9999995,   11.0, -1.2, 21.0,  123456.5,     999999.9999995, -99999.25, 1e6,    12345.678901,
+      1234567.125, 3e10, 1e57, -3e12, std::nan(""), HUGE_VAL};
+  std::mt19937_64 random(24);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int k = 0; k < 20000; ++k) {
+    double v = unit(random) * std::pow(10.0, k % 8 - 2);
+    values.push_back(v);
+    values.push_back(std::nextafter(std::round(v * 1e6 + 0.5) / 1e6 - 5e-7, 0.0)); // near ties
+  }
+  for (double v : values)
+    for (int width : {11, 12}) {
+      std::string line = "C1    1";
+      std::string want = expected(v, width);
+      bool ok = AppendAtomField(line, v, width);
+      EXPECT_EQ(ok ? line.substr(7) : "refused", want) << v;
+      if (!ok) {
+        EXPECT_EQ(line, "C1    1");
+      }
+    }
 }
 
 TEST(SafeSave, StaleTemporariesOfOurNamingGoOthersStay) {
