@@ -20,7 +20,11 @@ std::filesystem::path NumberedName(const std::filesystem::path &current,
 // Y, Z 10 wide with 5 decimals. A value that fills its field gets one blank before it.
 std::vector<std::string> CartesianLines(const Workspace &ws);
 
-// HEADER, REMARK, a HETATM record per displayed atom, CONECT records from the bond lists, END.
+// Every export of coordinates below throws CommandStopped naming the atom when a coordinate
+// it writes has no text within its columns (NaN, infinity, or too wide for them).
+
+// HEADER, REMARK, a HETATM record per displayed atom (a copy within 0.01 A of its own atom or
+// of another copy of it written once), CONECT records from the bond lists, END.
 std::vector<std::string> PdbLines(const Workspace &ws);
 
 // The cell line with the space-group name and number, then the asymmetric unit's labels and
@@ -55,6 +59,10 @@ struct WorkingAtom {
 };
 // The atom of the asymmetric unit that displayed atom `index` of `kind` is, or is a copy of.
 int DisplayedSource(const Workspace &ws, int kind, int index);
+// For each displayed atom of `kind` (1..count): the displayed atom it is written as. A copy
+// within 0.01 A of its own source atom, or of another copy of it kept before, is written as
+// that atom; every other atom as itself.
+std::vector<int> WrittenAs(const Workspace &ws, int kind);
 // Every displayed atom, non-H first, with its own SFAC number and its fractional coordinates
 // from its view position relative to the image of the cell origin (independent of the
 // orientation): the rows of "List of XYZs" (ListedCoordinates) with their SFAC numbers.

@@ -1,6 +1,5 @@
 #include "orva/view/working_coordinates.h"
 
-#include "common/number_text.h"
 #include "orva/view/geometry.h"
 
 #include <algorithm>
@@ -42,35 +41,22 @@ std::vector<ListedCoordinate> ListedCoordinates(const Workspace &ws, ListingOpti
 
 namespace {
 
-// The 12-character rule worked on strings; kept for magnitudes no coordinate reaches.
-std::string TextOfLargeValue(double v) {
-  std::string t = common::FormatGeneralNoExponent(v);
-  if (t.size() <= 12)
-    return t;
-  const size_t point = t.find('.');
-  const int intChars = static_cast<int>(point == std::string::npos ? t.size() : point);
-  const int decimals = 12 - intChars - 1;
-  if (decimals > 0) {
-    std::string r = common::FormatFixed(v, 0, decimals);
-    while (!r.empty() && r.back() == '0')
-      r.pop_back();
-    if (!r.empty() && r.back() == '.')
-      r.pop_back();
-    if (r == "-0")
-      r = "0";
-    t = r;
-  }
-  return t.size() > 12 ? t.substr(0, 12) : t;
-}
+// A value whose whole part needs more than the 12 characters: stars across them, since any
+// cut of its digits would read as another number.
+const char *const NoRoom = "************";
 
 } // namespace
 
 // The general number text (15 significant digits, no trailing zeros, no exponent) built in
 // stack buffers: a large structure's list formats three values per atom.
 std::string ListedCoordinateText(double v) {
+  if (std::isnan(v))
+    return "NaN";
+  if (std::isinf(v))
+    return v < 0 ? "-Inf" : "Inf";
   if (std::fabs(v) < 1e-10)
     v = 0;
-  if (v == 0 || !std::isfinite(v))
+  if (v == 0)
     return "0";
   char e[40];
   const size_t elen =
@@ -84,11 +70,12 @@ std::string ListedCoordinateText(double v) {
     digits[nd++] = *p;
   const char *ep = std::strchr(e, 'e');
   if (!ep)
-    return TextOfLargeValue(v);
+    return NoRoom;
   int exponent = 0;
   std::from_chars(ep + (ep[1] == '+' ? 2 : 1), e + std::strlen(e), exponent);
-  if (exponent > 20)
-    return TextOfLargeValue(v);
+  // The whole part: exponent + 1 digits and the sign.
+  if (exponent + 1 + (v < 0 ? 1 : 0) > 12)
+    return NoRoom;
   while (nd > 1 && digits[nd - 1] == '0')
     --nd;
   char t[48];

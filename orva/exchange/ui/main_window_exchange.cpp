@@ -168,22 +168,30 @@ void TForm1::SaveLines(const std::string &extension, const std::vector<std::stri
   common::Guarded(dialogs, [&] { common::WriteLines(*chosen, lines); });
 }
 
+// The lines are made before the save dialog: a coordinate without text in its columns
+// refuses the export, and no file name is asked for.
 void TForm1::SaveCartesian1Click() {
   if (ws.Paths.CurrentFileName.empty() || ws.AtomCount + ws.HCount == 0)
     return;
-  SaveLines(".abc", CartesianLines(ws));
+  std::vector<std::string> lines;
+  if (common::Guarded(dialogs, [&] { lines = CartesianLines(ws); }))
+    SaveLines(".abc", lines);
 }
 
 void TForm1::SavePDB1Click() {
   if (ws.Paths.CurrentFileName.empty() || ws.AtomCount + ws.HCount == 0)
     return;
-  SaveLines(".pdb", PdbLines(ws));
+  std::vector<std::string> lines;
+  if (common::Guarded(dialogs, [&] { lines = PdbLines(ws); }))
+    SaveLines(".pdb", lines);
 }
 
 void TForm1::ExportXYZClick() {
   if (ws.Paths.CurrentFileName.empty())
     return;
-  SaveLines(".xyz", XyzLines(ws));
+  std::vector<std::string> lines;
+  if (common::Guarded(dialogs, [&] { lines = XyzLines(ws); }))
+    SaveLines(".xyz", lines);
 }
 
 void TForm1::SaveFragment1Click() {
@@ -191,17 +199,23 @@ void TForm1::SaveFragment1Click() {
     dialogs.Message(*refusal);
     return;
   }
+  std::vector<std::string> lines;
+  if (!common::Guarded(dialogs, [&] { lines = FragmentLines(ws); }))
+    return;
   fs::path folder = ws.Paths.StartupDir / "fragments";
   std::error_code ec;
   fs::create_directories(folder, ec);
   auto chosen = dialogs.SaveFile("Save Fragment", folder, "", "");
   if (!chosen)
     return;
-  common::Guarded(dialogs, [&] { common::WriteLines(*chosen, FragmentLines(ws)); });
+  common::Guarded(dialogs, [&] { common::WriteLines(*chosen, lines); });
 }
 
 void TForm1::SaveGaussianCom1Click() {
   if (!windows || !windows->Form25)
+    return;
+  std::vector<std::string> coordinates;
+  if (!common::Guarded(dialogs, [&] { coordinates = GaussianCoordinateLines(ws); }))
     return;
   TForm25 &form = *windows->Form25;
   QSize size = form.size().boundedTo(this->size());
@@ -220,7 +234,6 @@ void TForm1::SaveGaussianCom1Click() {
     QSignalBlocker block(form.SpinEdit3);
     form.SpinEdit3->setValue(1);
   }
-  std::vector<std::string> coordinates = GaussianCoordinateLines(ws);
   try {
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -263,10 +276,12 @@ void TForm1::CreateNewIns1Click() {
     dialogs.Message(PseudoCellInsMessage);
     return;
   }
+  NewInsFile file;
+  if (!common::Guarded(dialogs, [&] { file = NewInstructionFile(ws); }))
+    return;
   auto chosen = dialogs.SaveFile("Save", ws.Paths.WorkDir, "NewOne.ins", "");
   if (!chosen)
     return;
-  NewInsFile file = NewInstructionFile(ws);
   WorkingCoordinateRows = WorkingGridRows(file.Atoms);
   if (windows && windows->Form29)
     windows->Form29->Refill(WorkingCoordinateRows);

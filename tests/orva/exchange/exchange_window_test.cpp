@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace orva;
 namespace fs = std::filesystem;
@@ -112,6 +113,32 @@ TEST(ExchangeWindow, ExportsProposeNumberedNames) {
   EXPECT_EQ(p.w->WorkingCoordinateRows[0][1], "0.12345");
   // The working-coordinates window lists the atoms written.
   EXPECT_EQ(p.windows->Form29->Rows(), p.w->WorkingCoordinateRows);
+}
+
+TEST(ExchangeWindow, ACoordinateWithoutTextRefusesTheExportBeforeItsDialog) {
+  Program p;
+  p.ImportCif(p.Fixture("shelxl_like.cif"));
+  p.w->ws.CartX[NonH][2] = std::numeric_limits<double>::quiet_NaN();
+  using Handler = void (TForm1::*)();
+  for (Handler h : {&TForm1::SaveCartesian1Click, &TForm1::SavePDB1Click,
+                    &TForm1::CreateNewIns1Click, &TForm1::SaveGaussianCom1Click}) {
+    p.dialogs.messages.clear();
+    const size_t asked = p.dialogs.saveDefaults.size();
+    (p.w->*h)();
+    ASSERT_EQ(p.dialogs.messages.size(), 1u);
+    EXPECT_EQ(p.dialogs.messages[0].rfind(p.w->ws.AtomLabels[2] + ": ", 0), 0u)
+        << p.dialogs.messages[0];
+    EXPECT_EQ(p.dialogs.saveDefaults.size(), asked) << "no file name asked for";
+  }
+  EXPECT_FALSE(p.windows->Form25->isVisible());
+  p.w->ws.CartX[NonH][2] = 0;
+  p.w->ws.FracZ[NonH][1] = std::numeric_limits<double>::infinity();
+  p.dialogs.messages.clear();
+  p.w->ExportXYZClick();
+  ASSERT_EQ(p.dialogs.messages.size(), 1u);
+  EXPECT_EQ(p.dialogs.messages[0], "C1: z = Inf has no text within its 12 columns.  Nothing has "
+                                   "been written!");
+  EXPECT_FALSE(fs::exists(p.work / "shelxl_like_1.xyz"));
 }
 
 TEST(ExchangeWindow, GaussianJobFromTheTemplatesToTheFile) {

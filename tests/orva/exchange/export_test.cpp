@@ -1,3 +1,4 @@
+#include "common/errors.h"
 #include "common/text_file.h"
 #include "orva/exchange/coordinate_exports.h"
 #include "orva/exchange/import_readers.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace orva;
 namespace fs = std::filesystem;
@@ -68,7 +70,7 @@ TEST(Exports, CartesianAndXyzReadBackThroughTheImports) {
     EXPECT_NEAR(back.FracX[NonH][i], s.ws.CartX[NonH][i], 1e-5);
 
   auto xyz = XyzLines(s.ws);
-  EXPECT_EQ(xyz[0], " 10.123400 11.000000 12.000000  90.00000 100.50000  90.00000  Choose!!  No.1");
+  EXPECT_EQ(xyz[0], " 10.123400 11.000000 12.000000  90.00000 100.50000  90.00000");
   EXPECT_EQ(xyz[1], "C1   " + std::string("    0.123450    0.200000    0.300000"));
   back = ImportStructure(s.ws, ImportFormat::Xyz, s.Write("t.xyz", xyz), report);
   ASSERT_EQ(back.AsymAtomCount, 4);
@@ -409,4 +411,99 @@ TEST(Exports, NewInstructionFileKeepsEveryAtomsOccupancyCodeAndItsPart) {
   EXPECT_EQ(body, expected);
   for (const auto &a : f.Atoms)
     EXPECT_EQ(a.Source, a.Index > 7 ? a.Index - 5 : a.Index) << a.Label;
+}
+
+namespace {
+
+// Shows display atom `i` of the CIF fixture as a copy of atom `source` of `unit` at the view
+// position x, y, z.
+void ShowCopy(Workspace &ws, int i, int source, int unit, double x, double y, double z) {
+  const size_t k = static_cast<size_t>(i);
+  ws.AtomLabels[k] = ws.AtomLabels[static_cast<size_t>(source)] + "*" + std::to_string(unit);
+  ws.AtomElem[k] = ws.AtomElem[static_cast<size_t>(source)];
+  ws.CartX[NonH][k] = x, ws.CartY[NonH][k] = y, ws.CartZ[NonH][k] = z;
+  if (ws.CopySource[NonH].size() <= k)
+    ws.CopySource[NonH].resize(k + 1, {0, 0});
+  ws.CopySource[NonH][k] = {source, unit};
+  ws.AtomCount = std::max(ws.AtomCount, i);
+}
+
+} // namespace
+
+TEST(Exports, PdbWritesACopyOnItsOwnSiteOnce) {
+  Shown s;
+  const double x1 = s.ws.CartX[NonH][1], y1 = s.ws.CartY[NonH][1], z1 = s.ws.CartZ[NonH][1];
+  ShowCopy(s.ws, 5, 1, 1, x1 + 0.005, y1, z1); // on C1: written as C1
+  ShowCopy(s.ws, 6, 3, 1, 20, 20, 20);
+  ShowCopy(s.ws, 7, 3, 2, 20, 20.006, 20); // on Cl2's first copy: written as that copy
+  ShowCopy(s.ws, 8, 2, 1, 20, 20, 20.003); // CL1's copy on Cl2's copy: a different atom, stays
+  s.ws.Bonds[NhBonds] = {{1, 3}, {5, 3}, {5, 6}, {7, 1}, {8, 2}};
+  s.ws.Bonds[HBonds] = {{1, 1}};
+  auto pdb = PdbLines(s.ws);
+  std::vector<std::string> hetatm, conect;
+  for (const auto &l : pdb) {
+    if (l.rfind("HETATM", 0) == 0)
+      hetatm.push_back(l.substr(6, 5));
+    if (l.rfind("CONECT", 0) == 0)
+      conect.push_back(l);
+  }
+  // Serials 1-4 the asymmetric unit, 5 Cl2*1, 6 CL1*1, 7 H1A.
+  EXPECT_EQ(hetatm, (std::vector<std::string>{"    1", "    2", "    3", "    4", "    5", "    6",
+                                              "    7"}));
+  EXPECT_EQ(conect, (std::vector<std::string>{"CONECT    1    3    5    7", "CONECT    2    6",
+                                              "CONECT    3    1", "CONECT    4", "CONECT    5    1",
+                                              "CONECT    6    2", "CONECT    7    1"}));
+}
+
+TEST(Exports, XyzCellLineNamesOnlyAChosenGroup) {
+  Shown s;
+  EXPECT_EQ(XyzLines(s.ws)[0], " 10.123400 11.000000 12.000000  90.00000 100.50000  90.00000");
+  s.ws.SpaceGroup.Name = "P21/c";
+  s.ws.SpaceGroup.Group = 14;
+  EXPECT_EQ(XyzLines(s.ws)[0],
+            " 10.123400 11.000000 12.000000  90.00000 100.50000  90.00000  P21/c  No.14");
+}
+
+TEST(Exports, CoordinateExportsRefuseAValueWithoutTextInItsColumns) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char *name;
+    int kind, atom;
+    double value;
+    bool cartesian; // the value is a view coordinate, else a fractional one
+  };
+  const Case cases[] = {
+      {"abc", NonH, 2, nan, true},  {"abc", Hydrogen, 1, 1e15, true},
+      {"pdb", NonH, 3, -inf, true}, {"pdb", NonH, 1, 123456.0, true},
+      {"xyz", NonH, 2, nan, false}, {"xyz", Hydrogen, 1, 1e15, false},
+      {"com", NonH, 4, inf, true},  {"ins", NonH, 2, 1e15, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
+    Shown s;
+    const size_t i = static_cast<size_t>(c.atom);
+    (c.cartesian ? s.ws.CartY : s.ws.FracY)[c.kind][i] = c.value;
+    const std::string label = c.kind == NonH ? s.ws.AtomLabels[i] : s.ws.HLabels[i];
+    const std::string n = c.name;
+    try {
+      if (n == "abc")
+        CartesianLines(s.ws);
+      else if (n == "pdb")
+        PdbLines(s.ws);
+      else if (n == "xyz")
+        XyzLines(s.ws);
+      else if (n == "com")
+        GaussianCoordinateLines(s.ws);
+      else
+        NewInstructionFile(s.ws);
+      ADD_FAILURE() << "not refused";
+    } catch (const common::CommandStopped &e) {
+      // The new instruction file names the fractional coordinate that the view position gives.
+      const std::string axis = c.cartesian && n != "ins" ? ": Y = " : ": y = ";
+      EXPECT_EQ(std::string(e.what()).rfind(label + axis, 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Nothing has been written!"), std::string::npos)
+          << e.what();
+    }
+  }
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <iomanip>
+#include <limits>
 #include <random>
 
 using namespace orva;
@@ -80,8 +81,7 @@ TEST(WorkingCoordinates, TextRule) {
 }
 
 // Cases at the edges of the 12-character rule: signs of zero, halves at the last place shown
-// (exact binary ties go to the even digit), carries into a new digit, and values too large
-// for 12 characters, which are cut.
+// (exact binary ties go to the even digit), carries into a new digit.
 TEST(WorkingCoordinates, TextRuleAtItsEdges) {
   const std::pair<double, const char *> cases[] = {
       {-0.0, "0"},
@@ -101,11 +101,25 @@ TEST(WorkingCoordinates, TextRuleAtItsEdges) {
       {123456.5, "123456.5"},
       {123456789012.5, "123456789012"},
       {-12345678901.26, "-12345678901"},
-      {1234567890123456.0, "123456789012"},
-      {1e20, "100000000000"},
-      {1e21, "100000000000"},
-      {-1e21, "-10000000000"},
-      {1e25, "100000000000"},
+  };
+  for (const auto &[v, text] : cases)
+    EXPECT_EQ(ListedCoordinateText(v), text) << std::setprecision(17) << v;
+}
+
+// A value whose whole part does not fit 12 characters shows stars across them; NaN and
+// infinity show as such, never as another number.
+TEST(WorkingCoordinates, ValuesWithoutTextInTwelveColumns) {
+  const std::pair<double, const char *> cases[] = {
+      {1e15, "************"},
+      {1234567890123.0, "************"},
+      {-123456789012.0, "************"},
+      {1e21, "************"},
+      {-1e25, "************"},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {std::numeric_limits<double>::infinity(), "Inf"},
+      {-std::numeric_limits<double>::infinity(), "-Inf"},
+      {999999999999.0, "999999999999"},
+      {-99999999999.0, "-99999999999"},
   };
   for (const auto &[v, text] : cases)
     EXPECT_EQ(ListedCoordinateText(v), text) << std::setprecision(17) << v;
@@ -131,6 +145,9 @@ TEST(WorkingCoordinates, TextFollowsTheGeneralTextOverManyValues) {
       if (t == "-0")
         t = "0";
     }
+    const size_t whole = t.find('.');
+    if ((whole == std::string::npos ? t.size() : whole) > 12)
+      return std::string(12, '*');
     return t.substr(0, 12);
   };
   std::mt19937_64 rng(17);
