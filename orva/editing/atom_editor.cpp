@@ -5,6 +5,7 @@
 #include "orva/editing/fixing_codes.h"
 #include "orva/editing/label_rules.h"
 #include "orva/editing/selection.h"
+#include "orva/shelx/free_variables.h"
 
 #include <cmath>
 
@@ -162,16 +163,16 @@ SetterResult SetParameterOfPicks(Workspace &ws, int p, SetterWay way, const std:
     code = common::ParseDouble(common::TrimControl(edit2));
     const int count = ws.FvarCount + (way == SetterWay::AddNewFvar ? 1 : 0);
     const double a = std::fabs(code);
-    const int m = static_cast<int>(a / 10);
+    const int m = FreeVariableOf(code);
     // Only a code that ties the parameter to an existing free variable (never the scale).
-    const std::string refusal = a < 20 ? kNewFvarFirst : CodeRefusal(code, count);
+    const std::string refusal = m < 2 ? kNewFvarFirst : CodeRefusal(code, count);
     if (!refusal.empty()) {
       r.message = refusal;
       return r;
     }
     if (way == SetterWay::AddNewFvar)
       AddFreeVariable(ws, common::TrimControl(edit4));
-    const double f = a - 10.0 * m;
+    const double f = a - 10.0 * m; // p of 10m + p, below 0 for 26 (-4 fv(3))
     const double fv = ws.FvarValues[U(m)];
     value = code > 0 ? f * fv : f * (1 - fv);
   } else if (way == SetterWay::FixedValue || way == SetterWay::UnfixedValue) {

@@ -17,8 +17,8 @@ const char *const kScaleFactorCare = "The scaling factor, fv(1), must be handled
 const char *const kNoValueInValueBox = "No Value in the ValueBox!";
 const char *const kNotACode =
     "A fixing code is 0 (refined), 10 or -10 (fixed at the value shown), or 10m+p (or its "
-    "negative) with m a free variable from 2 on and p above 0 and below 10, such as 21, -31 or "
-    "30.5!";
+    "negative) with m a free variable from 2 on and p between -5 and 5 but not 0, such as 21, "
+    "-31, 30.5 or 39 (-1 times free variable 4)!";
 
 namespace {
 const char *const kColumnNames[11] = {"",         "X-info",   "Y-info",   "Z-info",
@@ -156,7 +156,7 @@ double ParameterValue(const Workspace &ws, int set, int atom, int p) {
 
 void DecodeTiedParameter(Workspace &ws, int set, int atom, int p) {
   double code = ws.ParamCodes[U(set)][U(atom)][U(p)];
-  if (std::fabs(code) <= 19.99999 || (set == 2 && p > 5))
+  if (FreeVariableOf(code) < 2 || (set == 2 && p > 5))
     return;
   double v = AssignFvar1Click(ws, set, atom, p, code);
   SetParameterValue(ws, set, atom, p, v);
@@ -175,9 +175,11 @@ std::string CodeRefusal(double code, int fvarCount) {
   const double a = std::fabs(code);
   if (a == 0 || a == 10)
     return "";
-  const long long m = static_cast<long long>(a / 10);
-  // Below 20, and the multiples of 10 above it, SHELXL would read back as something else.
-  if (a < 20 || !(a - 10.0 * static_cast<double>(m) > 0))
+  // 10m + p with 0 < |p| < 5: any other number SHELXL reads back as something else, or as
+  // half-way between two free variables.
+  const int m = FreeVariableOf(code);
+  const double p = m >= 2 ? a - 10.0 * m : 0;
+  if (m < 2 || !(std::fabs(p) > 0 && std::fabs(p) < 5))
     return kNotACode;
   if (m > fvarCount)
     return kNewFvarFirst;

@@ -9,31 +9,49 @@
 
 namespace orva {
 
+namespace {
+
+// m of |c| = 10m + p as SHELXL reads it: the nearest integer to |c| / 10, so |p| < 5; at
+// |p| = 5 the smaller m, which is how the older rule (thresholds 8 and 20, the integer part)
+// reads those codes.
+double NearestTens(double a) {
+  return std::ceil(a / 10 - 0.5);
+}
+
+} // namespace
+
 DecodedParam DecodeParam(double c, const Table<double> &fv, int fvarCount) {
   DecodedParam d;
-  double a = std::fabs(c);
-  if (a < 8.0) {
+  const double a = std::fabs(c);
+  // The free-variable number must be an int; past that no file of SHELXL's holds it.
+  if (!(a / 10 < 2147483648.0))
+    throw common::ConversionError("'" + common::FormatGeneral(c) +
+                                  "' is too large for a parameter code");
+  const double tens = NearestTens(a);
+  const double p = a - 10.0 * tens; // exact for the codes files hold
+  d.HalfWay = p == 5;
+  if (tens == 0) {
     d.Value = c;
-  } else if (a < 20.0) {
+  } else if (tens == 1) {
     // -10.25 is fixed at -0.25: the sign stays with the code.
     d.Code = c > 0 ? 10 : -10;
     d.Value = c > 0 ? c - 10 : c + 10;
   } else {
-    // The free-variable number must be an int; past that no file of SHELXL's holds it.
-    if (!(a / 10 < 2147483648.0))
-      throw common::ConversionError("'" + common::FormatGeneral(c) +
-                                    "' is too large for a parameter code");
     d.Code = c;
-    int m = static_cast<int>(a / 10);
-    double f = a - 10.0 * m; // exact, unlike frac(a / 10) * 10
+    const int m = static_cast<int>(tens);
     double fm = 0;
     if (m <= fvarCount && m < static_cast<int>(fv.size()))
       fm = fv[static_cast<size_t>(m)];
     else
       d.MissingFvar = m;
-    d.Value = c > 0 ? f * fm : f * (1 - fm);
+    d.Value = c > 0 ? p * fm : p * (1 - fm);
   }
   return d;
+}
+
+int FreeVariableOf(double code) {
+  const double tens = NearestTens(std::fabs(code));
+  return tens >= 2 && tens < 2147483648.0 ? static_cast<int>(tens) : 0;
 }
 
 double EncodeParam(double k, double v) {

@@ -9,12 +9,19 @@
 namespace orva {
 
 struct DecodedParam {
-  double Code = 0;     // 0 free, 10 or -10 fixed, else the coded number as written
-  double Value = 0;    // the parameter's value
-  int MissingFvar = 0; // the free variable a code refers to that the file does not define
+  double Code = 0;      // 0 free, 10 or -10 fixed, else the coded number as written
+  double Value = 0;     // the parameter's value
+  int MissingFvar = 0;  // the free variable a code refers to that the file does not define
+  bool HalfWay = false; // |p| = 5: between two readings, read as the older rule reads it
 };
 
-// `fvarValues` is 1-based with `fvarCount` values. A code whose free variable is not defined
+// The free variable m >= 2 that a code refers to, 0 for a free or fixed parameter.
+int FreeVariableOf(double code);
+
+// A code c is read as SHELXL reads it: |c| = 10m + p with m the nearest integer to |c| / 10
+// (|p| < 5); m = 0 free at c, m = 1 fixed at c - 10 (c + 10 below 0), m >= 2 p fv(m) (for
+// c < 0 p (1 - fv(m))). `fvarValues` is 1-based with `fvarCount` values. A code whose free
+// variable is not defined
 // takes the value 0 and reports the number in MissingFvar. A code whose free-variable number
 // does not fit an int throws ConversionError.
 DecodedParam DecodeParam(double coded, const Table<double> &fvarValues, int fvarCount);

@@ -2,6 +2,7 @@
 
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/shelx/free_variables.h"
 #include "orva/shelx/ins_reader.h"
 
 #include <cmath>
@@ -24,9 +25,9 @@ bool Refers(const std::vector<std::string> &items, size_t index) {
   return index < items.size() && common::TryParseDouble(items[index], v) && std::fabs(v) >= 15;
 }
 
+// The free variable a code refers to as SHELXL reads it; 20 (0 fv(2)) counts as none.
 int Referred(double code) {
-  double a = std::fabs(code);
-  return a > 20 ? static_cast<int>(a / 10) : 0;
+  return std::fabs(code) == 20 ? 0 : FreeVariableOf(code);
 }
 
 // The free variables that atom lines the reader could not take refer to: such a line is

@@ -281,6 +281,7 @@ private:
   void CheckCapacity(size_t row, int count, const char *kind) const;
 
   std::set<int> missingFvars;
+  std::vector<std::string> halfWayCodes; // |p| = 5: the two readings of SHELXL's rule meet
 };
 
 void Reader::CheckCapacity(size_t row, int count, const char *kind) const {
@@ -302,6 +303,8 @@ double Reader::Decode(int set, int atom, int param, size_t row, std::string_view
   }
   if (d.MissingFvar)
     missingFvars.insert(d.MissingFvar);
+  if (d.HalfWay)
+    halfWayCodes.push_back(std::string(item));
   ws.ParamCodes[static_cast<size_t>(set)][static_cast<size_t>(atom)][static_cast<size_t>(param)] =
       d.Code;
   return d.Value;
@@ -887,6 +890,15 @@ void Reader::Run(std::vector<std::string> raw) {
       list += (list.empty() ? "" : ", ") + std::to_string(m);
     events.Messages.push_back("Parameter codes refer to free variable " + list +
                               ", which FVAR does not define; such parameters are taken as 0.");
+  }
+  if (!halfWayCodes.empty()) {
+    std::string list;
+    for (const auto &c : halfWayCodes)
+      list += (list.empty() ? "" : ", ") + c;
+    events.Messages.push_back(
+        "These parameter codes lie half-way between two free variables (10m + p with p = 5) and "
+        "are read as 5 times the lower one (25 as 5 fv(2), 15 as fixed at 5): " +
+        list + ".  Write them as the nearer code (for example 24.99 or 35) to be sure.");
   }
 }
 

@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/model/file_buffer.h"
+#include "orva/shelx/free_variables.h"
 #include "orva/shelx/label_renaming.h"
 #include "orva/shelx/symmetry_cards.h"
 
@@ -65,7 +66,7 @@ std::string InvertCaveat(const Workspace &ws) {
     const auto &labels = kind == NonH ? ws.AtomLabels : ws.HLabels;
     for (int i = 1; i <= n && static_cast<size_t>(i) < codes.size(); ++i)
       for (int p = 1; p <= 3; ++p)
-        if (std::abs(codes[static_cast<size_t>(i)][static_cast<size_t>(p)]) >= 20) {
+        if (FreeVariableOf(codes[static_cast<size_t>(i)][static_cast<size_t>(p)]) >= 2) {
           tied.push_back(common::TrimControl(labels[static_cast<size_t>(i)]));
           break;
         }

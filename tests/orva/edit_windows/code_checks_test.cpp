@@ -5,6 +5,7 @@
 #include "orva/editing/atom_table.h"
 #include "orva/editing/fixing_codes.h"
 #include "orva/editing/selection.h"
+#include "orva/shelx/free_variables.h"
 
 #include "editing_fixture.h"
 
@@ -31,11 +32,14 @@ TEST(CodeChecks, EveryWindowTakesTheSameCodes) {
     const char *code;
     bool taken;
   };
-  const Case cases[] = {{"0", true},    {"10", true},    {"-10", true},  {"21", true},
-                        {"-21", true},  {"20.5", true},  {"29.5", true}, {"20", false},
-                        {"-20", false}, {"30", false},   {"15", false},  {"11", false},
-                        {"-15", false}, {"5", false},    {"31", false},  {"51", false},
-                        {"40", false},  {"19.9", false}, {"0.5", false}};
+  // 0, 10, -10 and 10m + p (or its negative) with m >= 2 defined and 0 < |p| < 5, as SHELXL
+  // reads them: 29.5 is -0.5 fv(3), 16 is -4 fv(2), 25 lies half-way between two readings.
+  const Case cases[] = {{"0", true},     {"10", true},    {"-10", true},  {"21", true},
+                        {"-21", true},   {"20.5", true},  {"19.9", true}, {"16", true},
+                        {"-24.9", true}, {"29.5", false}, {"25", false},  {"25.1", false},
+                        {"20", false},   {"-20", false},  {"30", false},  {"15", false},
+                        {"11", false},   {"-15", false},  {"5", false},   {"31", false},
+                        {"51", false},   {"40", false},   {"0.5", false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.code);
     const double code = common::ParseDouble(c.code);
@@ -66,7 +70,7 @@ TEST(CodeChecks, EveryWindowTakesTheSameCodes) {
     // The parameter setter with "Use PreDefined".
     ws = WithFreeVariable();
     Pick(ws, NonH, 3);
-    const bool tied = std::fabs(code) >= 20;
+    const bool tied = FreeVariableOf(code) >= 2;
     const SetterResult s = SetParameterOfPicks(ws, 4, SetterWay::UsePreDefined, c.code, "0.5");
     if (tied) {
       EXPECT_EQ(s.changed, c.taken) << s.message;

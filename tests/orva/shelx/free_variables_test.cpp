@@ -28,6 +28,56 @@ TEST(FreeVariables, DecodeAndEncodeBack) {
   }
 }
 
+TEST(FreeVariables, CodesReadAsSHELXLReadsThem) {
+  // |c| = 10m + p with m the nearest integer to |c| / 10, so |p| < 5.
+  std::vector<double> fv = {0, 1.0, 0.6, 0.8};
+  struct Case {
+    double coded, value, code;
+  } cases[] = {
+      {26.0, -4 * 0.8, 26},     // -4 fv(3), not 6 fv(2)
+      {-26.0, -4 * 0.2, -26},   // -4 (1 - fv(3))
+      {16.0, -4 * 0.6, 16},     // tied to fv(2), not fixed at 6
+      {-16.0, -4 * 0.4, -16},   //
+      {19.5, -0.5 * 0.6, 19.5}, //
+      {24.9, 4.9 * 0.6, 24.9},  //
+      {6.0, -4.0, 10},          // fixed at -4, not free at 6
+      {-6.0, 4.0, -10},         //
+      {-14.0, -4.0, -10},       //
+      {4.9, 4.9, 0},            //
+      {-4.99, -4.99, 0},        //
+      {36.0, -4 * 0.8 * 0, 36}, // fv(4) is not defined: 0, named
+  };
+  for (const Case &c : cases) {
+    DecodedParam d = DecodeParam(c.coded, fv, 3);
+    EXPECT_NEAR(d.Value, c.value, 1e-12) << c.coded;
+    EXPECT_EQ(d.Code, c.code) << c.coded;
+    EXPECT_NEAR(EncodeParam(d.Code, d.Value), c.coded, 1e-12) << c.coded;
+    EXPECT_FALSE(d.HalfWay) << c.coded;
+  }
+  EXPECT_EQ(DecodeParam(36.0, fv, 3).MissingFvar, 4);
+  EXPECT_EQ(DecodeParam(16.0, fv, 1).MissingFvar, 2);
+  EXPECT_EQ(FreeVariableOf(26), 3);
+  EXPECT_EQ(FreeVariableOf(-16), 2);
+  EXPECT_EQ(FreeVariableOf(10), 0);
+  EXPECT_EQ(FreeVariableOf(-10), 0);
+  EXPECT_EQ(FreeVariableOf(0), 0);
+  EXPECT_EQ(FreeVariableOf(21), 2);
+  EXPECT_EQ(FreeVariableOf(25), 2);
+}
+
+TEST(FreeVariables, ACodeHalfWayBetweenTwoReadingsIsReadAsBeforeAndNamed) {
+  std::vector<double> fv = {0, 1.0, 0.6, 0.8};
+  struct Case {
+    double coded, value, code;
+  } cases[] = {{25.0, 5 * 0.6, 25}, {-35.0, 5 * 0.2, -35}, {15.0, 5.0, 10}, {-15.0, -5.0, -10}};
+  for (const Case &c : cases) {
+    DecodedParam d = DecodeParam(c.coded, fv, 3);
+    EXPECT_NEAR(d.Value, c.value, 1e-12) << c.coded;
+    EXPECT_EQ(d.Code, c.code) << c.coded;
+    EXPECT_TRUE(d.HalfWay) << c.coded;
+  }
+}
+
 TEST(FreeVariables, ACodeBeyondTheFreeVariablesReadsNothingPastTheTable) {
   std::vector<double> fv = {0, 1.0, 0.6};
   DecodedParam d = DecodeParam(41.0, fv, 2);

@@ -40,6 +40,31 @@ struct Folder {
   }
 };
 
+TEST(ParameterCodes, ReadAsSHELXLReadsThemAndTheHalfWayOnesNamed) {
+  Folder f;
+  const fs::path p = f.dir / "codes.ins";
+  common::WriteLines(p, {"TITL codes", "CELL 0.71073 10 10 10 90 90 90", "ZERR 4 0 0 0 0 0 0",
+                         "LATT 1", "SFAC C", "UNIT 4", "L.S. 4", "FVAR 1.0 0.6 0.8",
+                         "C1 1 0.1 0.2 0.3 26.0 0.05", "C2 1 0.2 0.2 0.3 16.0 0.05",
+                         "C3 1 0.3 0.2 0.3 25.0 0.05", "C4 1 0.4 0.2 0.3 -10.25 0.05", "HKLF 4",
+                         "END"});
+  ReaderEvents ev;
+  Workspace ws = f.Read(p, &ev);
+  EXPECT_NEAR(ws.AtomOcc[1], -4 * 0.8, 1e-12); // -4 fv(3)
+  EXPECT_NEAR(ws.AtomOcc[2], -4 * 0.6, 1e-12); // -4 fv(2)
+  EXPECT_NEAR(ws.AtomOcc[3], 5 * 0.6, 1e-12);  // half-way: 5 fv(2), as before
+  EXPECT_NEAR(ws.AtomOcc[4], -0.25, 1e-12);
+  EXPECT_EQ(ws.ParamCodes[1][2][4], 16);
+  int named = 0;
+  for (const auto &m : ev.Messages)
+    if (m.find("half-way") != std::string::npos) {
+      ++named;
+      EXPECT_NE(m.find("25.0"), std::string::npos) << m;
+      EXPECT_EQ(m.find("26.0"), std::string::npos) << m;
+    }
+  EXPECT_EQ(named, 1);
+}
+
 TEST(Residues, EveryAtomRecordsItsResidueAndLabelsRepeatOnlyAcrossResidues) {
   Folder f;
   Workspace ws = f.Read(f.Copy("residues.ins", "residues.ins"));
