@@ -1,5 +1,7 @@
 // Editing real SHELX files: a delete, renaming every non-H atom and back, and a renumbering
-// onto a label that is taken keep everything else of the file as it was.
+// onto a label that is taken keep everything else of the file as it was; deleting the first
+// atom of a residue keeps every H atom in its residue, and deleting an atom a SAME line pairs
+// leaves no SAME line pairing other atoms.
 #include "orva/editing/apply.h"
 #include "orva/editing/selection.h"
 #include "orva/shelx/deleted_names.h"
@@ -9,6 +11,7 @@
 #include "orva/shelx/label_renaming.h"
 
 #include "common/errors.h"
+#include "common/number_text.h"
 #include "common/text_file.h"
 #include "support/temp_dir.h"
 
@@ -42,6 +45,29 @@ std::vector<std::string> InstructionLines(const Workspace &ws) {
 // Items of a line with the label part (before "_") upper-cased.
 std::vector<std::string> Items(const std::string &line) {
   return SplitCommandTokens(line);
+}
+
+// The lines with the continuation rows of each instruction joined to it (without the "="),
+// as SHELXL reads them.
+std::vector<std::string> JoinedInstructions(const std::vector<std::string> &lines) {
+  std::vector<std::string> out;
+  bool carried = false;
+  for (const auto &l : lines) {
+    const bool row = carried && IsContinuationRow(l);
+    std::string text = l;
+    carried = CarriesOn(l);
+    if (carried) {
+      const size_t bang = text.find('!');
+      std::string body = text.substr(0, bang);
+      const size_t eq = body.find_last_of('=');
+      text = body.substr(0, eq) + (bang == std::string::npos ? "" : text.substr(bang));
+    }
+    if (row && !out.empty())
+      out.back() += " " + text;
+    else
+      out.push_back(text);
+  }
+  return out;
 }
 
 std::vector<std::string> UpperItems(const std::string &line) {
@@ -326,7 +352,7 @@ void DeleteInResidues(const fs::path &original, std::vector<std::string> &skippe
 // Renames every non-H atom to a label nobody holds and back.
 void RenameEach(Session &s) {
   Workspace ws = s.Open(s.copy);
-  const std::vector<std::string> original = InstructionLines(ws);
+  const std::vector<std::string> original = JoinedInstructions(InstructionLines(ws));
   std::vector<std::string> taken;
   for (int i = 1; i <= ws.AsymAtomCount; ++i)
     taken.push_back(Upper(ws.AtomLabels[i]));
@@ -339,10 +365,10 @@ void RenameEach(Session &s) {
     for (int n = 1; fresh.empty(); ++n)
       if (std::find(taken.begin(), taken.end(), "ZQ" + std::to_string(n)) == taken.end())
         fresh = "ZQ" + std::to_string(n);
-    const std::vector<std::string> before = InstructionLines(ws);
+    const std::vector<std::string> before = JoinedInstructions(InstructionLines(ws));
     ws.RenameTable = {{old, fresh, ws.AtomResiNumber[i]}};
     RenameLabelsInModel(ws);
-    const std::vector<std::string> renamed = InstructionLines(ws);
+    const std::vector<std::string> renamed = JoinedInstructions(InstructionLines(ws));
     // Where a line changed, only names of the old label became the new one.
     bool ok = renamed.size() == before.size();
     for (size_t r = 0; ok && r < before.size(); ++r) {
@@ -368,7 +394,7 @@ void RenameEach(Session &s) {
       ADD_FAILURE() << "renaming " << old << " changed more than its names";
     }
   }
-  const std::vector<std::string> back = InstructionLines(ws);
+  const std::vector<std::string> back = JoinedInstructions(InstructionLines(ws));
   ASSERT_EQ(back.size(), original.size());
   for (size_t r = 0; r < back.size(); ++r)
     if (UpperItems(back[r]) != UpperItems(original[r])) // SHELXL reads names in any case
@@ -386,6 +412,9 @@ void RenumberOntoTaken(Session &s, std::vector<std::string> &skipped) {
     const size_t digits = l.find_first_of("0123456789");
     if (digits == 0 || digits == std::string::npos ||
         l.find_first_not_of("0123456789", digits) != std::string::npos)
+      continue;
+    // The renumbering must make the holder's exact text: I001 is not prefix I with number 1.
+    if (l.substr(0, digits) + std::to_string(std::stoi(l.substr(digits))) != l)
       continue;
     for (int i = 1; i <= ws.AsymAtomCount && atom == 0; ++i)
       if (i != j && ws.AtomResiNumber[i] == ws.AtomResiNumber[j]) {
@@ -410,6 +439,193 @@ void RenumberOntoTaken(Session &s, std::vector<std::string> &skipped) {
   const std::vector<std::string> after = Save(ws);
   EXPECT_EQ(std::vector<std::string>(after.begin() + 1, after.end()),
             std::vector<std::string>(before.begin() + 1, before.end()));
+}
+
+// Deletes non-H atom `gone` with Yes to any question, saves and reads the saved file back.
+Workspace DeletedAndReadBack(Session &s, int gone) {
+  Workspace ws = s.Open(s.copy);
+  ws.PickCount = 0;
+  Pick(ws, NonH, gone);
+  ws.Mouse.Mode = MouseMode::Delete;
+  ApplyControls c;
+  c.confirmDelete = [](const std::string &) { return true; };
+  ApplyButton(ws, c);
+  ReAssignFV1Click(ws);
+  Save(ws);
+  return s.Open(s.copy.parent_path() / (s.copy.stem().string() + ".ins"));
+}
+
+// Every H atom as its label and the residue it is read in.
+std::vector<std::string> HResidues(const Workspace &ws) {
+  std::vector<std::string> out;
+  for (int h = 1; h <= ws.AsymHCount; ++h)
+    out.push_back(Upper(ws.HLabels[h]) + "_" + std::to_string(ws.HResiNumber[h]));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Deleting the first atom of each residue keeps every H atom in its own residue.
+void DeleteFirstOfEachResidue(const fs::path &original) {
+  Session s(original);
+  const Workspace ws = s.Open(s.copy);
+  std::vector<int> seen;
+  for (int i = 1; i <= ws.AsymAtomCount; ++i) {
+    const int r = ws.AtomResiNumber[i];
+    if (r == 0 || std::find(seen.begin(), seen.end(), r) != seen.end())
+      continue;
+    seen.push_back(r);
+    SCOPED_TRACE("deleting " + common::TrimControl(ws.AtomLabels[i]) + " of residue " +
+                 std::to_string(r));
+    Session fresh(original);
+    EXPECT_EQ(HResidues(DeletedAndReadBack(fresh, i)), HResidues(ws));
+  }
+}
+
+// A SAME line as the test reads it: its atom list (ranges over the non-H atoms in file order)
+// paired, in file order, with the non-H atoms after the line. Atoms as "LABEL_residue".
+struct SameReading {
+  std::string text;
+  std::vector<int> list, target; // non-H atom indices
+  std::vector<std::string> pairs;
+};
+
+std::string AtomKey(const Workspace &ws, int i) {
+  return Upper(ws.AtomLabels[i]) + "_" + std::to_string(ws.AtomResiNumber[i]);
+}
+
+// The non-H atom a SAME name means: "X_n" in residue n, "X_CLASS" in a residue of that class,
+// a plain name in the line's residue (or class); else residue 0, else the first of that label.
+int ResolveName(const Workspace &ws, const std::string &name, int residue, const std::string &cls) {
+  const size_t bar = name.find('_');
+  const std::string label = Upper(name.substr(0, bar));
+  const std::string rest = bar == std::string::npos ? "" : Upper(name.substr(bar + 1));
+  auto first = [&](auto keep) {
+    for (int i = 1; i <= ws.AsymAtomCount; ++i)
+      if (Upper(ws.AtomLabels[i]) == label && keep(i))
+        return i;
+    return 0;
+  };
+  int found = 0;
+  if (!rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos)
+    found = first([&](int i) { return ws.AtomResiNumber[i] == std::stoi(rest); });
+  else if (!rest.empty())
+    found = first([&](int i) { return rest == "*" || Upper(ws.AtomResiClass[i]) == rest; });
+  else if (!cls.empty())
+    found = first([&](int i) { return cls == "*" || Upper(ws.AtomResiClass[i]) == cls; });
+  else
+    found = first([&](int i) { return ws.AtomResiNumber[i] == residue; });
+  if (found == 0)
+    found = first([&](int i) { return ws.AtomResiNumber[i] == 0; });
+  if (found == 0)
+    found = first([](int) { return true; });
+  return found;
+}
+
+std::vector<SameReading> SameLines(const Workspace &ws) {
+  std::vector<SameReading> out;
+  int residue = 0;
+  auto read = [&](const std::vector<std::string> &lines, int place) {
+    const std::vector<std::string> joined = JoinedInstructions(lines);
+    for (const auto &l : joined) {
+      const std::string t = Upper(l);
+      if (t.rfind("RESI", 0) == 0)
+        residue = ResidueOfResiLine(t);
+      if (t.rfind("SAME", 0) != 0)
+        continue;
+      std::vector<std::string> items = Items(l.substr(0, l.find('!')));
+      const size_t bar = items[0].find('_');
+      const std::string suffix = bar == std::string::npos ? "" : Upper(items[0].substr(bar + 1));
+      int scope = residue;
+      std::string cls;
+      if (!suffix.empty() && suffix.find_first_not_of("0123456789") == std::string::npos)
+        scope = std::stoi(suffix);
+      else
+        cls = suffix;
+      SameReading r;
+      r.text = common::TrimControl(l);
+      size_t j = 1;
+      double v;
+      while (j < items.size() && common::TryParseDouble(items[j], v))
+        ++j;
+      for (; j < items.size(); ++j) {
+        if (j + 2 < items.size() && (items[j + 1] == ">" || items[j + 1] == "<")) {
+          const int a = ResolveName(ws, items[j], scope, cls),
+                    b = ResolveName(ws, items[j + 2], scope, cls);
+          for (int k = a; a > 0 && b > 0 && k != b + (b >= a ? 1 : -1); k += b >= a ? 1 : -1)
+            r.list.push_back(k);
+          j += 2;
+        } else if (items[j] != "=") {
+          r.list.push_back(ResolveName(ws, items[j], scope, cls));
+        }
+      }
+      for (int k = place; k <= ws.AsymAtomCount && r.target.size() < r.list.size(); ++k)
+        r.target.push_back(k);
+      for (size_t k = 0; k < r.list.size(); ++k)
+        r.pairs.push_back((r.list[k] > 0 ? AtomKey(ws, r.list[k]) : "?") + "~" +
+                          (k < r.target.size() ? AtomKey(ws, r.target[k]) : "?"));
+      out.push_back(std::move(r));
+    }
+  };
+  std::vector<std::string> header(ws.Doc.HeaderLines.begin() + 1,
+                                  ws.Doc.HeaderLines.begin() + ws.Doc.HeaderCount);
+  read(header, 1);
+  const int n = ws.AsymAtomCount;
+  std::vector<std::vector<int>> after(static_cast<size_t>(n) + 2);
+  for (int h = 1; h <= ws.AsymHCount; ++h) {
+    const int a = ws.HAnchor[h];
+    after[a == -1 ? 0 : (a >= 1 && a <= n ? static_cast<size_t>(a) : static_cast<size_t>(n) + 1)]
+        .push_back(h);
+  }
+  for (int i = 0; i <= n + 1; ++i) {
+    if (i >= 1 && i <= n)
+      read(ws.LinesBefore[NonH][i], i);
+    for (int h : after[static_cast<size_t>(i)])
+      read(ws.LinesBefore[Hydrogen][h], std::min(i + 1, n + 1));
+  }
+  read(ws.AtomListTail, n + 1);
+  return out;
+}
+
+// For each SAME line, deletes the first atom of its list and the first atom it is paired
+// with (each in a fresh session): every SAME line kept pairs the atoms it paired before.
+void DeleteFromEachSame(const fs::path &original, std::vector<std::string> &skipped) {
+  Session s(original);
+  const Workspace ws = s.Open(s.copy);
+  const std::vector<SameReading> before = SameLines(ws);
+  if (before.empty()) {
+    skipped.push_back("SAME lines the test cannot place");
+    return;
+  }
+  for (const auto &same : before) {
+    for (const int gone :
+         {same.list.empty() ? 0 : same.list[0], same.target.empty() ? 0 : same.target[0]}) {
+      if (gone <= 0)
+        continue;
+      SCOPED_TRACE("deleting " + AtomKey(ws, gone) + " of " + same.text);
+      Session fresh(original);
+      const Workspace back = DeletedAndReadBack(fresh, gone);
+      std::vector<bool> used(before.size(), false);
+      for (const auto &kept : SameLines(back)) {
+        // Lines of one text (one per disordered copy) are told apart by what they pair.
+        size_t k = 0;
+        while (k < before.size() &&
+               (used[k] || before[k].text != kept.text || before[k].pairs != kept.pairs))
+          ++k;
+        if (k < before.size()) {
+          used[k] = true;
+          continue;
+        }
+        std::string was;
+        for (const auto &b : before)
+          if (b.text == kept.text && !b.pairs.empty())
+            was += "\n  " + b.pairs.front() + " ... " + b.pairs.back();
+        ADD_FAILURE() << kept.text << " pairs "
+                      << (kept.pairs.empty() ? "nothing" : kept.pairs.front()) << " ... "
+                      << (kept.pairs.empty() ? "" : kept.pairs.back())
+                      << ", which no SAME line of that text paired before:" << was;
+      }
+    }
+  }
 }
 
 } // namespace
@@ -442,8 +658,14 @@ TEST(RealFiles, EditsKeepTheFile) {
     RenameEach(fresh);
     Session third(original);
     RenumberOntoTaken(third, skipped);
-    if (HasResidues(common::ReadLines(original)))
+    const std::vector<std::string> raw = common::ReadLines(original);
+    if (HasResidues(raw)) {
       DeleteInResidues(original, skipped);
+      DeleteFirstOfEachResidue(original);
+    }
+    if (std::any_of(raw.begin(), raw.end(),
+                    [](const std::string &l) { return Upper(l).rfind("SAME", 0) == 0; }))
+      DeleteFromEachSame(original, skipped);
     for (const auto &why : skipped)
       std::cout << original.filename().string() << ": " << why << "\n";
     ++edited;
