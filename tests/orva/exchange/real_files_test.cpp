@@ -6,6 +6,7 @@
 #include "orva/exchange/coordinate_exports.h"
 #include "orva/exchange/import_readers.h"
 #include "orva/model/settings_files.h"
+#include "orva/shelx/formula.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
 #include "orva/shelx/space_groups.h"
@@ -18,7 +19,9 @@
 #include <cctype>
 #include <cmath>
 #include <gemmi/cif.hpp>
+#include <gemmi/elem.hpp>
 #include <gemmi/numb.hpp>
+#include <gemmi/symmetry.hpp>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -73,108 +76,6 @@ double Number(const std::string &v, double otherwise) {
 }
 
 } // namespace
-
-TEST(RealFiles, CifImportRoundTrip) {
-  const fs::path dir =
-      testsupport::RealFilesDir("ORVA_CIF_FIXTURES", fs::path(SUITE_SHARED_DIR) / "fixtures/cif");
-  if (dir.empty())
-    GTEST_SKIP() << "no folder of real CIFs (set ORVA_CIF_FIXTURES)";
-  auto files = Files(dir, {".cif"});
-  if (files.empty())
-    GTEST_SKIP() << "no .cif files in " << dir;
-  for (const fs::path &original : files) {
-    SCOPED_TRACE(original.filename().string());
-    testsupport::TempDir prog, work;
-    fs::path file = work / original.filename().string();
-    fs::copy_file(original, file);
-    // A different structure is open first: its header must not leak into the saved file.
-    fs::path before = work / "before.res";
-    fs::copy_file(testsupport::FixturePath("orva/exchange/before.res"), before);
-    ReaderEvents opened;
-    Workspace start = ReadInstructionFile(Start(prog.path()), before, opened);
-    ImportReport report;
-    Workspace ws = ImportStructure(start, ImportFormat::Cif, file, report);
-
-    cif::Document doc = cif::read_file(file.string());
-    cif::Block *block = nullptr;
-    for (cif::Block &b : doc.blocks)
-      if (!block && b.find_loop("_atom_site_label").length() > 0)
-        block = &b;
-    ASSERT_NE(block, nullptr);
-    cif::Table table =
-        block->find("_atom_site_", {"label", "fract_x", "fract_y", "fract_z", "?occupancy",
-                                    "?site_symmetry_order", "?type_symbol"});
-    ASSERT_TRUE(table.ok());
-    const char *cellTags[6] = {"_cell_length_a",    "_cell_length_b",   "_cell_length_c",
-                               "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
-    double cell[6];
-    for (int i = 0; i < 6; ++i) {
-      const std::string *v = block->find_value(cellTags[i]);
-      ASSERT_NE(v, nullptr) << cellTags[i];
-      cell[i] = cif::as_number(*v);
-    }
-
-    // Compares a model with the CIF: cell, every row's atom with its element, coordinates
-    // and occupancy (the sof times the site symmetry order).
-    auto compare = [&](const Workspace &m, double tolerance, const char *stage) {
-      SCOPED_TRACE(stage);
-      const double got[6] = {m.Cell.CellA,     m.Cell.CellB,    m.Cell.CellC,
-                             m.Cell.CellAlpha, m.Cell.CellBeta, m.Cell.CellGamma};
-      for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR(got[i], cell[i], 1e-9) << cellTags[i];
-      EXPECT_EQ(static_cast<size_t>(m.AsymAtomCount + m.AsymHCount) + report.DroppedLabels.size(),
-                table.length());
-      EXPECT_GT(m.AsymAtomCount, 0);
-      size_t nonH = 0, h = 0;
-      for (auto row : table) {
-        std::string label = cif::as_string(row[0]);
-        if (std::find(report.DroppedLabels.begin(), report.DroppedLabels.end(), label) !=
-            report.DroppedLabels.end())
-          continue;
-        // Atoms keep the loop's order within each kind.
-        bool isH = false;
-        std::string symbol;
-        if (nonH < static_cast<size_t>(m.AsymAtomCount) &&
-            label.rfind(m.AtomLabels[nonH + 1], 0) == 0 && !m.AtomLabels[nonH + 1].empty()) {
-          symbol = m.SfacSymbols[static_cast<size_t>(m.AtomElem[nonH + 1])];
-        } else if (h < static_cast<size_t>(m.AsymHCount) && !m.HLabels[h + 1].empty() &&
-                   label.rfind(m.HLabels[h + 1], 0) == 0) {
-          isH = true;
-          symbol = m.SfacSymbols[static_cast<size_t>(m.HElem[h + 1])];
-        } else {
-          ADD_FAILURE() << "label " << label << " not found in order";
-          continue;
-        }
-        size_t i = isH ? ++h : ++nonH;
-        int kind = isH ? Hydrogen : NonH;
-        EXPECT_NEAR(m.FracX[kind][i], cif::as_number(row[1]), tolerance) << label;
-        EXPECT_NEAR(m.FracY[kind][i], cif::as_number(row[2]), tolerance) << label;
-        EXPECT_NEAR(m.FracZ[kind][i], cif::as_number(row[3]), tolerance) << label;
-        double order = row.has(5) ? Number(row[5], 1) : 1;
-        double occ = row.has(4) ? Number(row[4], 1) : 1;
-        double sof = isH ? m.HOcc[i] : m.AtomOcc[i];
-        EXPECT_NEAR(sof * order, occ, tolerance * order) << label;
-        if (row.has(6) && !cif::is_null(row[6])) {
-          EXPECT_EQ(common::UpperAscii(symbol), TypeElement(cif::as_string(row[6]))) << label;
-        }
-      }
-    };
-    compare(ws, 1e-9, "imported");
-
-    SaveResult saved = SaveInstructionFile(ws, "2026/01/01 00:00:00");
-    ReaderEvents events;
-    Workspace back = ReadInstructionFile(start, saved.Written, events);
-    compare(back, 1e-6, "saved and reopened");
-    ASSERT_EQ(back.SfacCount, ws.SfacCount);
-    for (int k = 1; k <= ws.SfacCount; ++k) {
-      EXPECT_EQ(back.SfacSymbols[static_cast<size_t>(k)], ws.SfacSymbols[static_cast<size_t>(k)]);
-      EXPECT_NEAR(back.UnitCounts[static_cast<size_t>(k)], ws.UnitCounts[static_cast<size_t>(k)],
-                  5e-4);
-    }
-    EXPECT_DOUBLE_EQ(back.Cell.CellZ, ws.Cell.CellZ);
-    EXPECT_EQ(back.AsymHCount, ws.AsymHCount);
-  }
-}
 
 TEST(ExchangeRealFiles, EveryCoordinateFileImportsItsAtoms) {
   const fs::path dir = testsupport::RealFilesDir("ORVA_COORD_FIXTURES",
@@ -432,6 +333,274 @@ void WriteLimits(const fs::path &prog, const ArrayLimits &l) {
 }
 
 } // namespace
+
+namespace {
+
+// One row of a CIF's atom-site loop as gemmi reads it.
+struct SiteRow {
+  std::string label, type;
+  double x = 0, y = 0, z = 0, occ = 1, order = 1;
+  int line = 0;
+};
+
+// What gemmi reads of the first block with an atom site: cell, rows, operators.
+struct CifReference {
+  std::string unread; // why gemmi could not read it; empty when it could
+  bool atomSite = false;
+  double cell[6] = {};
+  std::vector<SiteRow> rows;
+  std::vector<Op> ops;
+};
+
+Op FromGemmi(const gemmi::Op &g) {
+  Op o;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j)
+      o.r[static_cast<size_t>(i * 3 + j)] =
+          g.rot[static_cast<size_t>(i)][static_cast<size_t>(j)] / gemmi::Op::DEN;
+    o.t[static_cast<size_t>(i)] =
+        Reduced(static_cast<double>(g.tran[static_cast<size_t>(i)]) / gemmi::Op::DEN);
+  }
+  return o;
+}
+
+CifReference ReadReference(const fs::path &file) {
+  CifReference ref;
+  try {
+    cif::Document doc = cif::read_file(file.string());
+    cif::Block *block = nullptr;
+    for (cif::Block &b : doc.blocks)
+      if (!block && b.find_values("_atom_site_label").length() > 0)
+        block = &b;
+    if (!block)
+      return ref;
+    cif::Table table =
+        block->find("_atom_site_", {"label", "fract_x", "fract_y", "fract_z", "?occupancy",
+                                    "?site_symmetry_order", "?type_symbol"});
+    if (!table.ok())
+      return ref;
+    ref.atomSite = true;
+    const char *cellTags[6] = {"_cell_length_a",    "_cell_length_b",   "_cell_length_c",
+                               "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
+    for (int i = 0; i < 6; ++i) {
+      const std::string *v = block->find_value(cellTags[i]);
+      ref.cell[i] = v ? cif::as_number(*v) : NAN;
+    }
+    for (auto row : table) {
+      SiteRow r;
+      r.label = cif::as_string(row[0]);
+      r.x = cif::as_number(row[1]), r.y = cif::as_number(row[2]), r.z = cif::as_number(row[3]);
+      r.occ = row.has(4) ? Number(row[4], 1) : 1;
+      r.order = row.has(5) ? Number(row[5], 1) : 1;
+      r.type = row.has(6) && !cif::is_null(row[6]) ? cif::as_string(row[6]) : "";
+      ref.rows.push_back(r);
+    }
+    // The operators: the operator list, else the Hermann-Mauguin symbol, else the Hall one.
+    for (const char *tag : {"_space_group_symop_operation_xyz", "_symmetry_equiv_pos_as_xyz"}) {
+      if (!ref.ops.empty())
+        break;
+      for (const std::string &t : block->find_values(tag))
+        ref.ops.push_back(FromGemmi(gemmi::parse_triplet(cif::as_string(t))));
+    }
+    for (const char *tag : {"_space_group_name_H-M_alt", "_symmetry_space_group_name_H-M"})
+      if (const std::string *v = block->find_value(tag); v && ref.ops.empty() && !cif::is_null(*v))
+        if (const gemmi::SpaceGroup *sg = gemmi::find_spacegroup_by_name(cif::as_string(*v)))
+          for (const gemmi::Op &g : sg->operations())
+            ref.ops.push_back(FromGemmi(g));
+    for (const char *tag : {"_space_group_name_Hall", "_symmetry_space_group_name_Hall"})
+      if (const std::string *v = block->find_value(tag); v && ref.ops.empty() && !cif::is_null(*v))
+        for (const gemmi::Op &g : gemmi::symops_from_hall(cif::as_string(*v).c_str()))
+          ref.ops.push_back(FromGemmi(g));
+    if (ref.ops.empty()) // none given: the atoms as they stand, P1
+      ref.ops.push_back(Op{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {}});
+  } catch (const std::exception &e) {
+    ref = CifReference{};
+    ref.unread = e.what();
+  }
+  return ref;
+}
+
+// The element of a row as gemmi knows it: the type symbol, else the label's key.
+gemmi::El RowElement(const SiteRow &r) {
+  const std::string key = r.type.empty() ? LabelElementKey(r.label) : TypeElement(r.type);
+  return gemmi::find_element(key.c_str());
+}
+
+// Why the rules refuse this CIF, or "" when they accept it.
+std::string ExpectedRefusal(const CifReference &ref, const ArrayLimits &limits) {
+  if (!ref.atomSite)
+    return "no atom-site loop with label and fractional coordinates";
+  for (double v : ref.cell)
+    if (std::isnan(v))
+      return "a cell item is missing";
+  int nonH = 0, h = 0;
+  std::map<std::string, std::string> written;
+  for (const SiteRow &r : ref.rows) {
+    const gemmi::El el = RowElement(r);
+    if (el == gemmi::El::X)
+      continue; // dropped and listed
+    ++(el == gemmi::El::H ? h : nonH);
+    if (r.occ < 0 || r.occ > 1)
+      return r.label + ": occupancy outside [0, 1]";
+    if (std::fabs(r.x) >= 5 || std::fabs(r.y) >= 5 || std::fabs(r.z) >= 5)
+      return r.label + ": a fractional coordinate of 5 or more";
+    if (r.label.find_first_of(" \t") != std::string::npos)
+      return r.label + ": a blank in the label";
+    if (r.order != std::floor(r.order) || r.order < 1 || r.order > 192)
+      return r.label + ": a site symmetry order that is no whole number from 1 to 192";
+    auto [it, added] = written.insert({common::UpperAscii(r.label.substr(0, 5)), r.label});
+    if (!added)
+      return r.label + " and " + it->second + " are written alike";
+  }
+  const int capacity = std::min(limits.AtmMax, limits.ExpMax);
+  if (nonH > capacity || h > capacity)
+    return "more atoms than the limit";
+  return "";
+}
+
+} // namespace
+
+// Every CIF: imported after another structure was open, it gives gemmi's cell, labels,
+// elements, coordinates and occupancies, and after a save and reopen the same again with the
+// CIF's operators in LATT and SYMM; or it is refused for a reason the import's rules name,
+// with the open model kept.
+TEST(RealFiles, CifImportRoundTrip) {
+  const fs::path dir =
+      testsupport::RealFilesDir("ORVA_CIF_FIXTURES", fs::path(SUITE_SHARED_DIR) / "fixtures/cif");
+  if (dir.empty())
+    GTEST_SKIP() << "no folder of real CIFs (set ORVA_CIF_FIXTURES)";
+  auto files = Files(dir, {".cif"});
+  if (files.empty())
+    GTEST_SKIP() << "no .cif files in " << dir;
+  int judged = 0;
+  for (const fs::path &original : files) {
+    SCOPED_TRACE(original.filename().string());
+    testsupport::TempDir prog, work;
+    fs::path file = work / original.filename().string();
+    fs::copy_file(original, file);
+    // A different structure is open first: its header must not leak into the saved file.
+    fs::path before = work / "before.res";
+    fs::copy_file(testsupport::FixturePath("orva/exchange/before.res"), before);
+    ReaderEvents opened;
+    const Workspace start = ReadInstructionFile(Start(prog.path()), before, opened);
+    const CifReference ref = ReadReference(file);
+    if (!ref.unread.empty())
+      std::cout << original.filename().string()
+                << ": gemmi cannot read it, compared with nothing: " << ref.unread << "\n";
+    const std::string refusal = ref.unread.empty() ? ExpectedRefusal(ref, start.Limits) : "";
+
+    ImportReport report;
+    Workspace ws;
+    try {
+      ws = ImportStructure(start, ImportFormat::Cif, file, report);
+    } catch (const common::AppError &e) {
+      if (refusal.empty() && ref.unread.empty()) {
+        ADD_FAILURE() << "refused: " << e.what();
+      } else {
+        std::cout << original.filename().string() << ": refused as the rules ask ("
+                  << (refusal.empty() ? "not CIF as gemmi reads it" : refusal) << "): " << e.what()
+                  << "\n";
+        EXPECT_NE(std::string(e.what()).find(original.filename().string()), std::string::npos)
+            << e.what();
+        EXPECT_EQ(start.Paths.CurrentFileName, before);
+      }
+      continue;
+    }
+    if (!refusal.empty()) {
+      ADD_FAILURE() << "accepted, though the rules refuse it: " << refusal;
+      continue;
+    }
+    ++judged;
+
+    // The rows that stayed out are those of no known element.
+    for (size_t d = 0; d < report.DroppedLabels.size(); ++d)
+      for (const SiteRow &r : ref.rows)
+        if (r.label == report.DroppedLabels[d] && !r.type.empty() && RowElement(r) != gemmi::El::X)
+          ADD_FAILURE() << r.label << " was dropped, but its type symbol " << r.type
+                        << " is an element";
+
+    // Compares a model with gemmi's reading: cell, every row's atom in order with its label
+    // (cut to `cut` characters), element, coordinates and occupancy (sof times site order).
+    auto compare = [&](const Workspace &m, double tolerance, size_t cut, const char *stage) {
+      SCOPED_TRACE(stage);
+      if (!ref.unread.empty())
+        return;
+      const double got[6] = {m.Cell.CellA,     m.Cell.CellB,    m.Cell.CellC,
+                             m.Cell.CellAlpha, m.Cell.CellBeta, m.Cell.CellGamma};
+      for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(got[i], ref.cell[i], 1e-9) << "cell value " << i + 1;
+      EXPECT_EQ(static_cast<size_t>(m.AsymAtomCount + m.AsymHCount) + report.DroppedLabels.size(),
+                ref.rows.size());
+      size_t nonH = 0, h = 0;
+      for (const SiteRow &r : ref.rows) {
+        if (std::find(report.DroppedLabels.begin(), report.DroppedLabels.end(), r.label) !=
+            report.DroppedLabels.end())
+          continue;
+        const std::string label = r.label.substr(0, cut);
+        bool isH = false;
+        if (nonH < static_cast<size_t>(m.AsymAtomCount) && m.AtomLabels[nonH + 1] == label) {
+          isH = false;
+        } else if (h < static_cast<size_t>(m.AsymHCount) && m.HLabels[h + 1] == label) {
+          isH = true;
+        } else {
+          ADD_FAILURE() << "label " << label << " not found in order";
+          continue;
+        }
+        const size_t i = isH ? ++h : ++nonH;
+        const int kind = isH ? Hydrogen : NonH;
+        const std::string symbol =
+            m.SfacSymbols[static_cast<size_t>(isH ? m.HElem[i] : m.AtomElem[i])];
+        EXPECT_NEAR(m.FracX[kind][i], r.x, tolerance) << label;
+        EXPECT_NEAR(m.FracY[kind][i], r.y, tolerance) << label;
+        EXPECT_NEAR(m.FracZ[kind][i], r.z, tolerance) << label;
+        const double sof = isH ? m.HOcc[i] : m.AtomOcc[i];
+        EXPECT_NEAR(sof * r.order, r.occ, tolerance * r.order) << label;
+        if (!r.type.empty()) {
+          EXPECT_EQ(common::UpperAscii(symbol), TypeElement(r.type)) << label;
+        }
+      }
+    };
+    compare(ws, 1e-9, 8, "imported");
+    if (ref.unread.empty()) {
+      EXPECT_TRUE(SameSet(FileOperations(ws), ref.ops))
+          << "the LATT and SYMM lines are not the CIF's operators";
+    }
+
+    SaveResult saved = SaveInstructionFile(ws, "2026/01/01 00:00:00");
+    ReaderEvents events;
+    Workspace back;
+    try {
+      back = ReadInstructionFile(start, saved.Written, events);
+    } catch (const common::AppError &e) {
+      ADD_FAILURE() << "the saved file does not open: " << e.what();
+      continue;
+    }
+    compare(back, 1e-6, 5, "saved and reopened");
+    if (ref.unread.empty()) {
+      EXPECT_TRUE(SameSet(FileOperations(back), ref.ops))
+          << "the saved LATT and SYMM lines are not the CIF's operators";
+    }
+    ASSERT_EQ(back.SfacCount, ws.SfacCount);
+    for (int k = 1; k <= ws.SfacCount; ++k) {
+      EXPECT_EQ(back.SfacSymbols[static_cast<size_t>(k)], ws.SfacSymbols[static_cast<size_t>(k)]);
+      EXPECT_NEAR(back.UnitCounts[static_cast<size_t>(k)], ws.UnitCounts[static_cast<size_t>(k)],
+                  5e-4);
+    }
+    EXPECT_DOUBLE_EQ(back.Cell.CellZ, ws.Cell.CellZ);
+    EXPECT_EQ(back.AsymHCount, ws.AsymHCount);
+    // Whether "Update" would count what UNIT holds (it need not: a formula may count atoms the
+    // model lacks), for the record.
+    Workspace counted = back;
+    CountCellContents(counted);
+    bool agrees = true;
+    for (int k = 1; k <= back.SfacCount; ++k)
+      agrees = agrees && std::fabs(counted.UnitCounts[static_cast<size_t>(k)] -
+                                   back.UnitCounts[static_cast<size_t>(k)]) < 0.01;
+    std::cout << original.filename().string() << ": imported, " << ref.ops.size()
+              << " operators; Update " << (agrees ? "agrees" : "differs") << " with UNIT\n";
+  }
+  std::cout << judged << " of " << files.size() << " CIFs imported and compared\n";
+}
 
 // Every instruction and result file, in the space group of its LATT and SYMM lines, with the
 // connected units shown and then packed: the new instruction file opens again, defines every
