@@ -134,6 +134,22 @@ void Set(CifSheet &sheet, int r, const std::string &text, const std::string &mar
   sheet[r] = {mark, text};
 }
 
+// Replaces rows [first, last) by `rows`; the rows after them keep their text and marks.
+void Splice(CifSheet &sheet, int first, int last, const CifSheet &rows);
+
+// Key row r of the sheet becomes one line; a value the item held on the rows after it goes too,
+// or it would stand there without its name.
+void SetItem(CifSheet &sheet, int r, const std::string &text, const std::string &mark) {
+  if (r < 0)
+    return;
+  for (const auto &item : ScanItems(sheet, false, true))
+    if (item.first == r && !item.loop && item.valueRow > r) {
+      Splice(sheet, r, item.end, {{mark, text}});
+      return;
+    }
+  Set(sheet, r, text, mark);
+}
+
 std::string Text(const CifSheet &sheet, int r) {
   return r >= 0 && r < static_cast<int>(sheet.size()) ? sheet[r].text : std::string();
 }
@@ -210,30 +226,27 @@ std::string PadTo(std::string s, size_t length) {
   return s;
 }
 
-// The absolute-structure rows of the SHELXL CIF after its key at row v: the text field through
-// its closing ";" (or one line), then the Flack and configuration items that follow.
-CifSheet AbsStructureRows(const CifSheet &src, int v) {
+// The absolute-structure rows of the SHELXL CIF after its key at row v: its value (a text field
+// through its closing ";"), then the Flack and configuration items that follow it directly.
+CifSheet AbsStructureRows(const CifSheet &src, const std::vector<CifItem> &items, int v) {
   CifSheet rows;
-  int n = static_cast<int>(src.size());
-  int r = v + 1;
-  std::string own = KeyValue(src[v].text, FirstWord(src[v].text));
-  if (!own.empty()) {
-    rows.push_back({"SHELX", " " + own});
-  } else if (r < n && OpensTextField(src[r].text)) {
-    rows.push_back({"SHELX", src[r].text});
-    for (++r; r < n; ++r) {
+  auto details = std::find_if(items.begin(), items.end(),
+                              [v](const CifItem &item) { return item.first == v && !item.loop; });
+  if (details == items.end())
+    return rows;
+  SourceValue value = ValueOf(src, items, v);
+  if (!value.ownLine.empty())
+    rows.push_back({"SHELX", " " + value.ownLine});
+  else
+    rows = value.rows;
+  int r = details->end;
+  for (auto it = details + 1; it != items.end() && it->first == r && !it->loop &&
+                              (it->names[0] == "_refine_ls_abs_structure_Flack" ||
+                               it->names[0] == "_chemical_absolute_configuration");
+       ++it) {
+    for (; r < it->end; ++r)
       rows.push_back({"SHELX", src[r].text});
-      if (StartsWith(src[r].text, ";")) {
-        ++r;
-        break;
-      }
-    }
-  } else if (r < n && !StartsWith(Trim(src[r].text), "_")) {
-    rows.push_back({"SHELX", src[r++].text});
   }
-  while (r < n && (IsKeyLine(src[r].text, "_refine_ls_abs_structure_Flack") ||
-                   IsKeyLine(src[r].text, "_chemical_absolute_configuration")))
-    rows.push_back({"SHELX", src[r++].text});
   return rows;
 }
 
@@ -282,8 +295,8 @@ void MergeFormula(CifSheet &sheet, const CifSheet &src) {
       for (const char *k : keys) {
         int r = FindKey(sheet, k);
         if (r >= 0)
-          Set(sheet, r, PaddedKeyLine(k, 33, k == keys[1] && !moiety.empty() ? moiety : value),
-              "SHELX");
+          SetItem(sheet, r, PaddedKeyLine(k, 33, k == keys[1] && !moiety.empty() ? moiety : value),
+                  "SHELX");
       }
       done = FindKey(sheet, keys[2]) >= 0;
     }
@@ -292,7 +305,7 @@ void MergeFormula(CifSheet &sheet, const CifSheet &src) {
     for (const char *k : keys) {
       int r = FindKey(sheet, k);
       if (r >= 0)
-        Set(sheet, r, PaddedKeyLine(k, 33, "Check_it_out"), "SHELX");
+        SetItem(sheet, r, PaddedKeyLine(k, 33, "Check_it_out"), "SHELX");
     }
 }
 
@@ -357,6 +370,7 @@ void MergeExtinctionExpression(CifSheet &sheet, const CifSheet &src, MergeResult
 }
 
 void MergeAbsStructure(CifSheet &sheet, const CifSheet &src) {
+  const std::vector<CifItem> srcItems = ScanItems(src);
   const std::string k = "_refine_ls_abs_structure_details";
   int v = std::max(FindKey(src, k), 0);
   int r = FindKey(sheet, "#" + k);
@@ -367,7 +381,7 @@ void MergeAbsStructure(CifSheet &sheet, const CifSheet &src) {
         sheet[i].mark = "OMIT";
       return;
     }
-    CifSheet rows = AbsStructureRows(src, v);
+    CifSheet rows = AbsStructureRows(src, srcItems, v);
     int reserved = reservedEnd - (r + 1);
     // Reserved rows that the SHELXL block does not need are left out of the file.
     while (static_cast<int>(rows.size()) < reserved)
@@ -387,7 +401,7 @@ void MergeAbsStructure(CifSheet &sheet, const CifSheet &src) {
               ? 2
               : 0;
   CifSheet rows{{"SHELX", k}};
-  for (auto &row : AbsStructureRows(src, v))
+  for (auto &row : AbsStructureRows(src, srcItems, v))
     rows.push_back(row);
   InsertAfter(sheet, r + 1 + s, rows, "");
 }
@@ -407,15 +421,19 @@ void MergeSingleKeys(CifSheet &sheet, const CifSheet &src) {
       // A name without its value would make the file invalid; the embedded file's name is
       // followed by its text field.
       if (r >= 0 && (!value.empty() || k == "_shelx_res_file")) {
-        Set(sheet, r, value.empty() ? k : PaddedKeyLine(k, len, value),
-            value == "not_refined" ? "OMIT" : "SHELX");
+        // The embedded file's name is followed by its value in the embedding step.
+        if (value.empty() || k == "_shelx_res_file")
+          Set(sheet, r, k, "SHELX");
+        else
+          SetItem(sheet, r, PaddedKeyLine(k, len, value),
+                  value == "not_refined" ? "OMIT" : "SHELX");
         done = true;
       }
     }
     if (!done && (number == 32 || number == 41)) {
       int r = FindKey(sheet, k);
       if (r >= 0)
-        Set(sheet, r, PaddedKeyLine(k, len, "not_refined"), "OMIT");
+        SetItem(sheet, r, PaddedKeyLine(k, len, "not_refined"), "OMIT");
     }
     std::string theta =
         number == 27 ? "_cell_measurement_theta_min" : "_cell_measurement_theta_max";
@@ -577,12 +595,12 @@ void MergeEmbedded(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
         for (int r = hkl->first; r < hkl->end; ++r)
           sheet[r].mark = "OMIT";
     CifSheet rows;
-    for (int r = res->first + 1; r < res->end; ++r)
+    for (int r = res->first; r < res->end; ++r)
       rows.push_back({"SHELX", src[r].text});
     if (sum && !FindItem(sheetItems, "_shelx_res_checksum"))
       for (int r = sum->first; r < sum->end; ++r)
         rows.push_back({"SHELX", src[r].text});
-    Splice(sheet, t + 1, to->end, rows);
+    Splice(sheet, to->first, to->end, rows);
     return;
   }
   if (j < 0 || k < 0) {
@@ -591,11 +609,18 @@ void MergeEmbedded(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
   }
   if (t < 0 || u < 0)
     return;
-  // Embedded even when the checksum line ends the template: journals need both files.
+  // Embedded even when the checksum line ends the template: journals need both files. The
+  // checksum items run to their values, wherever those stand.
+  auto itemEnd = [](const CifSheet &s, int row) {
+    for (const auto &item : ScanItems(s, false, true))
+      if (item.first == row)
+        return item.end;
+    return row + 1;
+  };
   CifSheet rows;
-  for (int r = j + 1; r <= k; ++r)
+  for (int r = j; r < itemEnd(src, k); ++r)
     rows.push_back({"SHELX", src[r].text});
-  Splice(sheet, t + 1, u + 1, rows);
+  Splice(sheet, t, itemEnd(sheet, u), rows);
 }
 
 int PadLength(const std::string &k) {
@@ -758,7 +783,7 @@ MergeResult MergeShelxl(CifSheet &sheet, const CifSheet &whole, const std::strin
   const CifSheet src = FirstBlock(whole); // the merge reads the first data block only
   int r = FindKey(sheet, "_audit_creation_date");
   if (r >= 0)
-    Set(sheet, r, PaddedKeyLine("_audit_creation_date", 33, today), "SHELX");
+    SetItem(sheet, r, PaddedKeyLine("_audit_creation_date", 33, today), "SHELX");
   MergeFormula(sheet, src);
   MergeWeighting(sheet, src, result);
   MergeExtinctionExpression(sheet, src, result);
@@ -808,7 +833,7 @@ void MergeDiffractometer(CifSheet &sheet, const CifSheet &od) {
       std::string value = Trim(t.substr(found.size()));
       int r = FindKey(sheet, k);
       if (r >= 0 && !value.empty())
-        Set(sheet, r, PaddedKeyLine(k, DiffractometerKeyLength(k), value), "Rigaku");
+        SetItem(sheet, r, PaddedKeyLine(k, DiffractometerKeyLength(k), value), "Rigaku");
       break;
     }
   }

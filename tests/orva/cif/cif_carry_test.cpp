@@ -178,3 +178,34 @@ TEST(CifCarry, OlderRadiationSourceNameIsReadAsDiffrnSource) {
   EXPECT_EQ(m.value("_diffrn_source"), "Bruker TXS-Mo rotating anode");
   EXPECT_FALSE(Mentions(m.result.messages, "_diffrn_radiation_source"));
 }
+
+TEST(CifCarry, AValueOnTheLinesAfterItsNameGoesWithTheName) {
+  // Comment lines before values, values on the next line, text fields: each item stays whole
+  // wherever the merge puts a value of its own.
+  CifSheet shelxl = Plain({"data_x",
+                           "_cell_length_a                    5.0",
+                           "_refine_ls_abs_structure_details",
+                           "# from the last run",
+                           ";",
+                           " Flack x determined using 300 quotients.",
+                           ";",
+                           "_refine_ls_abs_structure_Flack",
+                           " 0.02(4)",
+                           "_diffrn_radiation_source",
+                           ";",
+                           " rotating anode",
+                           ";",
+                           "_refine_ls_extinction_method",
+                           "# none refined",
+                           " none",
+                           "loop_",
+                           " _atom_site_label",
+                           "C1",
+                           ""});
+  Merged m(shelxl, Plain({"_diffrn_source  'sealed tube'"}));
+  EXPECT_EQ(m.value("_refine_ls_abs_structure_details"),
+            "\n Flack x determined using 300 quotients.");
+  EXPECT_EQ(m.value("_refine_ls_abs_structure_Flack"), "0.02(4)");
+  EXPECT_EQ(m.value("_refine_ls_extinction_method"), "none");
+  EXPECT_EQ(m.value("_diffrn_source"), "sealed tube");
+}

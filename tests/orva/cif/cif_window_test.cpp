@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QLineEdit>
 
+#include <fstream>
+
 using namespace orva;
 namespace fs = std::filesystem;
 
@@ -177,4 +179,17 @@ TEST_F(CifWindow, GeneratedCifKeepsTheLineEndsOfTheShelxlCif) {
   std::string out = testsupport::ReadAll(work / "mini_orva.cif");
   EXPECT_EQ(out.find('\r'), std::string::npos);
   EXPECT_GT(bareLineFeeds(out), 100u);
+}
+
+TEST_F(CifWindow, GenerationNeverReplacesTheCifWithOneReadersRefuse) {
+  // A SHELXL CIF whose carried-over loop lacks a value: the merge would carry the fault along.
+  Opened(false, {});
+  std::ofstream(work / "mini.cif") << "data_mini\n_cell_length_a  5.0\nloop_\n _publ_author_name\n"
+                                      " _publ_author_address\n 'Smith, A.' 'Here'\n 'Jones, B.'\n";
+  std::ofstream(work / "mini_orva.cif") << "edited by hand\n";
+  w().GenerateCIFAuto1Click();
+  EXPECT_FALSE(Said("A new cif file written into a file: "));
+  EXPECT_TRUE(Said("The new CIF is not written, since CIF readers would refuse it: the loop of "
+                   "\"_publ_author_name\" on line "));
+  EXPECT_EQ(testsupport::ReadAll(work / "mini_orva.cif"), "edited by hand\n");
 }
