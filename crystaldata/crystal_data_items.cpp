@@ -106,11 +106,29 @@ std::optional<std::size_t> FindTag(const ItemLines &in, std::string_view tag) {
   return std::nullopt;
 }
 
+std::string_view WithoutComment(std::string_view text) {
+  char quote = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool tokenStart = i == 0 || IsBlank(text[i - 1]);
+    if (quote) {
+      // A quote closes only where a blank or the line end follows it, as CIF reads it.
+      if (c == quote && (i + 1 == text.size() || IsBlank(text[i + 1])))
+        quote = 0;
+    } else if (tokenStart && (c == '\'' || c == '"')) {
+      quote = c;
+    } else if (tokenStart && c == '#') {
+      return text.substr(0, i);
+    }
+  }
+  return text;
+}
+
 std::string SameLineValue(std::string_view line) {
   std::size_t i = WordStart(line);
   while (i < line.size() && !IsBlank(line[i]))
     ++i;
-  return common::TrimControl(line.substr(i));
+  return common::TrimControl(WithoutComment(line.substr(i)));
 }
 
 std::string StripQuotes(std::string_view text) {
@@ -130,8 +148,8 @@ static std::string NextLineValue(const ItemLines &in, std::size_t row) {
     return std::string();
   if (const CifTextField *field = in.structure.TextFieldAt(next))
     return FirstTextLine(in.lines, *field);
-  const std::string value = common::TrimControl(in.lines[next]);
-  if (value.empty() || value[0] == '_' || value[0] == '#' || value[0] == ';' ||
+  const std::string value = common::TrimControl(WithoutComment(in.lines[next]));
+  if (value.empty() || value[0] == '_' || value[0] == ';' ||
       common::LowerAscii(value).rfind("loop_", 0) == 0 ||
       common::LowerAscii(value).rfind("data_", 0) == 0)
     return std::string();

@@ -44,7 +44,9 @@ struct ItemLines {
 // The index of the first line that holds `tag`: its first blank-separated word equals the
 // tag exactly and begins in the first or second column.
 std::optional<std::size_t> FindTag(const ItemLines &lines, std::string_view tag);
-// The rest of the line after its first word, trimmed at both ends.
+// The text before a comment: a "#" that starts a word outside quotes ends it.
+std::string_view WithoutComment(std::string_view text);
+// The rest of the line after its first word, without a comment, trimmed at both ends.
 std::string SameLineValue(std::string_view line);
 // Drops one leading single quote, then one trailing single quote; double quotes stay.
 std::string StripQuotes(std::string_view text);

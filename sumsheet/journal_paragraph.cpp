@@ -4,6 +4,7 @@
 #include "common/text_file.h"
 
 #include <cctype>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,20 @@ static std::string Parameters(const std::string &drp) {
   return common::TrimControl(drp.substr(slash + 1));
 }
 
+std::string RadiationName(std::string_view wavelength) {
+  const std::string text = common::TrimControl(wavelength);
+  // The number before an esd in parentheses.
+  double lambda = 0;
+  if (!common::TryParseDouble(std::string_view(text).substr(0, text.find('(')), lambda))
+    return "Mo Ka"; // no wavelength given: the text as it always stood
+  static const std::pair<double, const char *> kLines[] = {
+      {0.7107, "Mo Ka"}, {1.5418, "Cu Ka"}, {0.5609, "Ag Ka"}, {1.3414, "Ga Ka"}};
+  for (const auto &[line, name] : kLines)
+    if (std::fabs(lambda - line) <= 0.001 + 1e-9)
+      return name;
+  return "lambda = " + text + " A";
+}
+
 std::optional<std::string> JournalParagraph(const ItemValues &values) {
   // "row r" of the grid is item r - 1.
   auto row = [&](int r) { return common::TrimControl(values[static_cast<std::size_t>(r - 1)]); };
@@ -93,7 +108,11 @@ std::optional<std::string> JournalParagraph(const ItemValues &values) {
     return std::nullopt;
   const std::string A(1, kAngstrom);
   const std::string deg(1, kDegree);
-  const double mu = common::ParseDouble(row(17));
+  // mu in cm-1 when the CIF gives a number; anything else ("?") stands as written.
+  double mu = 0;
+  const std::string muText =
+      common::TryParseDouble(row(17), mu) ? common::FormatGeneral(mu * 10) : row(17);
+  const std::string radiation = RadiationName(row(21));
   std::string p;
   p += Without(row(1), " \t") + ", ";
   p += "M=" + row(2) + ", ";
@@ -103,7 +122,7 @@ std::optional<std::string> JournalParagraph(const ItemValues &values) {
   p += "a=" + row(10) + deg + ", " + "b=" + row(11) + deg + ", " + "g=" + row(12) + deg + ", ";
   p += "V=" + row(13) + A + "3, ";
   p += "Z=" + row(14) + ", " + "F(000)=" + row(15) + ", " + "Dcalc=" + row(16) + " gcm-3, ";
-  p += "m(Mo Ka)=" + common::FormatGeneral(mu * 10) + " cm-1, ";
+  p += "m(" + radiation + ")=" + muText + " cm-1, ";
   p += "T=" + row(20) + " K, ";
   p += "radiation=" + row(21) + A + ", ";
   p += "R1=" + row(28) + " for I>2.0s(I), " + "wR2=" + row(29) + " for all data (" + row(25) +
@@ -113,7 +132,9 @@ std::optional<std::string> JournalParagraph(const ItemValues &values) {
   p += "A quality single crystal of ### (" + Without(row(3), ",") +
        ") was mounted on a glass fiber. ";
   p += "Diffraction data were measured on a Bruker APEX CCD-Detector X-ray "
-       "diffractometer with monochromated Mo Ka radiation. "
+       "diffractometer with monochromated " +
+       radiation +
+       " radiation. "
        "The data reduction, structure solution and refinement, and all "
        "the necessary computational data processes were "
        "performed using SMART, SAINT, SHELXTL, ORVA, and TEXSAN programs. "

@@ -236,3 +236,34 @@ TEST(CrystalDataItems, Presets) {
   EXPECT_EQ(items(Table1Preset::Medium), "UU..UUUUUUUUUUUUU..UU..UUUUUUU.UU");
   EXPECT_EQ(items(Table1Preset::Compact), "UU..UUUUUUUUUU.UU.........UUU....");
 }
+
+TEST(CrystalDataItems, ACommentAfterABlankEndsAValue) {
+  constexpr int kTemperature = 19;
+  struct Case {
+    const char *line;
+    const char *value;
+  } cases[] = {
+      {"_diffrn_ambient_temperature  100(2) # measured", "100(2)"},
+      {"_diffrn_ambient_temperature  100(2)\t#measured", "100(2)"},
+      {"_diffrn_ambient_temperature  100(2)#2", "100(2)#2"}, // no blank before it
+      {"_diffrn_ambient_temperature  # not measured", ""},
+      {"_diffrn_ambient_temperature  '100 # 2'  # in quotes it stays", "100 # 2"},
+      {"_diffrn_ambient_temperature  'it's # 2'", "it's # 2"}, // a quote closes before a blank
+      {"_diffrn_ambient_temperature  \"100 # 2\" # x", "\"100 # 2\""},
+      {"_diffrn_ambient_temperature  O1'A # primed", "O1'A"}, // no quote opens there
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(ExtractItem({c.line}, kTemperature), c.value) << c.line;
+
+  const auto values =
+      ExtractCrystalData(common::ReadLines(testsupport::FixturePath("sumsheet/comments.cif")));
+  EXPECT_EQ(values[kFormula], "C6 H6");
+  EXPECT_EQ(values[1], "78.11");
+  EXPECT_EQ(values[kColour], "pale # yellow, plate#1");
+  EXPECT_EQ(values[5], "P b c a");
+  EXPECT_EQ(values[kCellA], "7.3550(2)");
+  EXPECT_EQ(values[kTemperature], "100(2)");
+  EXPECT_EQ(values[20], "1.39222");
+  EXPECT_EQ(values[16], "?");
+  EXPECT_EQ(values[kWeighting], "calc w=1/[\\s^2^(Fo^2^)]");
+}

@@ -56,10 +56,61 @@ TEST(JournalParagraph, MuParametersAndEmptyFormula) {
     EXPECT_NE(p.find(c.parameters), std::string::npos) << c.drp;
   }
   ItemValues v = Cmpd1();
-  v[16] = "No Info";
-  EXPECT_THROW(JournalParagraph(v), common::ConversionError);
   v[0] = "  ";
   EXPECT_FALSE(JournalParagraph(v));
+}
+
+TEST(JournalParagraph, AMuThatIsNoNumberStandsAsWritten) {
+  for (const char *mu : {"?", "No Info", "1.2(3)", "."}) {
+    ItemValues v = Cmpd1();
+    v[16] = mu;
+    const auto p = JournalParagraph(v);
+    ASSERT_TRUE(p) << mu;
+    EXPECT_NE(p->find(std::string("m(Mo Ka)=") + mu + " cm-1, T=173(2) K"), std::string::npos)
+        << *p;
+  }
+}
+
+TEST(JournalParagraph, RadiationFromTheWavelength) {
+  std::pair<const char *, const char *> cases[] = {
+      {"0.71073", "Mo Ka"},
+      {"0.7107", "Mo Ka"},
+      {"0.71073(1)", "Mo Ka"},
+      {"0.7097", "Mo Ka"}, // 0.001 off still counts
+      {"0.70930", "lambda = 0.70930 A"},
+      {"1.54184", "Cu Ka"},
+      {"1.5418", "Cu Ka"},
+      {"1.54056", "lambda = 1.54056 A"},
+      {"0.56087", "Ag Ka"},
+      {"1.3414", "Ga Ka"},
+      {"1.34139", "Ga Ka"},
+      {"1.39222", "lambda = 1.39222 A"},
+      {" 0.40 ", "lambda = 0.40 A"},
+      {"No Info", "Mo Ka"},
+      {"?", "Mo Ka"},
+  };
+  for (auto [wavelength, name] : cases) {
+    EXPECT_EQ(RadiationName(wavelength), name) << wavelength;
+    ItemValues v = Cmpd1();
+    v[20] = wavelength;
+    const std::string p = JournalParagraph(v).value();
+    EXPECT_NE(p.find(std::string("m(") + name + ")=12.34 cm-1"), std::string::npos) << p;
+    EXPECT_NE(p.find(std::string("with monochromated ") + name + " radiation. "), std::string::npos)
+        << p;
+    EXPECT_EQ(p.find("Mo Ka") == std::string::npos, std::string(name) != "Mo Ka") << p;
+  }
+}
+
+TEST(JournalParagraph, FromACifWithCommentsAndNoMu) {
+  const auto values = crystaldata::ExtractCrystalData(
+      common::ReadLines(testsupport::FixturePath("sumsheet/comments.cif")));
+  const auto p = JournalParagraph(values);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->substr(0, 50), "C6H6, M=78.11, orthorhombic, space group P b c a (");
+  EXPECT_NE(p->find("m(lambda = 1.39222 A)=? cm-1, T=100(2) K, radiation=1.39222\xC5, "),
+            std::string::npos)
+      << *p;
+  EXPECT_NE(p->find("monochromated lambda = 1.39222 A radiation. "), std::string::npos);
 }
 
 TEST(JournalParagraph, SpaceGroupNumbers) {

@@ -88,17 +88,17 @@ TEST(SumsheetWindows, OpenCifsSaveTheTableAndWriteTheParagraph) {
   EXPECT_NE(w.form1->Form3()->Memo1->toPlainText().indexOf(QString::fromUtf8("c=12.3456(6)Å")), -1);
 }
 
-TEST(SumsheetWindows, ParagraphStopsOnAMuThatIsNoNumber) {
+TEST(SumsheetWindows, ParagraphIsMadeWithAMuThatIsNoNumberAsWritten) {
   Windows w;
   w.form1->Form2()->Tetrahedron1Click(); // no CIF yet: nothing happens
   EXPECT_TRUE(w.dialogs.messages.empty());
   w.Open("current_shelxl.cif"); // has a formula but no mu
   w.Open("cmpd1.cif");
   w.form1->Form2()->Tetrahedron1Click();
-  EXPECT_EQ(w.dialogs.messages,
-            std::vector<std::string>{"'No Info' is not a valid floating point value"});
-  EXPECT_FALSE(fs::exists(w.dir / "data" / "crystal.txt"));
-  EXPECT_TRUE(w.form1->Form3()->Memo1->toPlainText().isEmpty());
+  EXPECT_EQ(w.dialogs.messages, std::vector<std::string>{kParagraphSavedMessage});
+  const std::string bytes = testsupport::ReadAll(w.dir / "data" / "crystal.txt");
+  EXPECT_NE(bytes.find(", m(Mo Ka)=No Info cm-1, "), std::string::npos) << bytes;
+  EXPECT_TRUE(w.form1->Form3()->Memo1->toPlainText().contains("m(Mo Ka)=No Info cm-1"));
 }
 
 // Columns keep their width; every value can be read whole in its tooltip.
