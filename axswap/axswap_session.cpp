@@ -4,8 +4,16 @@
 #include "axswap/last_folder.h"
 #include "common/errors.h"
 
+#include <fmt/format.h>
+
 namespace axswap {
 namespace fs = std::filesystem;
+
+std::string TextLeftOutMessage(std::size_t lines) {
+  return fmt::format("The text after the batch column (columns 33 on) was left out on {} {}: "
+                     "it belongs to the axes before the index change.",
+                     lines, lines == 1 ? "line" : "lines");
+}
 
 namespace {
 
@@ -80,6 +88,8 @@ bool AxswapSession::Save(common::Dialogs &dialogs) {
     return false;
   WriteHklFile(*chosen, list_);
   RememberFolder(chosen->parent_path());
+  if (const std::size_t n = LinesWithTextLeftOut(list_); n > 0)
+    dialogs.Message(TextLeftOutMessage(n));
   return true;
 }
 

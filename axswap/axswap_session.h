@@ -14,6 +14,9 @@ namespace axswap {
 
 inline constexpr const char *kHklFilter = "SHELX reflection files (*.hkl *.HKL);;All files (*)";
 
+// What the save says when the text after the batch column was left out on some lines.
+std::string TextLeftOutMessage(std::size_t lines);
+
 class AxswapSession {
 public:
   explicit AxswapSession(std::filesystem::path startFolder);
@@ -23,7 +26,8 @@ public:
   // changes nothing: the list, its file name and the count stay as they were.
   bool Open(common::Dialogs &dialogs);
   // Writes the list under a chosen name; false when cancelled. Refused (CommandStopped)
-  // while no reflection is loaded. Throws CommandStopped
+  // while no reflection is loaded. Says on how many lines the text after the batch column
+  // was left out after an index command. Throws CommandStopped
   // (nothing written) when a field does not fit its columns, FileError when writing fails.
   bool Save(common::Dialogs &dialogs);
 

@@ -161,6 +161,9 @@ bool TryParsePlainReal(std::string_view s, double &value) {
   return true;
 }
 
+// Columns 33 on: what SHELXL reads no more, kept for whoever wrote it.
+constexpr size_t kTailColumn = 32;
+
 bool IndexFits(int value) {
   return value >= -999 && value <= 9999;
 }
@@ -318,6 +321,12 @@ HklReadResult ParseHklText(std::string_view bytes) {
     }
     try {
       list.rows.push_back(ParseHklLine(line));
+      if (line.size() > kTailColumn) {
+        ReflectionRow &row = list.rows.back();
+        row.tailBegin = list.tails.size();
+        row.tailSize = static_cast<std::uint32_t>(line.size() - kTailColumn);
+        list.tails.append(line.substr(kTailColumn));
+      }
     } catch (const common::ConversionError &e) {
       result.error = e.what();
       result.errorLine = lineNo;
@@ -351,7 +360,7 @@ std::optional<std::string> FormatHklReal(double value) {
 
 std::string FormatHklFile(const ReflectionList &list) {
   std::string out;
-  out.reserve(list.rows.size() * 30 + list.trailingLines.size() * 82);
+  out.reserve(list.rows.size() * 38 + list.tails.size() + list.trailingLines.size() * 82);
   for (size_t r = 0; r < list.rows.size(); ++r) {
     const ReflectionRow &row = list.rows[r];
     auto lineNo = [r] { return std::to_string(r + 1); };
@@ -372,6 +381,11 @@ std::string FormatHklFile(const ReflectionList &list) {
                                      lineNo() + " does not fit in 4 columns. Nothing was saved.");
       AppendInt(out, row.batch, 4);
     }
+    if (row.tailSize > 0 && !list.indicesChanged) {
+      if (!row.hasBatch)
+        out.append(4, ' ');
+      out += list.Tail(row);
+    }
     out += "\r\n";
   }
   for (const std::string &line : list.trailingLines) {
@@ -379,6 +393,15 @@ std::string FormatHklFile(const ReflectionList &list) {
     out += "\r\n";
   }
   return out;
+}
+
+std::size_t LinesWithTextLeftOut(const ReflectionList &list) {
+  if (!list.indicesChanged)
+    return 0;
+  std::size_t n = 0;
+  for (const ReflectionRow &row : list.rows)
+    n += row.tailSize > 0 ? 1 : 0;
+  return n;
 }
 
 void WriteHklFile(const std::filesystem::path &path, const ReflectionList &list) {

@@ -37,9 +37,13 @@ std::optional<std::string> FormatHklIndex(int value);
 // that does not fit. The 15-digit decimal text is rounded, halves away from zero.
 std::optional<std::string> FormatHklReal(double value);
 
-// The whole file text with CR LF line ends; a row read with a sixth field is written with it.
+// The whole file text with CR LF line ends; a row read with a sixth field is written with it,
+// and the text after it as it was read, unless an index command changed the axes since.
 // Throws common::CommandStopped naming the line when a field does not fit its columns.
 std::string FormatHklFile(const ReflectionList &list);
+// The rows whose text after the batch column the save leaves out, for it describes the
+// axes before an index command.
+std::size_t LinesWithTextLeftOut(const ReflectionList &list);
 // Writes through a temporary file renamed into place; nothing is written when refused.
 void WriteHklFile(const std::filesystem::path &path, const ReflectionList &list);
 

@@ -23,6 +23,7 @@ void ApplyPermutation(ReflectionList &list, const PermutationSource &source) {
     for (int i = 0; i < 3; ++i)
       row.hkl[i] = old[source[i]];
   }
+  list.indicesChanged = true;
 }
 
 IndexMatrix ParseIndexMatrix(const std::array<std::string, 9> &boxes) {
@@ -77,6 +78,7 @@ bool ApplyIndexMatrix(ReflectionList &list, const IndexMatrix &a) {
   }
   for (size_t r = 0; r < list.rows.size(); ++r)
     list.rows[r].hkl = result[r];
+  list.indicesChanged = true;
   return true;
 }
 

@@ -215,3 +215,28 @@ TEST(HklWrite, ProposedSaveName) {
   EXPECT_EQ(ProposedSaveName("/x/data.hkl"), "/x/dataX.hkl");
   EXPECT_EQ(ProposedSaveName("/x/abc.HKL"), "/x/abcX.hkl");
 }
+
+TEST(HklWrite, TextAfterTheBatchColumnStaysUntilTheAxesChange) {
+  const std::string original = testsupport::ReadAll(testsupport::FixturePath("axswap/cosines.hkl"));
+  HklReadResult r = ParseHklText(original);
+  ASSERT_FALSE(r.error) << *r.error;
+  ASSERT_EQ(r.list.rows.size(), 5u);
+  EXPECT_EQ(FormatHklFile(r.list), original); // written back byte for byte
+  EXPECT_EQ(LinesWithTextLeftOut(r.list), 0u);
+  // A refused matrix changes no axis.
+  EXPECT_FALSE(ApplyIndexMatrix(r.list, {{{0.5, 0, 0}, {0, 1, 0}, {0, 0, 1}}}));
+  EXPECT_EQ(FormatHklFile(r.list), original);
+
+  HklReadResult permuted = ParseHklText(original);
+  ApplyPermutation(permuted.list, kPermutations[1].source); // bac
+  EXPECT_EQ(LinesWithTextLeftOut(permuted.list), 3u);
+  EXPECT_EQ(FormatHklFile(permuted.list), "   0   1   0  123.45    1.23   1\r\n"
+                                          "   1   0   0   45.60    0.88   1\r\n"
+                                          "   0   0   1    7.89    0.45\r\n"
+                                          "   0  -1   0  120.00    1.20   2\r\n"
+                                          "   0   0   0    0.00    0.00   0\r\n");
+  HklReadResult transformed = ParseHklText(original);
+  ASSERT_TRUE(ApplyIndexMatrix(transformed.list, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}));
+  EXPECT_EQ(LinesWithTextLeftOut(transformed.list), 3u);
+  EXPECT_EQ(FormatHklFile(transformed.list).find("0.12345"), std::string::npos);
+}

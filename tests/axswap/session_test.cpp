@@ -162,3 +162,25 @@ TEST(Session, ReportThatCannotBeWrittenFailsAfterTheMessage) {
                                  "rescanned reflections is 1. ");
   EXPECT_TRUE(session.List().rows[1].rescanned);
 }
+
+TEST(Session, SaveSaysOnHowManyLinesTheTextAfterTheBatchColumnWasLeftOut) {
+  Folders f;
+  fs::copy_file(testsupport::FixturePath("axswap/cosines.hkl"), f.data / "c.hkl");
+  AxswapSession session(f.start);
+  common::ScriptedDialogs dialogs;
+  dialogs.openFiles = {f.data / "c.hkl"};
+  ASSERT_TRUE(session.Open(dialogs));
+  dialogs.saveFiles = {f.data / "same.hkl"};
+  ASSERT_TRUE(session.Save(dialogs));
+  EXPECT_TRUE(dialogs.messages.empty()); // nothing left out, nothing to say
+  EXPECT_EQ(ReadAll(f.data / "same.hkl"), ReadAll(f.data / "c.hkl"));
+
+  session.Permute(kPermutations[0].source);
+  dialogs.saveFiles = {f.data / "acb.hkl"};
+  ASSERT_TRUE(session.Save(dialogs));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0],
+            "The text after the batch column (columns 33 on) was left out on 3 lines: it "
+            "belongs to the axes before the index change.");
+  EXPECT_NE(TextLeftOutMessage(1).find(" on 1 line: "), std::string::npos);
+}
