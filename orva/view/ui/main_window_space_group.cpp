@@ -106,6 +106,19 @@ void TForm1::RefreshSpaceGroupControls() {
   Edit2->setText(common::ToQ(c.Name));
   Edit2->setStyleSheet(c.NameRed ? "QLineEdit { color: red; }" : "");
   Edit3->setText(common::ToQ(c.OperatorText));
+  // An open shows or hides the panel ("Choose!!" when the file names no group).
+  if (SpaceGroup1 && SpaceGroup1->isChecked() != c.PanelShown) {
+    QSignalBlocker block(SpaceGroup1);
+    SpaceGroup1->setChecked(c.PanelShown);
+  }
+  if (SpaceGroupPanel->isVisibleTo(this) != c.PanelShown) {
+    if (c.PanelShown) {
+      SpaceGroupPanel->adjustSize();
+      SpaceGroupPanel->move(0, std::max(0, PaintBox1->height() / 2 - SpaceGroupPanel->height()));
+      SpaceGroupPanel->raise();
+    }
+    SpaceGroupPanel->setVisible(c.PanelShown);
+  }
 }
 
 void TForm1::SpaceGroup1Click() {
