@@ -414,7 +414,8 @@ void RenumberOntoTaken(Session &s, std::vector<std::string> &skipped) {
         l.find_first_not_of("0123456789", digits) != std::string::npos)
       continue;
     // The renumbering must make the holder's exact text: I001 is not prefix I with number 1.
-    if (l.substr(0, digits) + std::to_string(std::stoi(l.substr(digits))) != l)
+    int n = 0;
+    if (!common::TryParseInt(l.substr(digits), n) || l.substr(0, digits) + std::to_string(n) != l)
       continue;
     for (int i = 1; i <= ws.AsymAtomCount && atom == 0; ++i)
       if (i != j && ws.AtomResiNumber[i] == ws.AtomResiNumber[j]) {
@@ -505,9 +506,9 @@ int ResolveName(const Workspace &ws, const std::string &name, int residue, const
         return i;
     return 0;
   };
-  int found = 0;
-  if (!rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos)
-    found = first([&](int i) { return ws.AtomResiNumber[i] == std::stoi(rest); });
+  int found = 0, number = 0;
+  if (!rest.empty() && common::TryParseInt(rest, number))
+    found = first([&](int i) { return ws.AtomResiNumber[i] == number; });
   else if (!rest.empty())
     found = first([&](int i) { return rest == "*" || Upper(ws.AtomResiClass[i]) == rest; });
   else if (!cls.empty())
@@ -537,9 +538,7 @@ std::vector<SameReading> SameLines(const Workspace &ws) {
       const std::string suffix = bar == std::string::npos ? "" : Upper(items[0].substr(bar + 1));
       int scope = residue;
       std::string cls;
-      if (!suffix.empty() && suffix.find_first_not_of("0123456789") == std::string::npos)
-        scope = std::stoi(suffix);
-      else
+      if (suffix.empty() || !common::TryParseInt(suffix, scope))
         cls = suffix;
       SameReading r;
       r.text = common::TrimControl(l);
