@@ -257,6 +257,10 @@ ImportSource ReadCifImport(const std::vector<std::string> &lines, const std::str
   src.SymmetryFollows = true;
   src.Operators = CifOperators(*block);
   if (src.Operators.empty())
+    for (const char *tag : {"_space_group_name_hall", "_symmetry_space_group_name_hall"})
+      if (const Token *t = block->Item(tag); t && src.HallSymbol.empty() && !Null(t->Text))
+        src.HallSymbol = common::TrimControl(t->Text);
+  if (src.Operators.empty())
     for (const char *tag : {"_space_group_name_h-m_alt", "_symmetry_space_group_name_h-m"})
       if (const Token *t = block->Item(tag); t && src.OperatorSymbol.empty() && !Null(t->Text))
         src.OperatorSymbol = common::TrimControl(t->Text);

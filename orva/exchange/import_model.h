@@ -71,6 +71,7 @@ struct ImportSource {
   // A CIF's Hermann-Mauguin symbol, read through the space-group table when it lists no
   // operators.
   std::string OperatorSymbol;
+  std::string HallSymbol; // a CIF's Hall symbol, read first when it lists no operators
   // Space group named by the file (FDAT): number 0 when none; the setting its symbol names.
   int SpaceGroupNumber = 0;
   int SpaceGroupSetting = 0;

@@ -1,6 +1,7 @@
 #include "orva/exchange/import_symmetry.h"
 
 #include "common/text_file.h"
+#include "orva/shelx/hall_symbol.h"
 #include "orva/shelx/header_lines.h"
 #include "orva/shelx/space_groups.h"
 
@@ -15,6 +16,10 @@ ImportSymmetry ResolveImportSymmetry(const Workspace &ws, const ImportSource &sr
     return out;
   const auto spcg = ws.Paths.StartupDir / "spcg.inf";
   std::vector<CardOperator> ops = src.Operators;
+  // The Hall symbol states the origin; a Hermann-Mauguin symbol may leave it open.
+  if (ops.empty() && !src.HallSymbol.empty())
+    if (auto hall = HallSymbolOperators(src.HallSymbol))
+      ops = *hall;
   if (ops.empty() && !src.OperatorSymbol.empty())
     if ((out.Group = SpaceGroupOfSymbol(src.OperatorSymbol, spcg)))
       ops = EntryCardOperators(out.Group->Entry);
@@ -28,8 +33,8 @@ ImportSymmetry ResolveImportSymmetry(const Workspace &ws, const ImportSource &sr
     out.Lines = {"LATT -1"};
     out.Messages.push_back(
         src.ShownName +
-        (ops.empty() ? " names no symmetry operators that can be read here (no operator loop "
-                       "and no space-group symbol of the table)"
+        (ops.empty() ? " names no symmetry operators that can be read here (no operator loop, "
+                       "no Hall symbol and no space-group symbol of the table)"
                      : " holds symmetry operators whose lattice translations no LATT line "
                        "states") +
         ": LATT -1 (P1) was written. Put in the LATT and SYMM lines of its space group "

@@ -364,6 +364,15 @@ Op FromGemmi(const gemmi::Op &g) {
   return o;
 }
 
+// An H-M symbol in the old notation "P2(1)/c" as gemmi reads it, "P21/c".
+std::string NoParentheses(const std::string &value) {
+  std::string out;
+  for (char c : cif::as_string(value))
+    if (c != '(' && c != ')')
+      out += c;
+  return out;
+}
+
 CifReference ReadReference(const fs::path &file) {
   CifReference ref;
   try {
@@ -395,22 +404,26 @@ CifReference ReadReference(const fs::path &file) {
       r.type = row.has(6) && !cif::is_null(row[6]) ? cif::as_string(row[6]) : "";
       ref.rows.push_back(r);
     }
-    // The operators: the operator list, else the Hermann-Mauguin symbol, else the Hall one.
+    // The operators: the operator list, else the Hall symbol, else the Hermann-Mauguin one.
     for (const char *tag : {"_space_group_symop_operation_xyz", "_symmetry_equiv_pos_as_xyz"}) {
       if (!ref.ops.empty())
         break;
       for (const std::string &t : block->find_values(tag))
         ref.ops.push_back(FromGemmi(gemmi::parse_triplet(cif::as_string(t))));
     }
-    for (const char *tag : {"_space_group_name_H-M_alt", "_symmetry_space_group_name_H-M"})
-      if (const std::string *v = block->find_value(tag); v && ref.ops.empty() && !cif::is_null(*v))
-        if (const gemmi::SpaceGroup *sg = gemmi::find_spacegroup_by_name(cif::as_string(*v)))
-          for (const gemmi::Op &g : sg->operations())
-            ref.ops.push_back(FromGemmi(g));
     for (const char *tag : {"_space_group_name_Hall", "_symmetry_space_group_name_Hall"})
       if (const std::string *v = block->find_value(tag); v && ref.ops.empty() && !cif::is_null(*v))
-        for (const gemmi::Op &g : gemmi::symops_from_hall(cif::as_string(*v).c_str()))
-          ref.ops.push_back(FromGemmi(g));
+        try {
+          for (const gemmi::Op &g : gemmi::symops_from_hall(cif::as_string(*v).c_str()))
+            ref.ops.push_back(FromGemmi(g));
+        } catch (const std::exception &) {
+          ref.ops.clear(); // not a Hall symbol: the next item tells
+        }
+    for (const char *tag : {"_space_group_name_H-M_alt", "_symmetry_space_group_name_H-M"})
+      if (const std::string *v = block->find_value(tag); v && ref.ops.empty() && !cif::is_null(*v))
+        if (const gemmi::SpaceGroup *sg = gemmi::find_spacegroup_by_name(NoParentheses(*v)))
+          for (const gemmi::Op &g : sg->operations())
+            ref.ops.push_back(FromGemmi(g));
     if (ref.ops.empty()) // none given: the atoms as they stand, P1
       ref.ops.push_back(Op{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {}});
   } catch (const std::exception &e) {
