@@ -231,10 +231,9 @@ private:
 
   // Writes the number written for parameter p into field[0, width); a save it does not fit
   // is refused.
-  void Put(char *field, int set, int atom, int p, double value, int width) const {
-    double w = EncodeParam(
-        ws.ParamCodes[static_cast<size_t>(set)][static_cast<size_t>(atom)][static_cast<size_t>(p)],
-        value);
+  void Put(char *field, const std::array<double, 11> &codes, int set, int atom, int p, double value,
+           int width) const {
+    double w = EncodeParam(codes[static_cast<size_t>(p)], value);
     if (AtomFieldInto(field, w, static_cast<size_t>(width)))
       return;
     static const char *nonH[] = {"",    "x",   "y",   "z",   "sof", "U11",
@@ -253,22 +252,23 @@ private:
   // just before the atom. The lines are made in place: this is what a save of a large
   // structure spends its time on.
   void AtomLines(int set, int i, const std::string &label, int sfac, const double *v, bool aniso) {
+    const auto &codes = ws.ParamCodes[static_cast<size_t>(set)][static_cast<size_t>(i)];
     char buf[128];
     size_t n = LabelFieldInto(buf, label, sfac);
     for (int p = 1; p <= 4; ++p, n += 12)
-      Put(buf + n, set, i, p, v[p - 1], 12);
-    Put(buf + n, set, i, 5, v[4], 11);
+      Put(buf + n, codes, set, i, p, v[p - 1], 12);
+    Put(buf + n, codes, set, i, 5, v[4], 11);
     n += 11;
     const std::string &comment = CommentOf(set, i);
     if (aniso) {
-      Put(buf + n, set, i, 6, v[5], 11);
+      Put(buf + n, codes, set, i, 6, v[5], 11);
       n += 11;
       std::memcpy(buf + n, " = ", 3);
       n += 3;
       char second[64] = "     ";
       size_t m = 5;
       for (int p = 7; p <= 10; ++p, m += 11)
-        Put(second + m, set, i, p, v[p - 1], 11);
+        Put(second + m, codes, set, i, p, v[p - 1], 11);
       bool fits = comment.empty() || m + 1 + comment.size() <= 80;
       if (!fits)
         out.push_back("REM " + comment);
