@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace orva {
 
@@ -192,14 +193,19 @@ double DihedralAngle(const PlaneFit &p, const PlaneFit &q) {
   return static_cast<double>(std::acos(c)) * kDegPerRad;
 }
 
-std::string Cut8(long double v) {
-  // + 0 turns a cut -0 into 0.
-  return common::FormatGeneral(static_cast<double>(std::trunc(v * 1e8L) / 1e8L + 0.0L));
+std::string PlaneNumber(long double v, int decimals) {
+  if (!std::isfinite(v))
+    return {};
+  std::string text = fmt::format("{:.{}f}", static_cast<double>(v), decimals);
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+    text.erase(0, 1);
+  return text;
 }
 
 PlaneSheet::PlaneSheet() {
   Grid1 = {std::vector<std::string>(5)};
-  Grid2 = std::vector<std::vector<std::string>>(10, std::vector<std::string>(2));
+  Grid2 = std::vector<std::vector<std::string>>(static_cast<size_t>(kPlaneLabelRow),
+                                                std::vector<std::string>(2));
   Grid3 = {std::vector<std::string>(2)};
   RowAtoms = {{0, 0}};
   Planes.resize(2);
@@ -252,9 +258,9 @@ void FillPlaneAtomList(PlaneSheet &s, const Workspace &ws) {
     PlanePoint p = AtomPoint(ws, kind, i);
     std::vector<std::string> row(cols);
     row[0] = label;
-    row[1] = Cut8(p.x);
-    row[2] = Cut8(p.y);
-    row[3] = Cut8(p.z);
+    row[1] = PlaneNumber(p.x, kPlaneLengthDecimals);
+    row[2] = PlaneNumber(p.y, kPlaneLengthDecimals);
+    row[3] = PlaneNumber(p.z, kPlaneLengthDecimals);
     s.Grid1.push_back(std::move(row));
     s.RowAtoms.push_back({kind, i});
   };
@@ -283,7 +289,7 @@ PlaneRun DefinePlane(PlaneSheet &s, const Workspace &ws) {
     run.messages.push_back(std::to_string(h) + kPlaneHAtomsTail);
   PlaneFit f = FitPlane(pts);
   run.fit = f;
-  EnsureCell(s.Grid2, 9, T);
+  EnsureCell(s.Grid2, static_cast<size_t>(kPlaneLabelRow - 1), T);
   if (f.degenerate) {
     run.messages.push_back(kPlaneDegenerate);
   } else {
@@ -293,31 +299,35 @@ PlaneRun DefinePlane(PlaneSheet &s, const Workspace &ws) {
     s.Planes[P] = f;
     SetColumns(s.Grid2, T + 1);
     static const char *rowNames[] = {
-        "a = ",      "b = ",       "d = ",      "esd(a) = ",    "esd(b) = ",
-        "esd(d) = ", "U Value = ", "R.M.S. = ", "R^2 Factor = "};
-    for (int r = 1; r <= 9; ++r)
+        "a = ",      "b = ",       "d = ",      "esd(a) = ",     "esd(b) = ",
+        "esd(d) = ", "U Value = ", "R.M.S. = ", "R^2 Factor = ", "esd(dist) = "};
+    for (int r = 1; r < kPlaneLabelRow; ++r)
       s.Grid2[r][0] = rowNames[r - 1];
     for (int k = 1; k <= T; ++k) {
       s.Grid2[0][k] = "Plane " + std::to_string(k);
       s.Grid1[0][3 + k] = "Shift(A)@Plane_" + std::to_string(k);
     }
     // The R^2 factor measured the regression of z; an orthogonal fit has none.
-    std::string col[9];
+    constexpr int L = kPlaneLengthDecimals;
+    std::string col[kPlaneLabelRow - 1];
     if (f.hasAbd) {
-      col[0] = Cut8(f.a);
-      col[1] = Cut8(f.b);
-      col[2] = Cut8(f.d);
+      col[0] = PlaneNumber(f.a, L);
+      col[1] = PlaneNumber(f.b, L);
+      col[2] = PlaneNumber(f.d, L);
     }
     if (f.hasEsd)
       for (int j = 0; j < 3; ++j)
-        col[3 + j] = Cut8(f.esd[j]);
-    col[6] = Cut8(f.U);
-    col[7] = Cut8(f.rms);
-    for (int r = 1; r <= 9; ++r)
+        col[3 + j] = PlaneNumber(f.esd[j], L);
+    col[6] = PlaneNumber(f.U, kPlaneUDecimals);
+    col[7] = PlaneNumber(f.rms, L);
+    if (pts.size() > 3)
+      col[9] = PlaneNumber(f.distanceEsd, L);
+    for (int r = 1; r < kPlaneLabelRow; ++r)
       s.Grid2[r][P] = col[r - 1];
+    // Signed for every atom: which side of the plane an atom lies on is half of its place.
     for (size_t r = 1; r < s.Grid1.size(); ++r) {
       auto [kind, i] = s.RowAtoms[r];
-      s.Grid1[r][P + 3] = Cut8(PlaneDistance(f, AtomPoint(ws, kind, i), kind == Hydrogen));
+      s.Grid1[r][P + 3] = PlaneNumber(PlaneDistance(f, AtomPoint(ws, kind, i), true), L);
     }
     if (T >= 2) {
       s.Grid3.assign(T, std::vector<std::string>(T + 1));
@@ -329,14 +339,16 @@ PlaneRun DefinePlane(PlaneSheet &s, const Workspace &ws) {
       for (int k = 1; k < T; ++k)
         for (int m = k + 1; m <= T; ++m)
           if (s.Planes[k] && s.Planes[m])
-            s.Grid3[k][m] = common::FormatGeneral(DihedralAngle(*s.Planes[k], *s.Planes[m]));
+            s.Grid3[k][m] =
+                PlaneNumber(DihedralAngle(*s.Planes[k], *s.Planes[m]), kPlaneAngleDecimals);
     }
   }
-  EnsureCell(s.Grid2, labels.size() + 9, T);
-  for (size_t r = 10; r < s.Grid2.size(); ++r)
+  const size_t first = static_cast<size_t>(kPlaneLabelRow);
+  EnsureCell(s.Grid2, labels.size() + first - 1, T);
+  for (size_t r = first; r < s.Grid2.size(); ++r)
     s.Grid2[r][P].clear();
   for (size_t n = 0; n < labels.size(); ++n)
-    s.Grid2[10 + n][P] = labels[n];
+    s.Grid2[first + n][P] = labels[n];
   return run;
 }
 

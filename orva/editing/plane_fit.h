@@ -24,7 +24,7 @@ struct PlaneFit {
   bool hasEsd = false;         // only with more than three atoms
   long double U = 0;           // sum of squared perpendicular distances
   long double rms = 0;         // sqrt(U / n)
-  long double distanceEsd = 0; // sqrt(U / (n - 3)), the esd of every distance
+  long double distanceEsd = 0; // sqrt(U / (n - 3)), the esd of every distance (n > 3)
   bool degenerate = false;     // fewer than three atoms, or all on one line
 };
 
@@ -34,12 +34,20 @@ PlaneFit FitPlane(const std::vector<PlanePoint> &points);
 long double PlaneDistance(const PlaneFit &p, const PlanePoint &q, bool signedDistance);
 // Angle in degrees between the two normals.
 double DihedralAngle(const PlaneFit &p, const PlaneFit &q);
-// Cut toward zero to 8 decimals, then the general number text.
-std::string Cut8(long double v);
+// Decimals the plane window shows: a, b, d, their esds, coordinates, distances and R.M.S.;
+// U; angles.
+inline constexpr int kPlaneLengthDecimals = 4, kPlaneUDecimals = 6, kPlaneAngleDecimals = 2;
+// Rounded to `decimals` and written with exactly that many, never an exponent; a value that
+// rounds to zero shows no sign.
+std::string PlaneNumber(long double v, int decimals);
 
 extern const char *const kPlaneDegenerate;
 extern const char *const kPlaneNoAbd;
 extern const char *const kPlaneHAtomsTail; // after the count of hydrogen atoms
+
+// Grid2: rows 1 to 10 the results ("a = " .. "R^2 Factor = ", then "esd(dist) = "), the
+// labels of the atoms used from this row on.
+inline constexpr int kPlaneLabelRow = 11;
 
 // The plane window's grids (rows of cells) and the planes computed so far.
 struct PlaneSheet {

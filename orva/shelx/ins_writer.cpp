@@ -405,11 +405,32 @@ std::string LongLabelWarning(const std::vector<std::string> &labels) {
   return "These labels are longer than the four characters SHELXL accepts: " + list;
 }
 
+std::string SfacNumberRefusal(const Workspace &ws) {
+  auto refusal = [&](const std::string &label, int sfac) {
+    return fmt::format("{} carries the SFAC number {}, but the SFAC line names {} element(s).  "
+                       "Nothing has been saved!",
+                       common::TrimControl(label), sfac, ws.SfacCount);
+  };
+  for (int i = 1; i <= ws.AsymAtomCount; ++i) {
+    const int e = At(ws.AtomElem, i);
+    if (e < 1 || e > ws.SfacCount)
+      return refusal(ws.AtomLabels[static_cast<size_t>(i)], e);
+  }
+  for (int h = 1; h <= ws.AsymHCount; ++h) {
+    const int e = At(ws.HElem, h);
+    if (e < 1 || e > ws.SfacCount)
+      return refusal(ws.HLabels[static_cast<size_t>(h)], e);
+  }
+  return {};
+}
+
 SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
   namespace fs = std::filesystem;
   std::string current = ws.Paths.CurrentFileName.string();
   if (current.size() < 4 || ws.Doc.HeaderCount < 1)
     throw common::CommandStopped("No instruction file is open.");
+  if (std::string refusal = SfacNumberRefusal(ws); !refusal.empty())
+    throw common::CommandStopped(refusal);
   std::string ext3 = UpperAscii(current.substr(current.size() - 3));
   std::string base = current.substr(0, current.size() - 3); // ends in the dot
   std::string title = ws.Doc.HeaderLines[0];

@@ -24,6 +24,10 @@ std::optional<std::string> PartLineBefore(int wanted, int &current);
 // does not fit (or the value is no number).
 bool AppendAtomField(std::string &line, double value, int width);
 
+// The refusal of a save whose atom lines would carry an SFAC number that the SFAC line lacks
+// (SHELXL stops on such a line); empty when every atom's number is one of the SFAC elements.
+std::string SfacNumberRefusal(const Workspace &ws);
+
 // The stamp's date text of the current moment: "yyyy/MM/dd HH:mm:ss".
 std::string CurrentDateText();
 
@@ -38,7 +42,8 @@ struct SaveResult {
 // "Save *.ins": renames the file under the target name to the next free numbered backup
 // (never replacing a file), stamps the TITL line, writes the file through a temporary one,
 // reloads it into FileBuffer and copies it to the .bak file. When no backup number is free
-// or a file operation fails, throws and leaves the files and the model as they were.
+// or a file operation fails, or an atom's SFAC number is not on the SFAC line, throws and
+// leaves the files and the model as they were.
 SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText);
 
 // The warning listing labels longer than four characters; empty when there are none.

@@ -10,6 +10,12 @@
 
 namespace orva {
 
+const char *const kChooseSpaceGroupFirst = "Choose a space group in the panel first!";
+
+bool SpaceGroupChosen(const Workspace &ws) {
+  return ws.SpaceGroup.Name != "Choose!!";
+}
+
 bool UnitOperatorValid(const SymmetryTable &sym, const ExpansionUnit &u) {
   return u.Operator >= 1 && u.Operator <= sym.SymmetryOperatorCount();
 }

@@ -15,6 +15,13 @@ inline constexpr int MaxConnectedUnits = 32;
 
 using ExpansionReport = std::function<void(const std::string &)>;
 
+// The answer of Expand Connections and Packing View while the panel names no space group:
+// the operator table then holds the identity alone, and the search would find only
+// translations.
+extern const char *const kChooseSpaceGroupFirst;
+// A space group is in force: the panel shows a group's name, not "Choose!!".
+bool SpaceGroupChosen(const Workspace &ws);
+
 // True when the unit's operator is one of the table's (1..SymmetryOperatorCount).
 bool UnitOperatorValid(const SymmetryTable &sym, const ExpansionUnit &u);
 // Fractional image of (x, y, z): R (x, y, z) + t TranslationUnit + lattice translation.

@@ -44,6 +44,8 @@ void Show(QTableWidget *w, const std::vector<std::vector<std::string>> &g) {
       else
         w->setItem(r, c, new QTableWidgetItem(text));
     }
+  // Every number whole in its cell.
+  w->resizeColumnsToContents();
 }
 
 QLineEdit *ReadOnly(QWidget *parent, const QString &text = {}) {
@@ -144,8 +146,8 @@ void TForm37::DefinePlaneClick() {
     UPValue->clear();
     RValue->clear();
     if (!run.fit.degenerate) {
-      UValue->setText(common::ToQ(Cut8(run.fit.U)));
-      RMS->setText(common::ToQ(Cut8(run.fit.rms)));
+      UValue->setText(common::ToQ(PlaneNumber(run.fit.U, kPlaneUDecimals)));
+      RMS->setText(common::ToQ(PlaneNumber(run.fit.rms, kPlaneLengthDecimals)));
     }
     Render();
     for (const auto &m : run.messages)

@@ -11,6 +11,7 @@
 #include "orva/exchange/ui/gaussian_window.h"
 #include "orva/model/opening.h"
 #include "orva/shelx/fvar_refresh.h"
+#include "orva/shelx/ins_writer.h"
 #include "orva/shelx/listing_feedback.h"
 #include "orva/view/ui/main_window.h"
 #include "orva/view/ui/paint_box.h"
@@ -104,6 +105,7 @@ void TForm1::RunImport(int format) {
       Workspace next = ImportStructure(ws, f, path, report);
       ws = std::move(next);
       imported = true;
+      StartFreshStructure();
       MakeCurrent(ws.Paths.WorkDir);
       ws.Paths.directoryinfo = ws.Paths.WorkDir.string();
       try {
@@ -274,6 +276,10 @@ void TForm1::CreateNewIns1Click() {
   }
   if (ws.CartesianMode) {
     dialogs.Message(PseudoCellInsMessage);
+    return;
+  }
+  if (std::string refusal = SfacNumberRefusal(ws); !refusal.empty()) {
+    dialogs.Message(refusal);
     return;
   }
   NewInsFile file;

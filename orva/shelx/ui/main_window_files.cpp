@@ -8,6 +8,7 @@
 #include "orva/model/opening.h"
 #include "orva/model/settings_files.h"
 #include "orva/shelx/ui/file_list_window.h"
+#include "orva/view/ui/distances_angles_window.h"
 #include "orva/view/ui/main_window.h"
 #include "orva/view/ui/paint_box.h"
 
@@ -211,6 +212,19 @@ void TForm1::OpentheBackupthelastedition1Click() {
   if (ws.Paths.CurrentFileName.empty())
     return;
   ReopenFile(ws.Paths.CurrentFileName);
+}
+
+void TForm1::StartFreshStructure() {
+  // An element number of the previous file may lie beyond this file's SFAC list.
+  ElementPickerRange(ws.SfacCount);
+  ResetUnitControls();
+  // The check list and the rename grid of F10 named the previous file's atoms and lines.
+  StringGrid3.assign(1, {"", ""});
+  StringGrid1.clear();
+  if (WorkingGrids && WorkingGrids->isVisible())
+    FillWorkingGrids();
+  if (windows && windows->Form16)
+    windows->Form16->Clear();
 }
 
 void TForm1::ClearGrids1Click() {

@@ -35,6 +35,7 @@ bool TForm1::FileProcess(const std::filesystem::path &file) {
   if (!read)
     return false; // the message named the file and the line; the model stays
   ws = std::move(next);
+  StartFreshStructure();
   for (const auto &m : events.Messages)
     dialogs.Message(m);
   if (events.HtabImported)

@@ -23,18 +23,47 @@ TForm16::TForm16(TForm1 &main, QWidget *parent) : InfoWindow(main, "Distances an
 
 void TForm16::Fill(const std::vector<std::array<std::string, 6>> &rows) {
   StringGrid1->clearContents();
+  StringGrid1->clearSpans();
   StringGrid1->setRowCount(static_cast<int>(rows.size()));
-  for (size_t r = 0; r < rows.size(); ++r)
+  // A row with only its first cell is one text across the table; it is set after the columns
+  // are sized, so that it does not widen the first column.
+  std::vector<int> spanned;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    bool alone = !rows[r][0].empty();
+    for (size_t c = 1; c < 6; ++c)
+      alone = alone && rows[r][c].empty();
+    if (alone) {
+      spanned.push_back(static_cast<int>(r));
+      continue;
+    }
     for (size_t c = 0; c < 6; ++c)
       StringGrid1->setItem(static_cast<int>(r), static_cast<int>(c),
                            new QTableWidgetItem(common::ToQ(rows[r][c])));
+  }
   // The angle is the last column: keep all six in view, never cut.
   StringGrid1->resizeColumnsToContents();
+  for (int r : spanned) {
+    const QString text = common::ToQ(rows[static_cast<size_t>(r)][0]);
+    StringGrid1->setSpan(r, 0, 1, 6);
+    StringGrid1->setItem(r, 0, new QTableWidgetItem(text));
+    int across = 0;
+    for (int c = 0; c < 6; ++c)
+      across += StringGrid1->columnWidth(c);
+    const int need = StringGrid1->fontMetrics().horizontalAdvance(text) + 12;
+    if (need > across)
+      StringGrid1->setColumnWidth(5, StringGrid1->columnWidth(5) + need - across);
+  }
   int width = 2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
   for (int c = 0; c < 6; ++c)
     width += StringGrid1->columnWidth(c);
   if (width > StringGrid1->viewport()->width())
     resize(this->width() + width - StringGrid1->width(), height());
+}
+
+void TForm16::Clear() {
+  StringGrid1->clearContents();
+  StringGrid1->clearSpans();
+  StringGrid1->setRowCount(0);
 }
 
 } // namespace orva

@@ -16,6 +16,8 @@ public:
   explicit TForm16(TForm1 &main, QWidget *parent = nullptr);
   // Replaces every row of the grid (row 0 is the headings row of the caller's rows).
   void Fill(const std::vector<std::array<std::string, 6>> &rows);
+  // No rows: the table of another structure's atom is not shown.
+  void Clear();
   QTableWidget *StringGrid1 = nullptr;
 };
 

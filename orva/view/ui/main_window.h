@@ -63,6 +63,9 @@ public slots:
 public:
   void ClearGrids1Click();
   void clearpeaksClick();
+  // Right after a new structure replaced the model (open or import): the controls and lists
+  // that described the previous one start afresh.
+  void StartFreshStructure();
   // Graphics settings, array_max.inf and sizing; false when the command must stop.
   bool GraphicsSettings1Click();
   QMenu* FileMenu = nullptr;
@@ -438,6 +441,8 @@ public slots:
 private:
   void BuildExpandUi();
   void BuildPlanesUi();
+  // The unit spinner at 0 with no text, no copies shown, no reloaded list in force.
+  void ResetUnitControls();
 
   // ---- plane window and the Dist/Ang table (orva/editing/ui/main_window_planes.cpp) ----
 public:

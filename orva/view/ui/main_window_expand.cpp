@@ -203,6 +203,21 @@ void TForm1::SetUnitSpinner(int maximum, int value, bool setValue) {
     SpinEdit19->setValue(value);
 }
 
+void TForm1::ResetUnitControls() {
+  ws.Switches.Expand = ws.Switches.Packing = false;
+  Expand2->setChecked(false);
+  Packing1->setChecked(false);
+  ws.AppliedUnitCount = 0;
+  ws.ExpansionCount = 0;
+  ws.ReExpChk = ws.RePckChk = 0;
+  ResetDisplayCounts(ws);
+  SetUnitSpinner(MaxConnectedUnits, 0, true);
+  Edit4->clear();
+  ShowUnitControls(false);
+  for (QPushButton *b : {ReExp1, RePck1, Remove1})
+    b->show();
+}
+
 void TForm1::AddMolecule() {
   AppendCopies(ws, NonH, [this](const std::string &m) { dialogs.Message(m); });
 }
@@ -246,6 +261,12 @@ void TForm1::CheckBox4Click() {
     DrawMolecule();
     for (QPushButton *b : {ReExp1, RePck1, Remove1})
       b->show();
+    return;
+  }
+  if (!SpaceGroupChosen(ws)) {
+    ws.Switches.Expand = false;
+    Expand2->setChecked(false);
+    dialogs.Message(kChooseSpaceGroupFirst);
     return;
   }
   UncheckExpansionModeBoxes();
@@ -293,6 +314,12 @@ void TForm1::CheckBox31Click() {
     DrawMolecule();
     for (QPushButton *b : {ReExp1, RePck1, Remove1})
       b->show();
+    return;
+  }
+  if (!SpaceGroupChosen(ws)) {
+    ws.Switches.Packing = false;
+    Packing1->setChecked(false);
+    dialogs.Message(kChooseSpaceGroupFirst);
     return;
   }
   UncheckExpansionModeBoxes();
@@ -443,6 +470,8 @@ void TForm1::Expand2Click() {
     return;
   }
   SetCheckBox4(true);
+  if (!ws.Switches.Expand)
+    return; // refused
   ClearModeMarks(*this);
   Packing1->setChecked(false);
   ws.PickCount = 0;
@@ -456,6 +485,8 @@ void TForm1::Packing1Click() {
     return;
   }
   SetCheckBox31(true);
+  if (!ws.Switches.Packing)
+    return;
   ClearModeMarks(*this);
   Expand2->setChecked(false);
   ws.PickCount = 0;

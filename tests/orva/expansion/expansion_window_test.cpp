@@ -3,6 +3,7 @@
 #include "orva/shelx/space_groups.h"
 #include "orva/view/bonds.h"
 #include "orva/view/expansion.h"
+#include "orva/view/ui/distances_angles_window.h"
 #include "orva/view/ui/main_window.h"
 #include "orva/view/ui/packing_range_window.h"
 #include "orva/view/ui/paint_box.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -46,6 +48,8 @@ struct Opened {
     hand.Paths = ws.Paths;
     hand.Paths.CurrentFileName = dir.path() / "hand.res";
     hand.Paths.WorkDir = dir.path();
+    // The search needs a space group in force, as the panel shows after a REM SPCG line.
+    hand.SpaceGroup.Name = shape == Shape::Chain ? "P1" : "P21/c";
     ws = hand;
     if (shape == Shape::Chain) {
       viewtest::AddAtom(ws, "C1", 1, 0.25, 0.5, 0.5);
@@ -280,3 +284,90 @@ TEST(ExpansionWindow, SpaceGroupControlsChooseTheOperators) {
 }
 
 } // namespace
+
+namespace {
+
+// twofold.res opened from the dialog: C2/c without a REM SPCG line, O1 on the twofold axis.
+struct TwofoldOpened {
+  testsupport::CurrentDirGuard keepCwd;
+  testsupport::TempDir program, work;
+  common::ScriptedDialogs dialogs;
+  std::unique_ptr<OrvaWindows> windows;
+  TForm1 *w = nullptr;
+  TwofoldOpened() {
+    testsupport::CopyProgramData(program.path());
+    fs::copy_file(testsupport::FixturePath("orva/expansion/twofold.res"), work / "twofold.res");
+    fs::current_path(program.path());
+    windows = std::make_unique<OrvaWindows>(dialogs, program.path());
+    w = windows->Form1.get();
+    w->resize(800, 600);
+    w->show();
+    dialogs.openFiles.push_back(work / "twofold.res");
+    w->Open1Click();
+    dialogs.messages.clear();
+  }
+};
+
+} // namespace
+
+TEST(ExpansionWindow, WithoutASpaceGroupExpandAndPackingAskForOne) {
+  TwofoldOpened o;
+  Workspace &ws = o.w->ws;
+  ASSERT_EQ(ws.AsymAtomCount, 3);
+  const std::vector<std::string> ask{"Choose a space group in the panel first!"};
+  o.w->Expand2->trigger();
+  EXPECT_EQ(o.dialogs.messages, ask);
+  EXPECT_FALSE(ws.Switches.Expand);
+  EXPECT_FALSE(o.w->Expand2->isChecked());
+  EXPECT_EQ(ws.AtomCount, 3);
+  EXPECT_FALSE(fs::exists(o.work / "expand.txt"));
+  o.dialogs.messages.clear();
+  o.w->Packing1->trigger();
+  EXPECT_EQ(o.dialogs.messages, ask);
+  EXPECT_FALSE(ws.Switches.Packing);
+  EXPECT_FALSE(o.w->Packing1->isChecked());
+  EXPECT_EQ(ws.AtomCount, 3);
+  EXPECT_FALSE(fs::exists(o.work / "packing.txt"));
+
+  // Once C2/c is chosen the twofold copy is found.
+  o.dialogs.messages.clear();
+  o.w->SpinEdit12->setValue(15);
+  ASSERT_EQ(ws.SpaceGroup.Name, "C2/c");
+  o.w->Expand2->trigger();
+  EXPECT_TRUE(ws.Switches.Expand);
+  ASSERT_FALSE(o.dialogs.messages.empty());
+  EXPECT_EQ(o.dialogs.messages.back(), "1 Units Connected!  Change the Yellow SpinButton!");
+  EXPECT_EQ(ws.AtomCount, 6);
+}
+
+TEST(ExpansionWindow, DistAngLeavesOutCopiesOnTheSameSite) {
+  TwofoldOpened o;
+  Workspace &ws = o.w->ws;
+  o.w->SpinEdit12->setValue(15);
+  o.w->Expand2->trigger();
+  ASSERT_EQ(ws.AtomCount, 6);
+  auto rows = [&](int atom) {
+    ws.PickCount = 1;
+    ws.PickList[1] = {NonH, atom};
+    o.w->ShowDistAngTable(QPoint(0, 0));
+    QTableWidget *g = o.windows->Form16->StringGrid1;
+    std::vector<std::string> out;
+    for (int r = 1; r < g->rowCount(); ++r) {
+      std::string row;
+      for (int c = 0; c < 6; ++c)
+        row += (c ? " " : "") + (g->item(r, c) ? g->item(r, c)->text().toStdString() : "");
+      out.push_back(row);
+    }
+    return out;
+  };
+  // O1 on the axis: its own copy (0 A away) is no neighbour, the copy of C1 is.
+  const auto o1 = rows(1);
+  ASSERT_EQ(o1.size(), 1u) << o1[0];
+  EXPECT_EQ(o1[0].substr(0, 3), "C1 ");
+  EXPECT_NE(o1[0].find(" O1 "), std::string::npos);
+  EXPECT_NE(o1[0].find("C1*1"), std::string::npos);
+  // C1 meets O1 and, on the same site, the copy of O1: one neighbour, so one row with C2.
+  const auto c1 = rows(2);
+  ASSERT_EQ(c1.size(), 1u) << c1[0];
+  EXPECT_EQ(c1[0].find("O1*1"), std::string::npos) << c1[0];
+}

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -108,7 +109,8 @@ TEST_F(PlaneSession, DistAngShowsEveryPairOfNeighboursOfThePickedAtom) {
   // A hydrogen atom has no neighbours of its own.
   Click("H1", 2);
   ASSERT_EQ(g->rowCount(), 2);
-  EXPECT_EQ(Cell(g, 1, 0) + Cell(g, 1, 1) + Cell(g, 1, 5), "NotEnoughShow!");
+  EXPECT_EQ(Cell(g, 1, 0), "Not Enough Bonds Here To Show!");
+  EXPECT_EQ(g->columnSpan(1, 0), 6);
   // A click on empty space drops the atom and hides the table; another mode hides it too.
   QTest::mouseClick(w().PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
   EXPECT_FALSE(t.isVisible());
@@ -144,7 +146,10 @@ TEST_F(PlaneSession, PlaneWindowListsTheAtomsAndAnOpenEmptiesIt) {
     Click(a);
   QTest::mouseClick(w().ApplyButton, Qt::LeftButton);
   ASSERT_EQ(Cell(p.StringGrid1, 0, 4), "Shift(A)@Plane_1");
-  EXPECT_EQ(Cell(p.StringGrid1, Index(1, "C1"), 4), "0");
+  EXPECT_TRUE(QRegularExpression("^-?[0-9]\\.[0-9]{4}$")
+                  .match(Cell(p.StringGrid1, Index(1, "C1"), 4))
+                  .hasMatch())
+      << Cell(p.StringGrid1, Index(1, "C1"), 4).toStdString();
   EXPECT_FALSE(Cell(p.StringGrid1, Index(1, "O1"), 4).isEmpty());
   EXPECT_FALSE(Cell(p.StringGrid2, 8, 1).isEmpty());
 

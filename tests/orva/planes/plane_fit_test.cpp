@@ -64,19 +64,59 @@ TEST(PlaneFit, FourAtomsOnAPlaneGiveItExactlyWithZeroDistances) {
   FillPlaneAtomList(s, ws);
   PlaneRun run = DefinePlane(s, ws);
   EXPECT_TRUE(run.messages.empty());
-  EXPECT_EQ(s.Grid2[1][1], "0");
-  EXPECT_EQ(s.Grid2[2][1], "0");
-  EXPECT_EQ(s.Grid2[3][1], "-0.5");
-  EXPECT_EQ(s.Grid2[7][1], "0");
+  EXPECT_EQ(s.Grid2[1][1], "0.0000");
+  EXPECT_EQ(s.Grid2[2][1], "0.0000");
+  EXPECT_EQ(s.Grid2[3][1], "-0.5000");
+  EXPECT_EQ(s.Grid2[7][1], "0.000000");
   EXPECT_EQ(s.Grid2[0][1], "Plane 1");
   EXPECT_EQ(s.Grid2[4][0], "esd(a) = ");
-  EXPECT_EQ(s.Grid2[4][1], "0");
+  EXPECT_EQ(s.Grid2[4][1], "0.0000");
+  EXPECT_EQ(s.Grid2[10][0], "esd(dist) = ");
+  EXPECT_EQ(s.Grid2[10][1], "0.0000");
   for (int r = 1; r <= 4; ++r)
-    EXPECT_EQ(s.Grid1[r][4], "0") << r;
-  EXPECT_EQ(s.Grid1[5][4], "1");
+    EXPECT_EQ(s.Grid1[r][4], "0.0000") << r;
+  EXPECT_EQ(s.Grid1[5][4], "1.0000");
   EXPECT_EQ(s.Grid1[0][4], "Shift(A)@Plane_1");
-  EXPECT_EQ(s.Grid2[10][1], "C1");
-  EXPECT_EQ(s.Grid2[13][1], "C4");
+  EXPECT_EQ(s.Grid2[11][1], "C1");
+  EXPECT_EQ(s.Grid2[14][1], "C4");
+}
+
+TEST(PlaneFit, NumbersAreRoundedToFixedDecimalsAndEveryDistanceIsSigned) {
+  // The plane z = 2.001 through four atoms; C5 lies 1e-6 A below it, O1 and O2 on either side.
+  Workspace ws = Model({{"C1", NonH, 0, 0, 2.001},
+                        {"C2", NonH, 1, 0, 2.001},
+                        {"C3", NonH, 0, 1, 2.001},
+                        {"C4", NonH, 1, 1, 2.001},
+                        {"C5", NonH, 0.5, 0.5, 2.000999},
+                        {"O1", NonH, 0, 0, 3.23456},
+                        {"O2", NonH, 0, 0, 0.5}},
+                       kUnit);
+  Pick(ws, {{1, 1}, {1, 2}, {1, 3}, {1, 4}});
+  PlaneSheet s;
+  FillPlaneAtomList(s, ws);
+  DefinePlane(s, ws);
+  EXPECT_EQ(s.Grid1[1][3], "2.0010");
+  EXPECT_EQ(s.Grid2[3][1], "-2.0010");
+  EXPECT_EQ(s.Grid2[7][1], "0.000000");
+  EXPECT_EQ(s.Grid2[8][1], "0.0000");
+  EXPECT_EQ(s.Grid1[5][4], "0.0000"); // -1e-6: no sign on a zero
+  EXPECT_EQ(s.Grid1[6][4], "1.2336");
+  EXPECT_EQ(s.Grid1[7][4], "-1.5010");
+  EXPECT_EQ(s.Grid2[10][1], "0.0000"); // the distances' esd, four atoms
+  // Three atoms have no esds; a tilted plane shows its U with six decimals.
+  Pick(ws, {{1, 1}, {1, 2}, {1, 6}});
+  DefinePlane(s, ws);
+  EXPECT_EQ(s.Grid2[4][1], "");
+  EXPECT_EQ(s.Grid2[10][1], "");
+  Pick(ws, {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 6}});
+  DefinePlane(s, ws);
+  const std::string u = s.Grid2[7][1];
+  ASSERT_EQ(u.size(), 8u) << u;
+  EXPECT_EQ(u.find_first_of("eE"), std::string::npos);
+  EXPECT_EQ(u.substr(1, 1), ".");
+  const std::string esd = s.Grid2[10][1];
+  EXPECT_NEAR(Num(esd), std::sqrt(Num(u) / 2), 1e-4) << esd;
+  EXPECT_EQ(esd.size(), 6u) << esd;
 }
 
 TEST(PlaneFit, ThreeAtomsPassExactlyWithoutEsdsAndAtomsOnALineMakeNoPlane) {
@@ -123,10 +163,10 @@ TEST(PlaneFit, DistancesAreAngstromInAMonoclinicCell) {
   EXPECT_EQ(run.messages[0], "1 H atom(s) selected! Remind H atoms are often not adopted in such "
                              "plane calculations! Particularly, the use of H atoms located by "
                              "X-ray diffraction does not make sense!");
-  EXPECT_NEAR(Num(s.Grid1[5][4]), 7 * std::sin(beta), 1e-7);
+  EXPECT_NEAR(Num(s.Grid1[5][4]), 7 * std::sin(beta), 5e-5);
   EXPECT_EQ(s.Grid1[0][3], "Z (angstrm)");
   EXPECT_NEAR(Num(s.Grid1[1][2]), 0, 1e-12);
-  EXPECT_NEAR(Num(s.Grid1[5][1]), 1 + 7 * std::cos(beta), 1e-7);
+  EXPECT_NEAR(Num(s.Grid1[5][1]), 1 + 7 * std::cos(beta), 5e-5);
 }
 
 TEST(PlaneFit, DihedralAnglesAndRemovingTheLastPlane) {
@@ -154,13 +194,13 @@ TEST(PlaneFit, DihedralAnglesAndRemovingTheLastPlane) {
   ASSERT_EQ(s.Grid3.size(), 2u);
   EXPECT_EQ(s.Grid3[0][2], "Plane_2");
   EXPECT_EQ(s.Grid3[1][0], "Plane_1");
-  EXPECT_NEAR(Num(s.Grid3[1][2]), 45, 1e-9);
+  EXPECT_EQ(s.Grid3[1][2], "45.00");
   // Plane 3 was never computed: its angles stay empty, and with plane 1 current it is removed.
   Pick(ws, {{1, 1}, {1, 2}, {1, 3}});
   s.PlaneNum = 1;
   DefinePlane(s, ws);
   EXPECT_EQ(s.Grid3[1][3], "");
-  EXPECT_NEAR(Num(s.Grid3[1][2]), 45, 1e-9);
+  EXPECT_EQ(s.Grid3[1][2], "45.00");
   s.PlaneNum = 1;
   DecreasePlane(s);
   EXPECT_EQ(s.TotalPlane, 2);
@@ -233,14 +273,16 @@ TEST(PlaneFit, SteepRingsAreFittedByPerpendicularDistances) {
   FillPlaneAtomList(s, ws);
   Pick(ws, {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}});
   DefinePlane(s, ws);
-  EXPECT_NEAR(Num(s.Grid2[8][1]), 0.004, 1e-7);             // R.M.S.
-  EXPECT_NEAR(Num(s.Grid2[7][1]), 6 * 0.004 * 0.004, 2e-8); // U Value
+  EXPECT_NEAR(Num(s.Grid2[8][1]), 0.004, 5e-5);             // R.M.S.
+  EXPECT_NEAR(Num(s.Grid2[7][1]), 6 * 0.004 * 0.004, 5e-7); // U Value
+  // The atoms lie alternately above and below the plane.
   for (int r = 1; r <= 6; ++r)
-    EXPECT_NEAR(Num(s.Grid1[r][4]), 0.004, 1e-7) << r;
+    EXPECT_NEAR(Num(s.Grid1[r][4]) * Num(s.Grid1[1][4]), (r % 2 ? 1 : -1) * 0.004 * 0.004, 1e-7)
+        << r;
   // a, b, d: the plane n1 . (x - c1) = 0 divided by n1_z.
-  EXPECT_NEAR(Num(s.Grid2[1][1]), n1[0] / n1[2], 1e-6);
-  EXPECT_NEAR(Num(s.Grid2[2][1]), 0, 1e-6);
-  EXPECT_NEAR(Num(s.Grid2[3][1]), -(n1[0] * 5 + n1[2] * 5) / n1[2], 1e-6);
+  EXPECT_NEAR(Num(s.Grid2[1][1]), n1[0] / n1[2], 5e-5);
+  EXPECT_NEAR(Num(s.Grid2[2][1]), 0, 5e-5);
+  EXPECT_NEAR(Num(s.Grid2[3][1]), -(n1[0] * 5 + n1[2] * 5) / n1[2], 5e-5);
   // Three or more atoms: the distances' esd sqrt(U / (n - 3)) scales the parameter esds.
   EXPECT_FALSE(s.Grid2[4][1].empty());
   // R^2 and the previous U belong to the regression of z and stay empty.
@@ -248,8 +290,8 @@ TEST(PlaneFit, SteepRingsAreFittedByPerpendicularDistances) {
   AddPlane(s);
   Pick(ws, {{1, 7}, {1, 8}, {1, 9}, {1, 10}, {1, 11}, {1, 12}});
   DefinePlane(s, ws);
-  EXPECT_NEAR(Num(s.Grid2[8][2]), 0.004, 1e-7);
-  EXPECT_NEAR(Num(s.Grid3[1][2]), 89.54, 1e-6);
+  EXPECT_NEAR(Num(s.Grid2[8][2]), 0.004, 5e-5);
+  EXPECT_EQ(s.Grid3[1][2], "89.54");
 }
 
 TEST(PlaneFit, APlaneContainingZHasNoABDFormButItsDistances) {
@@ -267,9 +309,9 @@ TEST(PlaneFit, APlaneContainingZHasNoABDFormButItsDistances) {
   ASSERT_EQ(run.messages.size(), 1u);
   EXPECT_EQ(s.Grid2[1][1], "");
   EXPECT_EQ(s.Grid2[3][1], "");
-  EXPECT_EQ(s.Grid2[7][1], "0");
-  EXPECT_EQ(s.Grid1[5][4], "1.5");
-  EXPECT_EQ(s.Grid1[1][4], "0");
+  EXPECT_EQ(s.Grid2[7][1], "0.000000");
+  EXPECT_EQ(std::fabs(Num(s.Grid1[5][4])), 1.5);
+  EXPECT_EQ(s.Grid1[1][4], "0.0000");
 }
 
 TEST(PlaneFit, ASymmetryCopyEntersWhereItIsDrawn) {
@@ -288,11 +330,11 @@ TEST(PlaneFit, ASymmetryCopyEntersWhereItIsDrawn) {
   PlaneSheet s;
   FillPlaneAtomList(s, ws);
   // C1 and C2 of the asymmetric unit with the copy of C3 (at x = 10.2 A): the plane z = 1.
-  EXPECT_NEAR(Num(s.Grid1[7][1]), 10.2, 1e-7);
+  EXPECT_EQ(s.Grid1[7][1], "10.2000");
   Pick(ws, {{1, 1}, {1, 2}, {1, 7}});
   DefinePlane(s, ws);
-  EXPECT_EQ(s.Grid2[7][1], "0");
-  EXPECT_NEAR(Num(s.Grid2[3][1]), -1, 1e-9);
-  EXPECT_NEAR(Num(s.Grid1[8][4]), 2, 1e-9); // the copy of O1
-  EXPECT_NEAR(Num(s.Grid1[4][4]), 2, 1e-9);
+  EXPECT_EQ(s.Grid2[7][1], "0.000000");
+  EXPECT_EQ(s.Grid2[3][1], "-1.0000");
+  EXPECT_EQ(s.Grid1[8][4], "2.0000"); // the copy of O1
+  EXPECT_EQ(s.Grid1[4][4], "2.0000");
 }

@@ -35,12 +35,20 @@ TEST(PlaneWindow, CalculatesFromThePicksReleasesThemAndSavesTheReport) {
   ws.Paths.CurrentFileName = work / "mol.ins";
   TForm37 &f = *windows.Form37;
   f.FillAtomList();
-  EXPECT_EQ(f.StringGrid1->item(1, 3)->text(), "0.5");
+  EXPECT_EQ(f.StringGrid1->item(1, 3)->text(), "0.5000");
   f.DefinePlaneClick();
   EXPECT_EQ(ws.PickCount, 0);
-  EXPECT_EQ(f.StringGrid2->item(3, 1)->text(), "-0.5");
-  EXPECT_EQ(f.StringGrid1->item(4, 4)->text(), "0.5");
-  EXPECT_EQ(f.UValue->text(), "0");
+  EXPECT_EQ(f.StringGrid2->item(3, 1)->text(), "-0.5000");
+  EXPECT_EQ(f.StringGrid1->item(4, 4)->text(), "0.5000");
+  EXPECT_EQ(f.UValue->text(), "0.000000");
+  // Each column as wide as its longest text.
+  for (QTableWidget *g : {f.StringGrid1, f.StringGrid2})
+    for (int c = 0; c < g->columnCount(); ++c)
+      for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, c)) {
+          EXPECT_LE(g->fontMetrics().horizontalAdvance(g->item(r, c)->text()), g->columnWidth(c))
+              << r << ", " << c;
+        }
   dialogs.saveFiles.push_back(work / "report.txt");
   f.File2Click();
   EXPECT_EQ(dialogs.saveDefaults.back(), (work / "mol").string() + "_plane_calc.txt");

@@ -317,6 +317,11 @@ TEST(InstructionFile, SavesKeepNumberedBackupsAndNeverReplaceOne) {
 TEST(InstructionFile, LongLabelsAreListedAfterTheSave) {
   Folder f;
   Workspace ws = f.Read(f.Copy("traps.ins", "x.ins"));
+  // Ten elements, so that C1 can carry a two-digit SFAC number: five more on the first line.
+  for (auto &l : ws.Doc.HeaderLines)
+    if (l == "SFAC C H N O")
+      l = "SFAC C H N O F S CL BR I";
+  ws.SfacCount = 10;
   ws.AtomLabels[1] = "C10AB";
   ws.AtomElem[1] = 10;
   SaveResult r = SaveInstructionFile(ws, "2025/01/02 03:04:05");

@@ -269,6 +269,47 @@ TEST(AtomFields, AreWhatTheCorrectlyRoundedDecimalTextGives) {
     }
 }
 
+TEST(SafeSave, AnAtomWhoseSfacNumberTheSfacLinesLackIsRefusedByName) {
+  // traps.ins names five elements: C H N O on one SFAC line, Hg in the long form.
+  struct Case {
+    int kind;
+    const char *label;
+    int sfac;
+    const char *want; // empty: the save goes through
+  } cases[] = {
+      {NonH, "C1", 6, "C1 carries the SFAC number 6, but the SFAC line names 5 element(s)."},
+      {NonH, "C1", 0, "C1 carries the SFAC number 0"},
+      {Hydrogen, "H1B", 9, "H1B carries the SFAC number 9"},
+      {NonH, "C1", 5, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " as " + std::to_string(c.sfac));
+    Folder f("x.ins");
+    ASSERT_EQ(f.ws.SfacCount, 5);
+    const auto &labels = c.kind == NonH ? f.ws.AtomLabels : f.ws.HLabels;
+    auto &elems = c.kind == NonH ? f.ws.AtomElem : f.ws.HElem;
+    int i = 1;
+    while (common::TrimControl(labels[static_cast<size_t>(i)]) != c.label)
+      ++i;
+    elems[static_cast<size_t>(i)] = c.sfac;
+    if (*c.want == 0) {
+      SaveInstructionFile(f.ws, Date);
+      EXPECT_TRUE(fs::exists(f.dir / "x.001"));
+      continue;
+    }
+    try {
+      SaveInstructionFile(f.ws, Date);
+      ADD_FAILURE() << "saved";
+    } catch (const common::CommandStopped &e) {
+      EXPECT_NE(std::string(e.what()).find(c.want), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Nothing has been saved!"), std::string::npos);
+    }
+    EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
+    EXPECT_FALSE(fs::exists(f.dir / "x.001"));
+    EXPECT_EQ(f.Temporaries(), 0);
+  }
+}
+
 TEST(SafeSave, StaleTemporariesOfOurNamingGoOthersStay) {
   testsupport::TempDir dir;
   dir.Write("a.hkl.tmp123456", "left by a stopped save");
