@@ -20,6 +20,30 @@ double ZoomedScale(double base, int zoom) {
   return s;
 }
 
+int ZoomLimit(const Workspace &ws) {
+  // The nearest non-hydrogen atom, or hydrogen atom when there is none.
+  double nearest = -1;
+  for (int kind : {NonH, Hydrogen}) {
+    const int n = kind == NonH ? ws.AtomCount : ws.HCount;
+    for (int i = 1; i <= n && i < static_cast<int>(ws.CartX[kind].size()); ++i) {
+      const double r =
+          std::sqrt(ws.CartX[kind][i] * ws.CartX[kind][i] + ws.CartY[kind][i] * ws.CartY[kind][i] +
+                    ws.CartZ[kind][i] * ws.CartZ[kind][i]);
+      if (nearest < 0 || r < nearest)
+        nearest = r;
+    }
+    if (nearest >= 0)
+      break;
+  }
+  // The reset slab (10) holds |z| < ViewScale / 2, and the surface's shorter half-side shows
+  // the same reach in the plane: the atom stays in both with the margin of the base scale.
+  const double least = 2.2 * nearest;
+  int zoom = 100;
+  while (zoom < 300 && ZoomedScale(ws.View.BaseViewScale, zoom + 1) >= least)
+    ++zoom;
+  return zoom;
+}
+
 namespace {
 
 // Applies a linear map to every moving point: reference points 1..9 of row 2, atoms and

@@ -8,6 +8,11 @@ namespace orva {
 // 1.06 per step above 100.
 double ZoomedScale(double baseViewScale, int zoom);
 
+// The highest zoom (100 to 300) at which the atom nearest the view's centre is still drawn
+// at the reset depth slab, whatever the orientation: beyond it the picture would be empty.
+// Reads the view coordinates as the last re-centring left them.
+int ZoomLimit(const Workspace &ws);
+
 // Rotations about the view axes by an angle in radians, applied to row 2 of the reference
 // points (1..9), every displayed atom and every peak. In the Adjust mode selected atoms
 // (SelFlags 1) stay where they are; peaks always move.

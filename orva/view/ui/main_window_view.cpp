@@ -257,6 +257,8 @@ void TForm1::UnitCellClick() {
 void TForm1::DetectMaxMin() {
   orva::DetectMaxMin(ws);
   SpinEdit1->setValue(100); // redraws at the base scale when the zoom was elsewhere
+  // Zooming in further would leave the drawing empty; the limit is never below 100.
+  SpinEdit1->setMaximum(ZoomLimit(ws));
 }
 
 void TForm1::DetectConnection() {

@@ -1,5 +1,7 @@
 #include "common/dialogs.h"
 #include "common/pacing.h"
+#include "common/ui/image_canvas.h"
+#include "common/ui/qt_dialogs.h"
 #include "orva/app/ui/windows.h"
 #include "orva/view/bonds.h"
 #include "orva/view/geometry.h"
@@ -129,7 +131,9 @@ TEST(MainWindowView, TurnAndBackZoomAndReset) {
   o.w->SpinEdit1->setValue(110);
   EXPECT_NEAR(ws.View.ViewScale, ws.View.BaseViewScale / std::pow(1.06, 10), 1e-12);
   EXPECT_EQ(o.w->TrackBar7->value(), 110);
-  o.w->SpinEdit1->setValue(250); // beyond the mirror's range: the spinner keeps its value
+  // Beyond the mirror's range the spinner keeps its value (where the structure allows it).
+  o.w->SpinEdit1->setMaximum(300);
+  o.w->SpinEdit1->setValue(250);
   EXPECT_EQ(o.w->SpinEdit1->value(), 250);
 
   // The reset: every control that was not at its reset value redraws once.
@@ -154,6 +158,45 @@ TEST(MainWindowView, TurnAndBackZoomAndReset) {
   redraws = o.w->RedrawCount;
   o.w->InitGraphics();
   EXPECT_EQ(o.w->RedrawCount, redraws);
+}
+
+TEST(MainWindowView, EveryZoomTheSpinnerAllowsKeepsTheCentreOfTheStructureDrawn) {
+  testsupport::CurrentDirGuard keepCwd;
+  testsupport::TempDir program, work;
+  common::ScriptedDialogs dialogs;
+  testsupport::CopyProgramData(program.path());
+  std::filesystem::copy_file(testsupport::FixturePath("orva/editing/p21c.res"), work / "p21c.res");
+  auto windows = std::make_unique<OrvaWindows>(dialogs, program.path());
+  TForm1 &w = *windows->Form1;
+  w.resize(800, 600);
+  w.show();
+  dialogs.openFiles.push_back(work / "p21c.res");
+  w.Open1Click();
+  ASSERT_EQ(w.ws.AsymAtomCount, 26);
+  const QRgb background = common::ToQColor(w.ws.Graphics.Colors[1]).rgb();
+  auto drawn = [&] {
+    const QImage &image = w.PaintBox1->Canvas().Image();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != background)
+          return true;
+    return false;
+  };
+  const int most = w.SpinEdit1->maximum();
+  EXPECT_GE(most, 100);
+  for (int zoom = 0; zoom <= most; ++zoom) {
+    w.SpinEdit1->setValue(zoom);
+    ASSERT_EQ(w.SpinEdit1->value(), zoom);
+    EXPECT_TRUE(drawn()) << "zoom " << zoom;
+  }
+  // Turned about both in-plane axes at the closest zoom, the centre is still drawn.
+  w.SpinEdit2->setValue(90);
+  EXPECT_TRUE(drawn());
+  w.SpinEdit3->setValue(135);
+  EXPECT_TRUE(drawn());
+  // The spinner goes no further.
+  w.SpinEdit1->setValue(most + 1);
+  EXPECT_EQ(w.SpinEdit1->value(), most);
 }
 
 TEST(MainWindowView, SwitchesAndNavigationRowChoice) {
