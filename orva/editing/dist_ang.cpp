@@ -31,7 +31,7 @@ std::string LabelOf(const Workspace &ws, int kind, int index) {
     return ws.AtomLabels[index];
   if (kind == Hydrogen)
     return ws.HLabels[index];
-  return "Pk." + std::to_string(index);
+  return fmt::format("Pk.{}", index);
 }
 
 // Rounded half to even, then shown with a fixed number of decimals in every row.
