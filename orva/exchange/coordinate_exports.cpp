@@ -422,7 +422,7 @@ std::vector<std::string> NewInsLines(const Workspace &ws, const std::vector<Work
   // Only the instructions and the atoms' occupancies can need more than the scale factor;
   // their free variables keep their numbers.
   for (const auto &a : atoms)
-    refers = refers || std::fabs(a.Sof) >= 20;
+    refers = refers || FreeVariableOf(a.Sof) >= 2;
   const double scale = ws.FvarValues.size() > 1 ? ws.FvarValues[1] : 0.0;
   const int count = std::min(ws.FvarCount, static_cast<int>(ws.FvarValues.size()) - 1);
   for (auto &l : refers &&count > 1 ? FvarLines(ws.FvarValues, count) : FvarLines({0.0, scale}, 1))

@@ -223,6 +223,10 @@ TEST(Exports, NewInstructionFileWritesTheFreeVariablesItsInstructionsUse) {
             "FVAR       0.50000   0.30000   0.70000");
   s.ws.Doc.HeaderLines[1] = "DFIX 1.5 0.01 C1 CL1";
   EXPECT_EQ(NewInsLines(s.ws, WorkingCoordinates(s.ws))[3], "FVAR       0.50000");
+  // An occupancy from 15 to 20 refers to free variable 2 as SHELXL reads it.
+  auto atoms = WorkingCoordinates(s.ws);
+  atoms[0].Sof = 16.0;
+  EXPECT_EQ(NewInsLines(s.ws, atoms)[3], "FVAR       0.50000   0.30000   0.70000");
 }
 
 TEST(Exports, NewInstructionFileGivesEveryHAtomItsOwnSfacNumber) {
