@@ -120,13 +120,23 @@ std::vector<std::string> NonAtomLines(const std::vector<std::string> &raw, const
     std::string key = common::UpperAscii(t[m].substr(0, 4));
     if (items.size() >= 2 && labels.count(common::UpperAscii(items[0])) &&
         items[1].find_first_not_of("0123456789") == std::string::npos) {
-      if (!t[m].empty() && t[m].back() == '=')
-        ++m; // its continuation
+      auto continues = [&](size_t r) {
+        std::string body = common::TrimControl(t[r].substr(0, t[r].find('!')));
+        return !body.empty() && body.back() == '=';
+      };
+      while (m + 1 < t.size() && continues(m))
+        ++m; // its continuation rows
       continue;
     }
     if (!t[m].empty() && t[m][0] == 'Q' && items.size() == 8)
       continue;
-    if (key == "FVAR" || (key == "WGHT" && tailWght) || (htabImported && t[m] == "HTAB"))
+    if (key == "FVAR") {
+      // FVAR is written from the values, its continuation rows with it.
+      while (m + 1 < t.size() && !t[m].empty() && t[m].back() == '=')
+        ++m;
+      continue;
+    }
+    if ((key == "WGHT" && tailWght) || (htabImported && t[m] == "HTAB"))
       continue;
     if (key == "MOLE" && w.Doc.HeaderEndRow > 0 && m < static_cast<size_t>(w.Doc.HeaderEndRow))
       continue;
@@ -164,14 +174,20 @@ std::vector<std::string> WriterFaults(const std::vector<std::string> &raw,
   std::set<double> fvarRead;
   std::map<std::string, int> headerCounts; // HTAB and EQIV lines before HKLF
   bool beforeHklf = true;
+  bool fvarGoesOn = false; // an FVAR line continued on the next, blank-led row
   for (const auto &l : raw) {
     std::string t = trimmed(l);
     if (t.size() > 80)
       longAsRead.insert(common::TrimControl(t));
     std::string key = common::UpperAscii(common::TrimControl(t).substr(0, 4));
-    if (key == "FVAR")
-      for (const auto &item : Items(common::TrimControl(t).substr(4)))
-        fvarRead.insert(common::ParseDouble(item));
+    const bool fvarRow = key == "FVAR" || (fvarGoesOn && !l.empty() && l[0] == ' ');
+    fvarGoesOn = fvarRow && !t.empty() && t.back() == '=';
+    if (fvarRow)
+      for (const auto &item : Items(key == "FVAR" ? common::TrimControl(t).substr(4) : t)) {
+        double v = 0;
+        if (common::TryParseDouble(item, v)) // not the "=" of a continued line
+          fvarRead.insert(v);
+      }
     if (key == "HKLF")
       beforeHklf = false;
     if (beforeHklf && (key == "HTAB" || key == "EQIV"))
@@ -188,8 +204,11 @@ std::vector<std::string> WriterFaults(const std::vector<std::string> &raw,
     if (key == "HKLF")
       break;
     if (key == "FVAR")
-      for (const auto &item : Items(common::TrimControl(t).substr(4)))
-        fvarWritten.push_back(common::ParseDouble(item));
+      for (const auto &item : Items(common::TrimControl(t).substr(4))) {
+        double v = 0;
+        if (common::TryParseDouble(item, v))
+          fvarWritten.push_back(v);
+      }
     if (key == "HTAB" || key == "EQIV") {
       std::string u = common::UpperAscii(common::TrimControl(t));
       if (++writtenCounts[u] == std::max(1, headerCounts[u]) + 1)
@@ -319,7 +338,8 @@ TEST(RealFiles, RoundTrip) {
     {
       // Opened after a file with a REM SPCG line, the file saves as after a first open.
       ReaderEvents e1, e2, e3;
-      fs::path p21n = tmp / "p21n.ins";
+      fs::create_directories(tmp / "spcg");
+      fs::path p21n = tmp / "spcg" / "p21n.ins";
       fs::copy_file(testsupport::FixturePath("orva/shelx/p21n.ins"), p21n);
       Workspace before = ReadInstructionFile(start, p21n, e1);
       fs::create_directories(tmp / "first");
@@ -370,8 +390,15 @@ TEST(RealFiles, RoundTrip) {
     ReAssignFV1Click(first);
     const std::vector<std::string> raw = common::ReadLines(original);
     const AtomLines atomLines = ScanAtomLines(raw);
-    EXPECT_EQ(atomLines.count, first.AsymAtomCount + first.AsymHCount + first.AsymPeakCount)
-        << "every atom line SHELXL reads is an atom, an H atom or a peak";
+    // Lines the reader names as atom lines it cannot take are kept as they stand.
+    int unread = 0;
+    for (const auto &m : ev.Messages)
+      if (m.find("cannot be read as atoms") != std::string::npos)
+        for (size_t at = m.find(": line "); at != std::string::npos; at = m.find(", line ", at + 1))
+          ++unread;
+    EXPECT_EQ(atomLines.count,
+              first.AsymAtomCount + first.AsymHCount + first.AsymPeakCount + unread)
+        << "every atom line SHELXL reads is an atom, an H atom, a peak or a line named as unread";
     if (!atomLines.repeatsWithinResidue) {
       EXPECT_EQ(DuplicateLabels(first), std::vector<std::string>{})
           << "labels repeat only across residues";
