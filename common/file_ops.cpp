@@ -86,6 +86,15 @@ std::string Quoted(const fs::path &p) {
   throw FileError(what + ". " + ErrorText(error));
 }
 
+// A save that stopped before its new file took the name: the message names the user's file,
+// never the temporary one, and says that what stands under the name did not change.
+[[noreturn]] void FailSave(const fs::path &target, int error) {
+  std::error_code ec;
+  const bool stands = fs::exists(target, ec);
+  throw FileError("Cannot save " + Quoted(target) + ": " + ErrorText(error) + ". " +
+                  (stands ? "The file on disk is unchanged." : "No file has been written."));
+}
+
 } // namespace
 
 FileOps &CurrentFileOps() {
@@ -110,6 +119,11 @@ std::string ErrorText(int error) {
   return std::strerror(error);
 }
 
+bool IsTemporaryNameOf(const std::string &name, const std::string &targetName) {
+  return name.size() == targetName.size() + 10 && name.compare(0, targetName.size(), targetName) == 0 &&
+         IsTemporaryName(name);
+}
+
 bool IsTemporaryName(const std::string &name) {
   const size_t n = name.size();
   if (n < 11 || name.compare(n - 10, 4, ".tmp") != 0)
@@ -131,7 +145,7 @@ PendingFile::PendingFile(const fs::path &target, std::string_view bytes) : targe
   }
   if (e != 0) {
     temporary_.clear();
-    Fail("Cannot create file " + Quoted(target), e);
+    FailSave(target, e);
   }
   e = ops.Write(fd, bytes);
   if (e == 0 && SyncOnSave())
@@ -139,13 +153,13 @@ PendingFile::PendingFile(const fs::path &target, std::string_view bytes) : targe
   if (e != 0) {
     ops.Close(fd);
     RemoveQuietly(temporary_);
-    Fail("Cannot write file " + Quoted(target), e);
+    FailSave(target, e);
   }
   // A failed close can mean the data never reached the disk.
   e = ops.Close(fd);
   if (e != 0) {
     RemoveQuietly(temporary_);
-    Fail("Cannot write file " + Quoted(target), e);
+    FailSave(target, e);
   }
 }
 
@@ -158,7 +172,7 @@ void PendingFile::Commit() {
   FileOps &ops = CurrentFileOps();
   int e = ops.Rename(temporary_, target_);
   if (e != 0)
-    Fail("Cannot rename " + Quoted(temporary_) + " to " + Quoted(target_), e);
+    FailSave(target_, e);
   committed_ = true;
   // The new file stands now; a folder that cannot be synced does not undo that.
   if (SyncOnSave())
@@ -209,10 +223,11 @@ void RemoveStaleTemporaries(const fs::path &target) {
   auto newest = fs::last_write_time(target, ec);
   if (ec)
     return;
+  const std::string own = target.filename().string();
   std::vector<fs::path> stale;
   for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path &p = it->path();
-    if (!IsTemporaryName(p.filename().string()) || !it->is_regular_file(ec))
+    if (!IsTemporaryNameOf(p.filename().string(), own) || !it->is_regular_file(ec))
       continue;
     auto t = fs::last_write_time(p, ec);
     if (!ec && t <= newest)

@@ -49,8 +49,9 @@ bool SyncOnSave();
 
 // A new file written in full under a temporary name beside `target`, synced and closed;
 // Commit() renames it over the target. Until then the target is untouched, and a pending
-// file that is not committed removes its temporary file. Throws FileError naming the file
-// and the cause of the failing call; nothing is left behind then.
+// file that is not committed removes its temporary file. Throws FileError naming the target
+// (never the temporary file), the cause of the failing call, and that the target is
+// unchanged; nothing is left behind then.
 class PendingFile {
 public:
   PendingFile(const std::filesystem::path &target, std::string_view bytes);
@@ -73,11 +74,14 @@ private:
 bool LinkNoReplace(const std::filesystem::path &from, const std::filesystem::path &to);
 // Removes a file; an error is ignored (cleaning up after a failure).
 void RemoveQuietly(const std::filesystem::path &path);
-// Removes the temporary files of our own naming in the folder of `target` that are not newer
-// than `target`: what saves stopped half-way left behind.
+// Removes the temporary files that saves of `target` itself make ("<its name>.tmp" and six
+// digits) and that are not newer than `target`: what saves of it stopped half-way left
+// behind. Other files of the folder stay, whatever their names.
 void RemoveStaleTemporaries(const std::filesystem::path &target);
 // True for a name of our temporary files: "<name>.tmp" and six digits.
 bool IsTemporaryName(const std::string &fileName);
+// True when `fileName` is one of the temporary names of saves of `targetName`.
+bool IsTemporaryNameOf(const std::string &fileName, const std::string &targetName);
 
 // What changes whenever a file is written or replaced: its identity, size and times, read in
 // one call. Empty when `file` is no regular file or cannot be read.

@@ -353,6 +353,24 @@ int FreeNumberFrom(const std::string &base, int start) {
   return -1;
 }
 
+// The first free number after `n`, wrapping past 999 to 000, never `n` itself.
+int FreeNumberAfter(const std::string &base, int n) {
+  for (int k = 1; k <= 999; ++k) {
+    int m = (n + k) % 1000;
+    if (!Exists(base + Numbered(m)))
+      return m;
+  }
+  return -1;
+}
+
+// A backup that could not be made: the save stops before the file on disk changes.
+std::string SaveFailed(const std::filesystem::path &target, std::string cause) {
+  if (!cause.empty() && cause.back() != '.')
+    cause += '.';
+  return "Cannot save \"" + common::ShownPath(target) + "\". " + cause +
+         " The file on disk is unchanged.";
+}
+
 [[noreturn]] void NoFreeNumber(const std::string &base) {
   throw common::CommandStopped("No backup number from " + common::ShownPath(base + "000") + " to " +
                                common::ShownPath(base + "999") +
@@ -424,6 +442,19 @@ std::string SfacNumberRefusal(const Workspace &ws) {
   return {};
 }
 
+std::string SavedNote(const SaveResult &r) {
+  if (r.InsBackup.empty())
+    return "";
+  const std::string ins = r.Written.filename().string();
+  const std::string kept = r.InsBackup.filename().string();
+  if (r.Backup.empty()) // the result file could not move; a warning says why
+    return ins + " has been saved. The " + ins + " that stood beside " +
+           r.Opened.filename().string() + " is kept as " + kept + ".";
+  return ins + " has been saved. " + r.Opened.filename().string() + " is kept as " +
+         r.Backup.filename().string() + ", and the " + ins + " that stood beside it as " + kept +
+         ".";
+}
+
 SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
   namespace fs = std::filesystem;
   std::string current = ws.Paths.CurrentFileName.string();
@@ -435,7 +466,7 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
   std::string base = current.substr(0, current.size() - 3); // ends in the dot
   std::string title = ws.Doc.HeaderLines[0];
   SaveResult result;
-  fs::path target, backup;
+  fs::path target, backup, insBackup;
   int stampNumber = 0;
   bool insOrRes = ext3 == "INS" || ext3 == "RES";
   if (insOrRes) {
@@ -459,6 +490,13 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
     backup = base + Numbered(n);
     target = ext3 == "RES" ? fs::path(current.substr(0, current.size() - 4) + ".ins")
                            : fs::path(current);
+    if (ext3 == "RES" && Exists(target)) {
+      // The .ins that stands beside the result file may hold edits made by hand.
+      int m = FreeNumberAfter(base, n);
+      if (m < 0)
+        NoFreeNumber(base);
+      insBackup = base + Numbered(m);
+    }
   } else {
     int j = FreeNumberFrom(base, 0);
     if (j < 0)
@@ -496,21 +534,32 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
   common::PendingFile pending(target, bytes);
   const fs::path previous = insOrRes ? fs::path(current) : target;
   const bool isRes = insOrRes && ext3 == "RES";
-  bool linked = false;
+  // The file the new one replaces, and the backup that keeps it.
+  fs::path replaced, keptAs;
   if (!isRes && Exists(previous)) {
-    if (!common::LinkNoReplace(previous, backup))
-      NoFreeNumber(base);
-    linked = true;
+    replaced = previous;
+    keptAs = backup;
+  } else if (isRes && !insBackup.empty() && Exists(target)) {
+    replaced = target;
+    keptAs = insBackup;
+  }
+  if (!replaced.empty()) {
+    try {
+      if (!common::LinkNoReplace(replaced, keptAs))
+        NoFreeNumber(base);
+    } catch (const common::FileError &e) {
+      throw common::FileError(SaveFailed(target, e.what()));
+    }
   }
   try {
     pending.Commit();
   } catch (const common::AppError &) {
-    if (linked)
-      common::RemoveQuietly(backup); // a refused save leaves no new backup
+    if (!replaced.empty())
+      common::RemoveQuietly(keptAs); // a refused save leaves no new backup
     throw;
   }
-  if (linked)
-    result.Backup = backup;
+  if (!replaced.empty())
+    (isRes ? result.InsBackup : result.Backup) = keptAs;
   if (isRes && Exists(previous)) {
     try {
       if (common::RenameNoReplace(previous, backup))
@@ -539,6 +588,7 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
                               common::ShownPath(bak) + " could not be written: " + e.what());
   }
   common::RemoveStaleTemporaries(target);
+  common::RemoveStaleTemporaries(bak);
   // Renumbered labels are padded to five characters: the blanks do not count.
   for (int i = 1; i <= ws.AsymAtomCount; ++i)
     if (common::TrimControl(ws.AtomLabels[static_cast<size_t>(i)]).size() > 4)
@@ -547,6 +597,7 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
     if (common::TrimControl(ws.HLabels[static_cast<size_t>(h)]).size() > 4)
       result.LongLabels.push_back(common::TrimControl(ws.HLabels[static_cast<size_t>(h)]));
   result.Written = target;
+  result.Opened = current;
   return result;
 }
 

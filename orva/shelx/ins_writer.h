@@ -33,7 +33,10 @@ std::string CurrentDateText();
 
 struct SaveResult {
   std::filesystem::path Written;       // the .ins now current
+  std::filesystem::path Opened;        // the file that was open before the save
   std::filesystem::path Backup;        // what the previous file became (empty when there was none)
+  // After a result file: what the .ins that stood under the target name became.
+  std::filesystem::path InsBackup;
   std::vector<std::string> LongLabels; // labels over SHELXL's four characters
   // What failed after the .ins was saved (the .bak copy, moving the .res to its backup).
   std::vector<std::string> Warnings;
@@ -41,10 +44,16 @@ struct SaveResult {
 
 // "Save *.ins": renames the file under the target name to the next free numbered backup
 // (never replacing a file), stamps the TITL line, writes the file through a temporary one,
-// reloads it into FileBuffer and copies it to the .bak file. When no backup number is free
-// or a file operation fails, or an atom's SFAC number is not on the SFAC line, throws and
+// reloads it into FileBuffer and copies it to the .bak file. After a result file x.res, x.res
+// takes the stamp's number and an x.ins that stands already the next free one, so a hand
+// edit of it is kept. When no backup number is free or a file operation fails, or an atom's
+// SFAC number is not on the SFAC line, throws and
 // leaves the files and the model as they were.
 SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText);
+
+// What the message after a save says: which backups a result file and the .ins beside it
+// became; empty when only the open file moved to its backup.
+std::string SavedNote(const SaveResult &result);
 
 // The warning listing labels longer than four characters; empty when there are none.
 std::string LongLabelWarning(const std::vector<std::string> &labels);

@@ -51,8 +51,8 @@ TEST(HklSave, AStopOrAFailureNeverLeavesAPartFileUnderTheName) {
       }
       std::string now = testsupport::ReadAll(file);
       EXPECT_TRUE(now == old || now == fresh);
-      WriteHklFile(dir / "other.hkl", TwoReflections());
-      EXPECT_EQ(Temporaries(dir), 0) << "the next save into the folder removes what was left";
+      WriteHklFile(file, TwoReflections());
+      EXPECT_EQ(Temporaries(dir), 0) << "the next save of the file removes what was left";
     }
   }
 }

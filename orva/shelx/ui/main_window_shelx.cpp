@@ -64,6 +64,7 @@ void TForm1::Save1Click() {
   if (ws.Paths.CurrentFileName.empty() || ws.Doc.HeaderCount < 1)
     return;
   std::vector<std::string> longLabels, warnings;
+  std::string note;
   bool saved = common::Guarded(dialogs, [&] {
     bool wasRes = common::UpperAscii(ws.Paths.CurrentFileName.extension().string()) == ".RES";
     SaveResult r = SaveInstructionFile(ws, CurrentDateText());
@@ -71,11 +72,14 @@ void TForm1::Save1Click() {
       setWindowTitle(QString("Orva2025d X-ray/DFT/etc: ") + common::NameToQ(r.Written.string()));
     longLabels = r.LongLabels;
     warnings = r.Warnings;
+    note = SavedNote(r);
   });
   if (!saved)
     return;
   for (const auto &w : warnings)
     dialogs.Message(w);
+  if (!note.empty())
+    dialogs.Message(note);
   DuplicationCheckClick();
   if (!longLabels.empty())
     dialogs.Message(LongLabelWarning(longLabels));

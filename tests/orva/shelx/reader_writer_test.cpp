@@ -314,6 +314,58 @@ TEST(InstructionFile, SavesKeepNumberedBackupsAndNeverReplaceOne) {
   EXPECT_FALSE(fs::exists(res));
 }
 
+TEST(InstructionFile, SavingAResultKeepsTheInsThatStoodBesideIt) {
+  struct Case {
+    const char *name;
+    std::vector<std::string> taken; // backups already in the folder
+    std::string resBackup, insBackup;
+  } cases[] = {
+      {"a fresh folder", {}, "x.000", "x.001"},
+      {"after earlier saves", {"x.000", "x.001", "x.003"}, "x.002", "x.004"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    fs::path res = f.Copy("traps.ins", "x.res");
+    const std::string result = testsupport::ReadAll(res);
+    const std::string edited = "TITL edited by hand\r\nHKLF 4\r\nEND\r\n";
+    f.dir.Write("x.ins", edited);
+    for (const auto &t : c.taken)
+      f.dir.Write(t, "older");
+    Workspace ws = f.Read(res);
+    SaveResult r = SaveInstructionFile(ws, "2025/01/02 03:04:05");
+    EXPECT_EQ(r.Backup, f.dir / c.resBackup);
+    EXPECT_EQ(r.InsBackup, f.dir / c.insBackup);
+    EXPECT_EQ(testsupport::ReadAll(f.dir / c.resBackup), result);
+    EXPECT_EQ(testsupport::ReadAll(f.dir / c.insBackup), edited) << "the edit is in a file";
+    EXPECT_FALSE(fs::exists(res));
+    // The stamp names the backup of the file that was open.
+    EXPECT_EQ(common::ReadLines(f.dir / "x.ins")[0].substr(72), c.resBackup.substr(2) + " ORVA");
+    for (const auto &t : c.taken)
+      EXPECT_EQ(testsupport::ReadAll(f.dir / t), "older") << t;
+    const std::string note = SavedNote(r);
+    EXPECT_EQ(note, "x.ins has been saved. x.res is kept as " + c.resBackup +
+                        ", and the x.ins that stood beside it as " + c.insBackup + ".");
+  }
+  // Without an x.ins beside the result file, nothing more to say.
+  Folder g;
+  Workspace ws = g.Read(g.Copy("traps.ins", "y.res"));
+  SaveResult r = SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  EXPECT_TRUE(r.InsBackup.empty());
+  EXPECT_EQ(SavedNote(r), "");
+  // Every number but one taken: nothing can keep the standing x.ins, so nothing is saved.
+  Folder h;
+  fs::path res = h.Copy("traps.ins", "z.res");
+  h.dir.Write("z.ins", "TITL edited\r\nEND\r\n");
+  for (int n = 1; n <= 999; ++n)
+    h.dir.Write(fmt::format("z.{:03d}", n), "");
+  Workspace full = h.Read(res);
+  EXPECT_THROW(SaveInstructionFile(full, "2025/01/02 03:04:05"), common::CommandStopped);
+  EXPECT_EQ(testsupport::ReadAll(h.dir / "z.ins"), "TITL edited\r\nEND\r\n");
+  EXPECT_TRUE(fs::exists(res));
+  EXPECT_FALSE(fs::exists(h.dir / "z.000"));
+}
+
 TEST(InstructionFile, LongLabelsAreListedAfterTheSave) {
   Folder f;
   Workspace ws = f.Read(f.Copy("traps.ins", "x.ins"));

@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -127,9 +128,12 @@ TEST(SafeSave, AFailedCallIsReportedWithItsCauseAndLeavesNothingNew) {
         SaveInstructionFile(f.ws, Date);
         ADD_FAILURE() << "reported as saved";
       } catch (const common::FileError &e) {
+        // The user's file and why, never the temporary file the save works through.
         std::string msg = e.what();
         EXPECT_NE(msg.find(cause), std::string::npos) << msg;
         EXPECT_NE(msg.find("x.ins"), std::string::npos) << msg;
+        EXPECT_EQ(msg.find(".tmp"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("The file on disk is unchanged."), std::string::npos) << msg;
       }
       EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
       EXPECT_FALSE(fs::exists(f.dir / "x.001")) << "a refused save leaves no new backup";
@@ -310,21 +314,33 @@ TEST(SafeSave, AnAtomWhoseSfacNumberTheSfacLinesLackIsRefusedByName) {
   }
 }
 
-TEST(SafeSave, StaleTemporariesOfOurNamingGoOthersStay) {
-  testsupport::TempDir dir;
-  dir.Write("a.hkl.tmp123456", "left by a stopped save");
-  dir.Write("a.hkl.tmp12345", "not our naming");
-  dir.Write("notes.tmp", "the user's");
-  common::WriteLines(dir / "b.txt", {"x"});
-  EXPECT_FALSE(fs::exists(dir / "a.hkl.tmp123456"));
-  EXPECT_TRUE(fs::exists(dir / "a.hkl.tmp12345"));
-  EXPECT_TRUE(fs::exists(dir / "notes.tmp"));
-  // One newer than the file just saved may belong to a save still running.
-  dir.Write("c.txt.tmp000001", "newer");
-  fs::last_write_time(dir / "c.txt.tmp000001",
-                      fs::last_write_time(dir / "b.txt") + std::chrono::hours(1));
-  common::WriteLines(dir / "b.txt", {"y"});
-  EXPECT_TRUE(fs::exists(dir / "c.txt.tmp000001"));
+TEST(SafeSave, ASaveRemovesOnlyItsOwnStaleTemporariesOfTheSavedFile) {
+  Folder f("x.ins");
+  // What stopped saves of x.ins and of its .bak copy left behind.
+  f.dir.Write("x.ins.tmp123456", "left by a stopped save");
+  f.dir.Write("x.bak.tmp000042", "left by a stopped copy");
+  // Not ours to remove: other files' temporaries, names like ours that are not ours, and
+  // one newer than the file just saved, which may belong to a save still running.
+  for (const char *name : {"notes.tmp000001", "a.hkl.tmp123456", "x.ins.tmp12345", "notes.tmp"})
+    f.dir.Write(name, "the user's");
+  f.dir.Write("x.ins.tmp999999", "newer");
+  fs::last_write_time(f.dir / "x.ins.tmp999999",
+                      fs::file_time_type::clock::now() + std::chrono::hours(1));
+  SaveInstructionFile(f.ws, Date);
+  EXPECT_FALSE(fs::exists(f.dir / "x.ins.tmp123456"));
+  EXPECT_FALSE(fs::exists(f.dir / "x.bak.tmp000042"));
+  for (const char *name :
+       {"notes.tmp000001", "a.hkl.tmp123456", "x.ins.tmp12345", "notes.tmp", "x.ins.tmp999999"})
+    EXPECT_TRUE(fs::exists(f.dir / name)) << name;
+
+  // Any other file written through a temporary one does the same for its own name only.
+  f.dir.Write("b.txt.tmp000002", "left by a stopped save of b.txt");
+  fs::last_write_time(f.dir / "b.txt.tmp000002",
+                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+  common::WriteLines(f.dir / "b.txt", {"y"});
+  EXPECT_FALSE(fs::exists(f.dir / "b.txt.tmp000002"));
+  EXPECT_TRUE(fs::exists(f.dir / "notes.tmp000001"));
+  EXPECT_TRUE(fs::exists(f.dir / "a.hkl.tmp123456"));
 }
 
 } // namespace

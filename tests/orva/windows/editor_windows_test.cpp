@@ -161,7 +161,7 @@ TEST(InstructionEditor, SaveInsWritesTheNamedFileAndItsBakAndLeavesTheModel) {
   f.Edit2->setText(QString::fromStdString((p.dir / "no" / "such.ins").string()));
   f.Exit2Click();
   ASSERT_EQ(p.dialogs.messages.size(), 1u);
-  EXPECT_NE(p.dialogs.messages[0].find("Cannot create file"), std::string::npos);
+  EXPECT_NE(p.dialogs.messages[0].find("Cannot save"), std::string::npos);
   EXPECT_EQ(f.Lines(), expected);
 }
 
