@@ -4,26 +4,64 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 
+#include <fmt/format.h>
+#include <string_view>
+
 namespace orva {
 
-void ReadArrayLimits(const std::filesystem::path &file, ArrayLimits &limits) {
+namespace {
+
+// The limits in the order of the file's lines, with the names the file gives them.
+constexpr const char *Keys[7] = {"exp_max", "atm_max", "elem_max", "sym_max",
+                                 "con_max", "cmd_max", "frg_max"};
+
+int *Slot(ArrayLimits &l, size_t i) {
+  int *slots[7] = {&l.ExpMax, &l.AtmMax, &l.ElemMax, &l.SymMax, &l.ConMax, &l.CmdMax, &l.FrgMax};
+  return slots[i];
+}
+
+// Digits alone, however many: an integer too large for any table, not a wrong text.
+bool AllDigits(std::string_view text) {
+  std::string_view s = text;
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+    s.remove_prefix(1);
+  if (!s.empty() && s.front() == '+')
+    s.remove_prefix(1);
+  if (s.empty())
+    return false;
+  for (char c : s)
+    if (c < '0' || c > '9')
+      return false;
+  return true;
+}
+
+} // namespace
+
+std::vector<std::string> ReadArrayLimits(const std::filesystem::path &file, ArrayLimits &limits) {
   auto lines = common::ReadLines(file);
-  int *slots[7] = {&limits.ExpMax, &limits.AtmMax, &limits.ElemMax, &limits.SymMax,
-                   &limits.ConMax, &limits.CmdMax, &limits.FrgMax};
-  const ArrayLimits defaults = ArrayLimits::Defaults();
-  const int *fallback[7] = {&defaults.ExpMax, &defaults.AtmMax, &defaults.ElemMax, &defaults.SymMax,
-                            &defaults.ConMax, &defaults.CmdMax, &defaults.FrgMax};
+  ArrayLimits defaults = ArrayLimits::Defaults(), bounds = ArrayLimits::Bounds();
+  std::vector<std::string> refused;
   for (size_t i = 0; i < 7; ++i) {
+    int &limit = *Slot(limits, i);
+    const int fallback = *Slot(defaults, i), bound = *Slot(bounds, i);
     if (i >= lines.size()) {
       // A short file on the first read would leave tables of no size at all.
-      if (*slots[i] == 0)
-        *slots[i] = *fallback[i];
+      if (limit == 0)
+        limit = fallback;
       continue;
     }
     std::string line = common::TrimControl(lines[i]);
     std::string text = line.size() >= 71 ? line.substr(70) : std::string();
-    const std::string where = "array_max.inf, line " + std::to_string(i + 1) + ": ";
+    const std::string where = fmt::format("array_max.inf, line {}: ", i + 1);
     int value = 0;
+    const bool isInt = common::TryParseInt(text, value);
+    if ((isInt && value > bound) || (!isInt && AllDigits(text))) {
+      refused.push_back(where +
+                        fmt::format("{} {} is above its largest value {}; the default {} is used.",
+                                    Keys[i], common::TrimControl(text), bound, fallback));
+      limit = fallback;
+      continue;
+    }
     try {
       value = common::ParseInt(text);
     } catch (const common::ConversionError &e) {
@@ -31,8 +69,9 @@ void ReadArrayLimits(const std::filesystem::path &file, ArrayLimits &limits) {
     }
     if (value < 1)
       throw common::ConversionError(where + "the limit must be at least 1 ('" + text + "')");
-    *slots[i] = value;
+    limit = value;
   }
+  return refused;
 }
 
 void WriteDefaultArrayLimits(const std::filesystem::path &file) {

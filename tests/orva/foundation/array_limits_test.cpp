@@ -1,4 +1,5 @@
 #include "common/errors.h"
+#include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/model/array_limits.h"
 #include "orva/model/workspace.h"
@@ -96,6 +97,54 @@ TEST(ArrayLimitsFile, BadLimitStopsAndKeepsTheLimitsReadSoFar) {
       EXPECT_EQ(e.what(), c.message);
     }
     EXPECT_EQ(limits, (ArrayLimits{123, 2, 3, 4, 5, 6, 7}));
+  }
+}
+
+TEST(ArrayLimitsFile, ALimitAboveItsBoundTakesItsDefaultAndIsNamed) {
+  const ArrayLimits bounds = ArrayLimits::Bounds();
+  EXPECT_GE(bounds.AtmMax, 200000) << "room for a 200,000-atom structure";
+  EXPECT_GE(bounds.ExpMax, 10 * bounds.AtmMax) << "what Raise_Array_Max would set";
+  EXPECT_GE(bounds.ConMax, 30 * bounds.AtmMax);
+  struct Case {
+    int line;
+    std::string number, message; // message empty: accepted
+  } cases[] = {
+      {3, "2147483647",
+       "array_max.inf, line 3: elem_max 2147483647 is above its largest value 1000; the default "
+       "30 is used."},
+      {6, "2147483647",
+       "array_max.inf, line 6: cmd_max 2147483647 is above its largest value 1000000; the "
+       "default 500 is used."},
+      {1, "99999999999999999999",
+       "array_max.inf, line 1: exp_max 99999999999999999999 is above its largest value "
+       "10000000; the default 10000 is used."},
+      {2, "1000001",
+       "array_max.inf, line 2: atm_max 1000001 is above its largest value 1000000; the default "
+       "1000 is used."},
+      {2, "1000000", ""},
+      {7, "1000000", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.number + " on line " + std::to_string(c.line));
+    std::vector<std::string> lines(7, LimitLine("7", 71));
+    lines[static_cast<size_t>(c.line - 1)] = LimitLine(c.number, 71);
+    TempDir dir;
+    common::WriteLines(dir / "array_max.inf", lines);
+    ArrayLimits limits;
+    std::vector<std::string> shown;
+    LoadArrayLimits(dir.path(), limits, [&](const std::string &m) { shown.push_back(m); });
+    ArrayLimits want{7, 7, 7, 7, 7, 7, 7};
+    int *slot[] = {&want.ExpMax, &want.AtmMax, &want.ElemMax, &want.SymMax,
+                   &want.ConMax, &want.CmdMax, &want.FrgMax};
+    const ArrayLimits defaults = ArrayLimits::Defaults();
+    const int *fallback[] = {&defaults.ExpMax, &defaults.AtmMax, &defaults.ElemMax,
+                             &defaults.SymMax, &defaults.ConMax, &defaults.CmdMax,
+                             &defaults.FrgMax};
+    const size_t k = static_cast<size_t>(c.line - 1);
+    *slot[k] = c.message.empty() ? common::ParseInt(c.number) : *fallback[k];
+    EXPECT_EQ(limits, want);
+    EXPECT_EQ(shown,
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
   }
 }
 

@@ -1,4 +1,6 @@
 // Files that push the reader past its tables or its continuation rules.
+#include "common/text_file.h"
+#include "orva/model/settings_files.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
 #include "support/temp_dir.h"
@@ -50,6 +52,50 @@ TEST(HostileInput, AnExpMaxBelowAtmMaxNeverOverrunsTheLabelTables) {
     EXPECT_GT(ws.AtomElem.size(), static_cast<size_t>(ws.AsymAtomCount));
     EXPECT_GT(ws.HElem.size(), static_cast<size_t>(ws.AsymHCount));
     EXPECT_GT(ws.CartX[1].size(), static_cast<size_t>(ws.AsymAtomCount));
+  }
+}
+
+TEST(HostileInput, LimitsAtOrPastTheirBoundsStillOpenASmallFile) {
+  const ArrayLimits b = ArrayLimits::Bounds();
+  struct Case {
+    const char *name;
+    std::vector<std::string> numbers; // lines 1 to 7 of array_max.inf
+    size_t messages;
+  } cases[] = {
+      {"elem_max at the largest int",
+       {"10000", "1000", "2147483647", "200", "30000", "500", "300"},
+       1},
+      {"cmd_max at the largest int",
+       {"10000", "1000", "30", "200", "30000", "2147483647", "300"},
+       1},
+      {"every limit at its bound",
+       {std::to_string(b.ExpMax), std::to_string(b.AtmMax), std::to_string(b.ElemMax),
+        std::to_string(b.SymMax), std::to_string(b.ConMax), std::to_string(b.CmdMax),
+        std::to_string(b.FrgMax)},
+       0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    testsupport::CopyProgramData(dir / "program");
+    std::vector<std::string> lines;
+    for (const auto &n : c.numbers)
+      lines.push_back("Limit:" + std::string(64, ' ') + n);
+    common::WriteLines(dir / "program" / "array_max.inf", lines);
+    Workspace start;
+    start.Paths.StartupDir = dir / "program";
+    std::vector<std::string> shown;
+    LoadSettingsAndSize(start, [&](const std::string &m) { shown.push_back(m); });
+    EXPECT_EQ(shown.size(), c.messages);
+    fs::path file = dir / "x.res";
+    fs::copy_file(testsupport::FixturePath("orva/shelx/thirty_five_lines.res"), file);
+    ReaderEvents ev;
+    Workspace ws = ReadInstructionFile(start, file, ev);
+    EXPECT_EQ(ws.AsymAtomCount, 9);
+    EXPECT_EQ(ws.AsymHCount, 1);
+    EXPECT_EQ(ws.AsymPeakCount, 4);
+    EXPECT_EQ(ws.SfacCount, 4);
+    EXPECT_EQ(ws.FvarCount, 2);
   }
 }
 
