@@ -120,8 +120,8 @@ std::string ErrorText(int error) {
 }
 
 bool IsTemporaryNameOf(const std::string &name, const std::string &targetName) {
-  return name.size() == targetName.size() + 10 && name.compare(0, targetName.size(), targetName) == 0 &&
-         IsTemporaryName(name);
+  return name.size() == targetName.size() + 10 &&
+         name.compare(0, targetName.size(), targetName) == 0 && IsTemporaryName(name);
 }
 
 bool IsTemporaryName(const std::string &name) {
