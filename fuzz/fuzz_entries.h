@@ -13,6 +13,9 @@ using Entry = int (*)(const std::uint8_t *data, std::size_t size);
 // An instruction or result file opened as Orva opens it: read, free-variable refresh, unit
 // cell, duplicate and non-positive checks.
 int FuzzInsOpen(const std::uint8_t *data, std::size_t size);
+// An instruction or result file opened, saved and opened again: the saved file must give the
+// same atoms, H atoms and free-variable values, peaks dropped, or the save must refuse.
+int FuzzInsRoundTrip(const std::uint8_t *data, std::size_t size);
 // A SHELXL listing: the disagreeable reflections and the split proposals, applied to a model.
 int FuzzListing(const std::uint8_t *data, std::size_t size);
 // The imports, each through the whole import of a file.
@@ -34,6 +37,7 @@ struct Target {
 
 inline constexpr Target kTargets[] = {
     {"ins_open", FuzzInsOpen},
+    {"ins_round_trip", FuzzInsRoundTrip},
     {"listing", FuzzListing},
     {"cif_import", FuzzCifImport},
     {"fdat_import", FuzzFdatImport},

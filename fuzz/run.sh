@@ -9,12 +9,12 @@ shift
 seconds=${FUZZ_SECONDS:-60}
 shared=${FUZZ_FIXTURES:-$src/../shared/fixtures}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ins_open listing cif_import fdat_import xyz_import pdb_import
+[ ${#targets[@]} -gt 0 ] || targets=(ins_open ins_round_trip listing cif_import fdat_import xyz_import pdb_import
   presslet_tables sumsheet_items hkl_reader)
 
 seeds_of() {
   case $1 in
-  ins_open) echo "$shared"/shelx/* ;;
+  ins_open | ins_round_trip) echo "$shared"/shelx/* ;;
   listing) echo "$shared"/lst/* ;;
   cif_import | presslet_tables | sumsheet_items) echo "$shared"/cif/* "$shared"/cif_od/* ;;
   fdat_import) ;;
