@@ -23,8 +23,16 @@ using orva::Workspace;
 
 // A file that was accepted and saved reads back as something else: a fault of the writer or
 // the reader. Ends the run so that the fuzzer keeps the input.
+// The file the save gave, shown with a disagreement.
+const std::vector<std::string> *savedLines = nullptr;
+
 [[noreturn]] void Disagree(const std::string &what) {
   std::fprintf(stderr, "open, save and reopen disagree: %s\n", what.c_str());
+  if (savedLines) {
+    std::fprintf(stderr, "the saved file:\n");
+    for (const auto &l : *savedLines)
+      std::fprintf(stderr, "%s\n", l.c_str());
+  }
   std::abort();
 }
 
@@ -128,6 +136,7 @@ int FuzzInsRoundTrip(const std::uint8_t *data, std::size_t size) {
   } catch (const common::AppError &) {
     return 0; // the save refuses with the reason
   }
+  savedLines = &written;
   Workspace reopened;
   try {
     orva::ReaderEvents events;
@@ -137,6 +146,7 @@ int FuzzInsRoundTrip(const std::uint8_t *data, std::size_t size) {
     Disagree(std::string("the saved file is refused: ") + e.what());
   }
   Compare(opened, reopened);
+  savedLines = nullptr;
   return 0;
 }
 

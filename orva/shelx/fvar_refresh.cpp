@@ -149,6 +149,10 @@ void ReAssignFV1Click(Workspace &ws) {
       if (m >= r && m < min)
         min = m;
     }
+    // A number that an unread line holds keeps its slot: no code is moved onto it.
+    for (int m : unread)
+      if (m >= r && m < min)
+        min = m;
     int shift = min - r;
     if (min == 50000 || shift <= 0)
       continue;

@@ -387,6 +387,25 @@ TEST(InstructionFile, LongLabelsAreListedAfterTheSave) {
       << "a blank stays between the label and the SFAC number";
 }
 
+TEST(FreeVariableRefresh, AnAtomAfterAnUnreadAtomLineKeepsItsFreeVariable) {
+  // C8 is not read (nine items are no atom line), so its line is written back as it stands and
+  // free variable 2 must stay 2; C1 keeps 3, whose value 0.3 is not moved either.
+  Folder f;
+  fs::path p = f.dir.Write("x.ins", "TITL t\nCELL 0.7 10 10 10 90 90 90\nZERR 1 0 0 0 0 0 0\n"
+                                    "SFAC C\nUNIT 2\nL.S. 4\nFVAR 1 0.6 0.3 0.7\n"
+                                    "C1 1 0.1 0.2 0.3 31.0 0.05\n"
+                                    "C8 1 0.2 0.2 0.3 21.0 0.04 0.03 0.02\nHKLF 4\nEND\n");
+  Workspace ws = f.Read(p);
+  ASSERT_EQ(ws.AsymAtomCount, 1);
+  ReAssignFV1Click(ws);
+  ASSERT_EQ(ws.FvarCount, 3) << "free variable 4 is used by nothing";
+  EXPECT_DOUBLE_EQ(ws.FvarValues[2], 0.6);
+  EXPECT_DOUBLE_EQ(ws.FvarValues[3], 0.3);
+  EXPECT_EQ(ws.ParamCodes[1][1][4], 31);
+  SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  EXPECT_DOUBLE_EQ(f.Read(p).AtomOcc[1], 0.3);
+}
+
 TEST(FreeVariableRefresh, RenumbersOnFullValuesUnlessAnInstructionRefers) {
   Workspace ws;
   ws.Limits = ArrayLimits::Defaults();
