@@ -252,6 +252,10 @@ private:
   // just before the atom. The lines are made in place: this is what a save of a large
   // structure spends its time on.
   void AtomLines(int set, int i, const std::string &label, int sfac, const double *v, bool aniso) {
+    // A longer label would be cut: the file would name another atom, or two atoms alike.
+    if (label.find_last_not_of(' ') + 1 > 5)
+      throw common::CommandStopped(label + ": the label has more than the five characters its "
+                                           "field holds.  Nothing has been saved!");
     const auto &codes = ws.ParamCodes[static_cast<size_t>(set)][static_cast<size_t>(i)];
     char buf[128];
     size_t n = LabelFieldInto(buf, label, sfac);

@@ -314,6 +314,37 @@ TEST(SafeSave, AnAtomWhoseSfacNumberTheSfacLinesLackIsRefusedByName) {
   }
 }
 
+TEST(SafeSave, ALabelLongerThanItsFiveColumnsRefusesTheSave) {
+  struct Case {
+    int set;
+    std::string label, want; // want empty: saved
+  } cases[] = {
+      {1, "C12345", "C12345: the label has more than the five characters its field holds."},
+      {2, "H1\xff\xff\xff\xff", "has more than the five characters its field holds."},
+      {1, "C1234", ""},
+      {1, "C12  ", ""}, // blanks a renumbering padded with
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    Folder f("x.ins");
+    (c.set == 1 ? f.ws.AtomLabels[1] : f.ws.HLabels[1]) = c.label;
+    if (c.want.empty()) {
+      SaveInstructionFile(f.ws, Date);
+      EXPECT_NE(ReadAll(f.dir / "x.ins").find("\n" + c.label.substr(0, 5)), std::string::npos);
+      continue;
+    }
+    try {
+      SaveInstructionFile(f.ws, Date);
+      ADD_FAILURE() << "saved";
+    } catch (const common::CommandStopped &e) {
+      EXPECT_NE(std::string(e.what()).find(c.want), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Nothing has been saved!"), std::string::npos);
+    }
+    EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
+    EXPECT_FALSE(fs::exists(f.dir / "x.001"));
+  }
+}
+
 TEST(SafeSave, ASaveRemovesOnlyItsOwnStaleTemporariesOfTheSavedFile) {
   Folder f("x.ins");
   // What stopped saves of x.ins and of its .bak copy left behind.
