@@ -233,18 +233,30 @@ private:
   // is refused.
   void Put(char *field, const std::array<double, 11> &codes, int set, int atom, int p, double value,
            int width) const {
-    double w = EncodeParam(codes[static_cast<size_t>(p)], value);
-    if (AtomFieldInto(field, w, static_cast<size_t>(width)))
+    const double code = codes[static_cast<size_t>(p)];
+    double w = EncodeParam(code, value);
+    if (AtomFieldInto(field, w, static_cast<size_t>(width))) {
+      // A free value of 5 or more reads back as a code: fixed at value - 10, or a free variable.
+      if (code == 0 && std::fabs(value) >= 5)
+        throw common::CommandStopped(ItemName(set, atom, p) + " = " + common::FormatGeneral(value) +
+                                     " would be read as a fixed or tied parameter: a free value "
+                                     "must lie between -5 and 5.  Nothing has been saved!");
       return;
+    }
+    throw common::CommandStopped(ItemName(set, atom, p) + " = " + common::FormatGeneral(w) +
+                                 " does not fit in its " + std::to_string(width) +
+                                 " columns.  Nothing has been saved!");
+  }
+
+  // "C1: x", "H1: Uiso", for the messages that refuse a save.
+  std::string ItemName(int set, int atom, int p) const {
     static const char *nonH[] = {"",    "x",   "y",   "z",   "sof", "U11",
                                  "U22", "U33", "U23", "U13", "U12"};
     static const char *hydrogen[] = {"", "x", "y", "z", "sof", "Uiso"};
     size_t k = static_cast<size_t>(atom);
     bool iso = set == 1 && ws.AtomAniso[k] != 1;
     std::string item = set == 2 || (iso && p == 5) ? hydrogen[p] : nonH[p];
-    throw common::CommandStopped((set == 1 ? ws.AtomLabels[k] : ws.HLabels[k]) + ": " + item +
-                                 " = " + common::FormatGeneral(w) + " does not fit in its " +
-                                 std::to_string(width) + " columns.  Nothing has been saved!");
+    return (set == 1 ? ws.AtomLabels[k] : ws.HLabels[k]) + ": " + item;
   }
 
   // The atom's line, or its two lines when anisotropic. A comment stays at the end of the

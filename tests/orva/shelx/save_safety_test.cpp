@@ -170,7 +170,11 @@ TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
        "C1: Uiso = -3000000000000 does not fit in its 11 columns"},
       {"not a number", 1, 2, std::nan(""), "C1: y = "},
       {"H occupancy", 2, 4, 1e40, "H1: sof = 1E40 does not fit in its 12 columns"},
-      {"wide but fits with fewer decimals", 1, 1, 12345.678901, " 12345.67890"},
+      {"a free x of 5 or more reads back as a code", 1, 1, 12345.678901,
+       "C1: x = 12345.678901 would be read as a fixed or tied parameter"},
+      {"far out", 1, 2, 350000, "C1: y = 350000 would be read as a fixed or tied parameter"},
+      {"below -5", 1, 2, -7, "C1: y = -7 would be read as a fixed or tied parameter"},
+      {"just below 5 is written", 1, 1, 4.999, "   4.999000"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
