@@ -236,8 +236,9 @@ private:
     const double code = codes[static_cast<size_t>(p)];
     double w = EncodeParam(code, value);
     if (AtomFieldInto(field, w, static_cast<size_t>(width))) {
-      // A free value of 5 or more reads back as a code: fixed at value - 10, or a free variable.
-      if (code == 0 && std::fabs(value) >= 5)
+      // A free or fixed value of 5 or more reads back as another code: fixed at value - 10,
+      // or a free variable.
+      if ((code == 0 || std::fabs(code) == 10) && std::fabs(value) >= 5)
         throw common::CommandStopped(ItemName(set, atom, p) + " = " + common::FormatGeneral(value) +
                                      " would be read as a fixed or tied parameter: a free value "
                                      "must lie between -5 and 5.  Nothing has been saved!");

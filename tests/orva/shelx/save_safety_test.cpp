@@ -206,6 +206,13 @@ TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
     EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
     EXPECT_FALSE(fs::exists(f.dir / "x.001"));
   }
+  // Fixed at 7 would be written 17, which reads as free variable 2.
+  Folder f("x.ins");
+  f.ws.ParamCodes[1][1][1] = 10;
+  f.ws.FracX[1][1] = 7.0;
+  f.ws.AtomLabels[1] = "C1";
+  EXPECT_THROW(SaveInstructionFile(f.ws, Date), common::CommandStopped);
+  EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
 }
 
 TEST(SafeSave, AFreeVariableWithNoTextInTenColumnsRefusesTheSave) {
