@@ -7,6 +7,7 @@
 #include "orva/model/settings_files.h"
 #include "orva/shelx/free_variables.h"
 #include "orva/shelx/header_lines.h"
+#include "orva/shelx/instruction_key.h"
 #include "orva/shelx/space_groups.h"
 
 #include <algorithm>
@@ -45,19 +46,6 @@ std::string Key4(std::string_view s) {
 }
 
 // Key4(s) == key, without making the string: the searches test every row.
-bool KeyIs(std::string_view s, std::string_view key) {
-  s = s.substr(0, 4);
-  if (s.size() != key.size())
-    return false;
-  for (size_t k = 0; k < s.size(); ++k) {
-    char c = s[k];
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-    if (c != key[k])
-      return false;
-  }
-  return true;
-}
 
 // The text before a "!" comment.
 std::string_view Uncommented(std::string_view s) {

@@ -5,6 +5,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/shelx/free_variables.h"
+#include "orva/shelx/instruction_key.h"
 
 #include <algorithm>
 #include <charconv>
@@ -131,20 +132,6 @@ size_t LabelFieldInto(char *buf, const std::string &label, int sfac) {
     buf[n++] = ' ';
   std::memcpy(buf + n, digits, d);
   return n + d;
-}
-
-// The first four characters, upper-cased, equal `key` (four characters).
-bool KeyIs(std::string_view s, const char *key) {
-  if (s.size() < 4)
-    return false;
-  for (size_t k = 0; k < 4; ++k) {
-    char c = s[k];
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-    if (c != key[k])
-      return false;
-  }
-  return true;
 }
 
 template <class V> const typename V::value_type &At(const V &v, int i) {
