@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +73,13 @@ FileOps &SystemOps() {
 FileOps *current = nullptr;
 bool syncOnSave = true;
 
+// The temporary files of a save of `base`: "<base>.tmp000000" upward, the first free one
+// taken.
+constexpr int TemporaryNames = 1000;
+std::string TemporaryName(const std::string &base, int k) {
+  return fmt::format("{}.tmp{:06d}", base, k);
+}
+
 fs::path FolderOf(const fs::path &p) {
   return p.has_parent_path() ? p.parent_path() : fs::path(".");
 }
@@ -136,11 +142,10 @@ bool IsTemporaryName(const std::string &name) {
 
 PendingFile::PendingFile(const fs::path &target, std::string_view bytes) : target_(target) {
   FileOps &ops = CurrentFileOps();
-  static std::mt19937 rng{std::random_device{}()};
   int fd = -1, e = EEXIST;
-  for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
-    temporary_ = FolderOf(target) /
-                 (target.filename().string() + fmt::format(".tmp{:06d}", rng() % 1000000));
+  const std::string base = target.string();
+  for (int k = 0; k < TemporaryNames && e == EEXIST; ++k) {
+    temporary_ = TemporaryName(base, k);
     e = ops.Create(temporary_, fd);
   }
   if (e != 0) {
@@ -219,23 +224,33 @@ void RemoveQuietly(const fs::path &path) {
 }
 
 void RemoveStaleTemporaries(const fs::path &target) {
-  std::error_code ec;
-  auto newest = fs::last_write_time(target, ec);
-  if (ec)
-    return;
-  const std::string own = target.filename().string();
-  std::vector<fs::path> stale;
-  for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path &p = it->path();
-    if (!IsTemporaryNameOf(p.filename().string(), own) || !it->is_regular_file(ec))
+  RemoveStaleTemporaries(std::vector<fs::path>{target});
+}
+
+void RemoveStaleTemporaries(const std::vector<fs::path> &targets) {
+  for (const auto &t : targets) {
+    struct ::stat target {};
+    if (::stat(t.c_str(), &target) != 0)
       continue;
-    auto t = fs::last_write_time(p, ec);
-    if (!ec && t <= newest)
-      stale.push_back(p);
-    ec.clear();
+    // Saves take the first free of their numbered names, so what stopped saves left behind
+    // lies among the first names: a few free names in a row end the search, without
+    // reading a folder that may hold a thousand backups.
+    const std::string base = t.string();
+    for (int k = 0, free = 0; k < TemporaryNames && free < 4; ++k) {
+      const std::string name = TemporaryName(base, k);
+      struct ::stat st {};
+      if (::stat(name.c_str(), &st) != 0) {
+        ++free;
+        continue;
+      }
+      free = 0;
+      if (S_ISREG(st.st_mode) &&
+          (st.st_mtim.tv_sec < target.st_mtim.tv_sec ||
+           (st.st_mtim.tv_sec == target.st_mtim.tv_sec &&
+            st.st_mtim.tv_nsec <= target.st_mtim.tv_nsec)))
+        RemoveQuietly(name);
+    }
   }
-  for (const auto &p : stale)
-    RemoveQuietly(p);
 }
 
 std::optional<FileStamp> RegularFileStamp(const char *file) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -75,9 +76,11 @@ bool LinkNoReplace(const std::filesystem::path &from, const std::filesystem::pat
 // Removes a file; an error is ignored (cleaning up after a failure).
 void RemoveQuietly(const std::filesystem::path &path);
 // Removes the temporary files that saves of `target` itself make ("<its name>.tmp" and six
-// digits) and that are not newer than `target`: what saves of it stopped half-way left
-// behind. Other files of the folder stay, whatever their names.
+// digits, numbered from 000000) and that are not newer than `target`: what saves of it
+// stopped half-way left behind. Other files of the folder stay, whatever their names.
 void RemoveStaleTemporaries(const std::filesystem::path &target);
+// The same for several files.
+void RemoveStaleTemporaries(const std::vector<std::filesystem::path> &targets);
 // True for a name of our temporary files: "<name>.tmp" and six digits.
 bool IsTemporaryName(const std::string &fileName);
 // True when `fileName` is one of the temporary names of saves of `targetName`.

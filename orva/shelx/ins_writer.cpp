@@ -35,14 +35,23 @@ int SecondItemInt(std::string_view s) {
   return v;
 }
 
+// "000" to "999", three characters each: the decimals go in by threes.
+struct DigitTriples {
+  char text[3000];
+  constexpr DigitTriples() : text() {
+    for (int i = 0; i < 1000; ++i) {
+      text[3 * i] = static_cast<char>('0' + i / 100);
+      text[3 * i + 1] = static_cast<char>('0' + i / 10 % 10);
+      text[3 * i + 2] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitTriples Triples;
+
 // Six decimals of |v| < 1e6 by integer arithmetic, right-aligned in field[0, width): v * 1e6
 // is within 2^-14 of the exact product, so away from a half it rounds as the exact value
 // does. False near a half, or when the text leaves no blank before it.
 bool FastSixDecimals(double v, char *field, size_t width) {
-  static constexpr char pairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233"
-      "34353637383940414243444546474849505152535455565758596061626364656667"
-      "6869707172737475767778798081828384858687888990919293949596979899";
   const double a = v < 0 ? -v : v;
   if (!(a < 1e6))
     return false;
@@ -52,33 +61,31 @@ bool FastSixDecimals(double v, char *field, size_t width) {
   if (frac > 0.49 && frac < 0.51)
     return false;
   const uint64_t q = whole + (frac > 0.5 ? 1 : 0);
-  uint32_t high = static_cast<uint32_t>(q / 1000000), low = static_cast<uint32_t>(q % 1000000);
-  const size_t digits = high < 10       ? 1
-                        : high < 100    ? 2
-                        : high < 1000   ? 3
-                        : high < 10000  ? 4
-                        : high < 100000 ? 5
-                                        : 7; // 1e6 itself after rounding up
+  const uint32_t high = static_cast<uint32_t>(q / 1000000),
+                 low = static_cast<uint32_t>(q % 1000000);
+  const size_t digits = high < 10 ? 1 : high < 100 ? 2 : high < 1000 ? 3 : high < 10000 ? 4 : 5;
   const bool minus = std::signbit(v);
-  const size_t n = (minus ? 1 : 0) + digits + 7;
-  if (n >= width || digits == 7)
-    return false;
+  if (high >= 100000 || (minus ? 1 : 0) + digits + 7 >= width)
+    return false; // 1e6 itself after rounding up, or no room
+  std::memset(field, ' ', width);
   // The text is made from its right end, in place.
-  char *p = field + width;
-  for (int k = 0; k < 3; ++k, low /= 100) {
-    p -= 2;
-    p[0] = pairs[2 * (low % 100)];
-    p[1] = pairs[2 * (low % 100) + 1];
-  }
+  char *p = field + width - 6;
+  std::memcpy(p, Triples.text + 3 * (low / 1000), 3);
+  std::memcpy(p + 3, Triples.text + 3 * (low % 1000), 3);
   *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + high % 10);
-    high /= 10;
-  } while (high != 0);
+  if (high < 1000) {
+    const char *t = Triples.text + 3 * high + 3 - digits;
+    p -= digits;
+    std::memcpy(p, t, digits);
+  } else {
+    p -= 3;
+    std::memcpy(p, Triples.text + 3 * (high % 1000), 3);
+    const size_t rest = digits - 3;
+    p -= rest;
+    std::memcpy(p, Triples.text + 3 * (high / 1000) + 3 - rest, rest);
+  }
   if (minus)
     *--p = '-';
-  for (char *b = field; b < p; ++b)
-    *b = ' ';
   return true;
 }
 
@@ -139,9 +146,33 @@ template <class V> const typename V::value_type &At(const V &v, int i) {
   return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : empty;
 }
 
+// Lines written into a vector whose strings may hold earlier lines: their room is reused, so
+// a save of a large structure allocates next to nothing per line.
+class LineSink {
+public:
+  explicit LineSink(std::vector<std::string> &lines) : v(lines) {}
+  std::string &push_back(std::string_view line) {
+    std::string &s = Next();
+    s.assign(line.data(), line.size());
+    return s;
+  }
+  std::string &emplace_back(const char *text, size_t n) { return push_back({text, n}); }
+  std::string &back() { return v[n - 1]; }
+  void Finish() { v.resize(n); }
+
+private:
+  std::vector<std::string> &v;
+  size_t n = 0;
+  std::string &Next() {
+    if (n == v.size())
+      v.emplace_back();
+    return v[n++];
+  }
+};
+
 class AtomListWriter {
 public:
-  AtomListWriter(const Workspace &w, std::vector<std::string> &o) : ws(w), out(o) {}
+  AtomListWriter(const Workspace &w, LineSink &o) : ws(w), out(o) {}
 
   void Write() {
     const int n = ws.AsymAtomCount, nh = ws.AsymHCount;
@@ -179,7 +210,7 @@ public:
 
 private:
   const Workspace &ws;
-  std::vector<std::string> &out;
+  LineSink &out;
   int part = 0, open = 0;
 
   void Kept(const std::vector<std::string> &lines, int required) {
@@ -204,7 +235,10 @@ private:
         out.push_back("AFIX   0");
       } else {
         const std::string &l = At(ws.AfixLines, wantGroup);
-        out.push_back(!l.empty() ? l : "AFIX " + At(ws.AfixCodes, wantGroup));
+        if (!l.empty())
+          out.push_back(l);
+        else
+          out.push_back("AFIX " + At(ws.AfixCodes, wantGroup));
       }
       open = wantGroup;
     }
@@ -381,14 +415,13 @@ std::string SaveFailed(const std::filesystem::path &target, std::string cause) {
                                " is free.  Nothing has been saved!");
 }
 
-} // namespace
-
-std::vector<std::string> InstructionFileLines(const Workspace &ws) {
-  std::vector<std::string> out;
+// The lines of the file; `title`, when given, stands in place of the first header line.
+void InstructionFileLinesInto(const Workspace &ws, std::vector<std::string> &lines,
+                              const std::string *title = nullptr) {
+  LineSink out(lines);
   const auto &doc = ws.Doc;
-  out.reserve(static_cast<size_t>(doc.HeaderCount + 3 * ws.AsymAtomCount + ws.AsymHCount) + 16);
   for (int m = 0; m < doc.HeaderCount; ++m) {
-    const std::string &l = doc.HeaderLines[static_cast<size_t>(m)];
+    const std::string &l = m == 0 && title ? *title : doc.HeaderLines[static_cast<size_t>(m)];
     if (!KeyIs(l, "FVAR"))
       out.push_back(l);
   }
@@ -400,6 +433,16 @@ std::vector<std::string> InstructionFileLines(const Workspace &ws) {
   for (const auto &l : doc.TailContinuation) // a continued HKLF keeps its matrix
     out.push_back(l);
   out.push_back("END");
+  out.Finish();
+}
+
+} // namespace
+
+std::vector<std::string> InstructionFileLines(const Workspace &ws) {
+  std::vector<std::string> out;
+  out.reserve(static_cast<size_t>(ws.Doc.HeaderCount + 3 * ws.AsymAtomCount + ws.AsymHCount) +
+              16);
+  InstructionFileLinesInto(ws, out);
   return out;
 }
 
@@ -509,17 +552,14 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
     backup = base + Numbered(j);
     target = base + "ins";
   }
+  // The lines go into the strings of the buffer that the previous save replaced: a save
+  // then allocates next to nothing per line.
+  thread_local std::vector<std::string> spare;
   std::vector<std::string> lines;
-  {
-    // The stamped title goes into the lines first; the model takes it only once saved.
-    std::string &held = ws.Doc.HeaderLines[0];
-    std::string saved = held;
-    held = Stamped(title, dateText, stampNumber);
-    std::string stampedTitle = held;
-    lines = InstructionFileLines(ws);
-    held = saved;
-    title = stampedTitle;
-  }
+  lines.swap(spare);
+  // The model takes the stamped title only once saved.
+  title = Stamped(title, dateText, stampNumber);
+  InstructionFileLinesInto(ws, lines, &title);
   // The new file is whole on the disk before any name changes. The backup is a second name
   // of the old file, so until the rename replaces it in one step the old file stays under
   // its name; a result file goes to its backup only once the .ins stands.
@@ -581,7 +621,8 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
   ws.Doc.HeaderLines[0] = title;
   ws.Paths.CurrentFileName = target;
   // The lines as written: what reading the file back gives.
-  ws.Doc.FileBuffer = std::move(lines);
+  ws.Doc.FileBuffer.swap(lines);
+  spare.swap(lines);
   std::string t = target.string();
   const fs::path bak = t.substr(0, t.size() - 4) + ".bak";
   try {
@@ -591,8 +632,7 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
     result.Warnings.push_back(common::ShownPath(target) + " has been saved, but its copy " +
                               common::ShownPath(bak) + " could not be written: " + e.what());
   }
-  common::RemoveStaleTemporaries(target);
-  common::RemoveStaleTemporaries(bak);
+  common::RemoveStaleTemporaries(std::vector<fs::path>{target, bak});
   // Renumbered labels are padded to five characters: the blanks do not count.
   for (int i = 1; i <= ws.AsymAtomCount; ++i)
     if (common::TrimControl(ws.AtomLabels[static_cast<size_t>(i)]).size() > 4)

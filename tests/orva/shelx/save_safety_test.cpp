@@ -358,31 +358,33 @@ TEST(SafeSave, ALabelLongerThanItsFiveColumnsRefusesTheSave) {
 
 TEST(SafeSave, ASaveRemovesOnlyItsOwnStaleTemporariesOfTheSavedFile) {
   Folder f("x.ins");
-  // What stopped saves of x.ins and of its .bak copy left behind.
-  f.dir.Write("x.ins.tmp123456", "left by a stopped save");
-  f.dir.Write("x.bak.tmp000042", "left by a stopped copy");
+  // What stopped saves of x.ins and of its .bak copy left behind: the first free names,
+  // one of them freed since by a save that went through.
+  for (const char *name : {"x.ins.tmp000000", "x.ins.tmp000002", "x.bak.tmp000000"})
+    f.dir.Write(name, "left by a stopped save");
   // Not ours to remove: other files' temporaries, names like ours that are not ours, and
   // one newer than the file just saved, which may belong to a save still running.
-  for (const char *name : {"notes.tmp000001", "a.hkl.tmp123456", "x.ins.tmp12345", "notes.tmp"})
+  for (const char *name : {"notes.tmp000001", "a.hkl.tmp000000", "x.ins.tmp00000", "notes.tmp"})
     f.dir.Write(name, "the user's");
-  f.dir.Write("x.ins.tmp999999", "newer");
-  fs::last_write_time(f.dir / "x.ins.tmp999999",
+  f.dir.Write("x.ins.tmp000003", "newer");
+  fs::last_write_time(f.dir / "x.ins.tmp000003",
                       fs::file_time_type::clock::now() + std::chrono::hours(1));
   SaveInstructionFile(f.ws, Date);
-  EXPECT_FALSE(fs::exists(f.dir / "x.ins.tmp123456"));
-  EXPECT_FALSE(fs::exists(f.dir / "x.bak.tmp000042"));
+  for (const char *name : {"x.ins.tmp000000", "x.ins.tmp000002", "x.bak.tmp000000"})
+    EXPECT_FALSE(fs::exists(f.dir / name)) << name;
   for (const char *name :
-       {"notes.tmp000001", "a.hkl.tmp123456", "x.ins.tmp12345", "notes.tmp", "x.ins.tmp999999"})
+       {"notes.tmp000001", "a.hkl.tmp000000", "x.ins.tmp00000", "notes.tmp", "x.ins.tmp000003"})
     EXPECT_TRUE(fs::exists(f.dir / name)) << name;
+  EXPECT_EQ(ReadAll(f.dir / "x.ins.tmp000003"), "newer");
 
   // Any other file written through a temporary one does the same for its own name only.
-  f.dir.Write("b.txt.tmp000002", "left by a stopped save of b.txt");
-  fs::last_write_time(f.dir / "b.txt.tmp000002",
+  f.dir.Write("b.txt.tmp000000", "left by a stopped save of b.txt");
+  fs::last_write_time(f.dir / "b.txt.tmp000000",
                       fs::file_time_type::clock::now() - std::chrono::hours(1));
   common::WriteLines(f.dir / "b.txt", {"y"});
-  EXPECT_FALSE(fs::exists(f.dir / "b.txt.tmp000002"));
+  EXPECT_FALSE(fs::exists(f.dir / "b.txt.tmp000000"));
   EXPECT_TRUE(fs::exists(f.dir / "notes.tmp000001"));
-  EXPECT_TRUE(fs::exists(f.dir / "a.hkl.tmp123456"));
+  EXPECT_TRUE(fs::exists(f.dir / "a.hkl.tmp000000"));
 }
 
 } // namespace
