@@ -25,9 +25,12 @@ bool Refers(const std::vector<std::string> &items, size_t index) {
   return index < items.size() && common::TryParseDouble(items[index], v) && std::fabs(v) >= 15;
 }
 
-// The free variable a code refers to as SHELXL reads it; 20 (0 fv(2)) counts as none.
+// The free variable a code refers to as SHELXL reads it. 10m is 0 times fv(m), whatever
+// fv(m) holds: it counts as none for every m, as 20 always did, so that no renumbering turns
+// a code that keeps a variable into one that does not.
 int Referred(double code) {
-  return std::fabs(code) == 20 ? 0 : FreeVariableOf(code);
+  const int m = FreeVariableOf(code);
+  return std::fabs(code) == 10.0 * m ? 0 : m;
 }
 
 // The free variables that atom lines the reader could not take refer to: such a line is

@@ -197,6 +197,18 @@ private:
     }
   }
   bool Usable(size_t m) const { return !rows.comment[m] && !rows.continuation[m]; }
+  // A peak: a Q row of eight items whose x, y, z and height are numbers. Any other Q row
+  // stays as it stands, so that a saved file divides into the same parts when read again.
+  bool IsPeakRow(size_t m) const {
+    const std::string &t = rows.text[m];
+    if (t.empty() || t[0] != 'Q')
+      return false;
+    auto it = Items(t);
+    double v = 0;
+    return it.size() == 8 && common::TryParseDouble(it[2], v) &&
+           common::TryParseDouble(it[3], v) && common::TryParseDouble(it[4], v) &&
+           common::TryParseDouble(it[7], v);
+  }
   // Row m with its continuation rows joined into one line, without the "=" marks: a header
   // line taken from elsewhere must not carry on into the line that follows it there.
   std::string JoinedRow(size_t m) const {
@@ -415,6 +427,15 @@ void Reader::ImportHtab() {
                                  rows.text.begin() + static_cast<long>(e));
   if (lines.empty())
     return;
+  // SHELXL writes only HTAB and EQIV lines there. Any other row means the block ran into
+  // something else (another file's header, say), which must not become header lines.
+  for (const auto &l : lines) {
+    const std::string key = UpperAscii(l.substr(0, l.find_first_of(" \t")));
+    if (key != "EQIV" && key != "HTAB" && key.rfind("HTAB_", 0) != 0) {
+      events.Messages.push_back("Instructions for HTAB have some problems!!");
+      return;
+    }
+  }
   try {
     ImportHtabSuggestions(doc, ws.Limits.CmdMax, c, lines);
   } catch (const common::AppError &err) {
@@ -584,7 +605,7 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
       inFvar = true;
       continue;
     }
-    if (m >= peaksFrom && !t.empty() && t[0] == 'Q' && Items(t).size() == 8)
+    if (m >= peaksFrom && IsPeakRow(m))
       continue;
     std::vector<std::string_view> it;
     bool aniso = false;
@@ -694,12 +715,9 @@ void Reader::ReadPeaks() {
   if (doc.PeaksStartRow == 0)
     return;
   for (size_t m = static_cast<size_t>(doc.PeaksStartRow); m < rows.size(); ++m) {
-    const std::string &t = rows.text[m];
-    if (t.empty() || t[0] != 'Q')
+    if (!IsPeakRow(m))
       continue;
-    auto it = Items(t);
-    if (it.size() != 8)
-      continue;
+    auto it = Items(rows.text[m]);
     CheckCapacity(m, ws.PeakCount + 1, "peaks");
     size_t k = static_cast<size_t>(++ws.PeakCount);
     ws.FracX[3][k] = Number(m, it[2]);
@@ -782,7 +800,8 @@ void Reader::Run(std::vector<std::string> raw) {
   if (fvar > hklf)
     fvar = rows.size();
   ReadFreeVariables(hklf);
-  ReadElements(fvar < rows.size() ? fvar : hklf);
+  // A FVAR row without a number is not written back, so it cannot bound the elements either.
+  ReadElements(fvar < rows.size() && !doc.NoFvarLine ? fvar : hklf);
   size_t headerEnd;
   if (!doc.NoFvarLine) {
     headerEnd = fvar;
@@ -797,8 +816,7 @@ void Reader::Run(std::vector<std::string> raw) {
         headerEnd = m;
         break;
       }
-      auto items = Items(rows.text[m]);
-      if (!rows.text[m].empty() && rows.text[m][0] == 'Q' && items.size() == 8) {
+      if (IsPeakRow(m)) {
         headerEnd = m;
         break;
       }
@@ -816,8 +834,9 @@ void Reader::Run(std::vector<std::string> raw) {
       break;
     }
   }
-  // Peaks begin at the last "Q1 " row.
-  for (size_t m = 1; m < rows.size(); ++m)
+  // Peaks begin at the last "Q1 " row after the header: a header line stays a header line,
+  // written back as it stands, so it cannot be a peak (which a save drops).
+  for (size_t m = std::max<size_t>(headerEnd, 1); m < rows.size(); ++m)
     if (rows.text[m].compare(0, 3, "Q1 ") == 0)
       doc.PeaksStartRow = static_cast<int>(m);
   FillHeader(headerEnd);

@@ -5,6 +5,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/shelx/free_variables.h"
+#include "orva/shelx/header_lines.h"
 #include "orva/shelx/instruction_key.h"
 
 #include <algorithm>
@@ -212,12 +213,21 @@ private:
   const Workspace &ws;
   LineSink &out;
   int part = 0, open = 0;
+  bool atomWritten = false;
 
   void Kept(const std::vector<std::string> &lines, int required) {
     for (const auto &l : lines) {
       out.push_back(l);
       if (l.empty() || l[0] == ' ')
         continue;
+      // Without FVAR the header runs to the first atom line. A header ended by a peak grows
+      // once the save drops the peak, and an instruction the header reads would then count.
+      HeaderRows scratch;
+      if (ws.Doc.NoFvarLine && !atomWritten && MarkerOfLine(scratch, l))
+        throw common::CommandStopped(
+            "\"" + common::TrimControl(l) +
+            "\" stands between the peaks and the first atom of a file without FVAR: without "
+            "the peaks it would be read as part of the header.  Nothing has been saved!");
       if (KeyIs(l, "PART"))
         part = SecondItemInt(l);
       if (KeyIs(l, "AFIX")) {
@@ -291,6 +301,7 @@ private:
       throw common::CommandStopped(label + ": the label has more than the five characters its "
                                            "field holds.  Nothing has been saved!");
     const auto &codes = ws.ParamCodes[static_cast<size_t>(set)][static_cast<size_t>(i)];
+    atomWritten = true;
     char buf[128];
     size_t n = LabelFieldInto(buf, label, sfac);
     for (int p = 1; p <= 4; ++p, n += 12)

@@ -406,6 +406,24 @@ TEST(FreeVariableRefresh, AnAtomAfterAnUnreadAtomLineKeepsItsFreeVariable) {
   EXPECT_DOUBLE_EQ(f.Read(p).AtomOcc[1], 0.3);
 }
 
+TEST(FreeVariableRefresh, ACodeOfZeroTimesAFreeVariableMeansTheSameAfterASave) {
+  // z = 60 is 0 times fv(6): it needs no free variable, and a renumbering must not turn it
+  // into 20, which the next open reads alike but counts differently.
+  Folder f;
+  fs::path p = f.dir.Write("x.ins", "TITL t\nCELL 0.7 10 10 10 90 90 90\nZERR 1 0 0 0 0 0 0\n"
+                                    "SFAC C\nUNIT 2\nL.S. 4\nFVAR 1 0.6 0.3 0.7 0.2 0.9\n"
+                                    "C1 1 0.1 0.2 60.0 11.0 0.05\nHKLF 4\nEND\n");
+  Workspace ws = f.Read(p);
+  ReAssignFV1Click(ws);
+  ReaderEvents ev;
+  Workspace back = ReadInstructionLines(ws, p, InstructionFileLines(ws), ev);
+  ReAssignFV1Click(back);
+  ASSERT_EQ(back.FvarCount, ws.FvarCount);
+  for (int v = 1; v <= ws.FvarCount; ++v)
+    EXPECT_DOUBLE_EQ(back.FvarValues[static_cast<size_t>(v)], ws.FvarValues[static_cast<size_t>(v)]);
+  EXPECT_DOUBLE_EQ(back.FracZ[1][1], ws.FracZ[1][1]);
+}
+
 TEST(FreeVariableRefresh, RenumbersOnFullValuesUnlessAnInstructionRefers) {
   Workspace ws;
   ws.Limits = ArrayLimits::Defaults();
@@ -470,6 +488,85 @@ TEST(InstructionFile, HydrogenBondSuggestionsAreNotDoubledAndFollowTheirEqiv) {
   EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.FmapRow)], "FMAP 2");
   EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.PlanRow)], "PLAN 20");
   EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.LsRow)], "L.S. 4");
+}
+
+TEST(InstructionFile, ASuggestionBlockHoldingOtherInstructionsIsNotTakenIntoTheHeader) {
+  // The block runs into a second file: its HKLF and CELL rows must not become header lines,
+  // where the saved file would end its atoms at them.
+  Folder f;
+  ReaderEvents ev;
+  Workspace ws =
+      ReadInstructionFile(f.start, f.Copy("htab_block_run_together.res", "htab.res"), ev);
+  EXPECT_FALSE(ev.HtabImported);
+  EXPECT_NE(std::find(ev.Messages.begin(), ev.Messages.end(),
+                      "Instructions for HTAB have some problems!!"),
+            ev.Messages.end());
+  std::vector<std::string> header(ws.Doc.HeaderLines.begin(),
+                                  ws.Doc.HeaderLines.begin() + ws.Doc.HeaderCount);
+  EXPECT_EQ(std::count(header.begin(), header.end(), "HTAB"), 1) << "the bare HTAB stays";
+  EXPECT_EQ(std::count_if(header.begin(), header.end(),
+                          [](const std::string &l) { return l.rfind("HKLF", 0) == 0; }),
+            0);
+  ReaderEvents again;
+  Workspace reopened = ReadInstructionLines(ws, "htab.ins", InstructionFileLines(ws), again);
+  EXPECT_EQ(reopened.AsymAtomCount, ws.AsymAtomCount);
+  EXPECT_EQ(reopened.AsymHCount, ws.AsymHCount);
+}
+
+// Files run together or cut, as the open-save-reopen fuzzer found them: the saved file
+// reopens with the atoms it was saved from and no peaks.
+TEST(InstructionFile, AFileRunTogetherReopensAsItWasSaved) {
+  const std::vector<std::string> head = {"TITL run together", "CELL 0.71073 8 9 10 90 95 90",
+                                         "ZERR 4 0.001 0.001 0.001 0 0.01 0", "LATT 1",
+                                         "SFAC C O", "UNIT 8 8", "L.S. 4"};
+  struct Case {
+    const char *name;
+    std::vector<std::string> rest;
+  } cases[] = {
+      {"a peak-shaped row held in the header",
+       {"Q1    1   0.2107 -0.0750  0.7533  11.00000  0.05    0.23", "FVAR 1.0",
+        "C1    1    0.100000    0.200000    0.300000   11.000000   0.050000",
+        "Q1    1   0.3000  0.3000  0.3000  11.00000  0.05    0.50",
+        "Q2    1   0.3500  0.3000  0.3000  11.00000  0.05    0.40", "HKLF 4", "END"}},
+      {"a Q row of eight items that are not numbers",
+       {"FVAR 1.0", "Q1    1   0.2107 -0.0750  0.7533  11.00000  0.05    0.23",
+        "Qeak  0.233,  deepest hole -0.425,  1-sigma level  0.063",
+        "C1    1    0.100000    0.200000    0.300000   11.000000   0.050000",
+        "Q1    1   0.3000  0.3000  0.3000  11.00000  0.05    0.50", "HKLF 4", "END"}},
+      {"no FVAR, and a ZERR row between the first peak and the first atom",
+       {"Q1    1   0.2107 -0.0750  0.7533  11.00000  0.05    0.23",
+        "ZERR 4 0.001 0.001 0.001 0 0.01 run-together",
+        "C1    1    0.100000    0.200000    0.300000   11.000000   0.050000", "HKLF 4", "END"}},
+      {"a FVAR row without numbers, and an SFAC row among the atoms",
+       {"FVAR", "C1    1    0.100000    0.200000    0.300000   11.000000   0.050000",
+        "SFAC N", "HKLF 4", "END"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    std::vector<std::string> lines = head;
+    lines.insert(lines.end(), c.rest.begin(), c.rest.end());
+    ReaderEvents ev;
+    Workspace ws;
+    try {
+      ws = ReadInstructionLines(f.start, f.dir / "t.res", lines, ev);
+    } catch (const common::AppError &) {
+      continue; // refused at the open: nothing is saved
+    }
+    std::vector<std::string> saved;
+    try {
+      saved = InstructionFileLines(ws);
+    } catch (const common::AppError &) {
+      continue; // the save refuses with the reason
+    }
+    ReaderEvents again;
+    Workspace reopened;
+    ASSERT_NO_THROW(reopened = ReadInstructionLines(ws, f.dir / "t.ins", saved, again));
+    EXPECT_EQ(reopened.AsymPeakCount, 0);
+    ASSERT_EQ(reopened.AsymAtomCount, ws.AsymAtomCount);
+    for (int i = 1; i <= ws.AsymAtomCount; ++i)
+      EXPECT_EQ(reopened.AtomLabels[static_cast<size_t>(i)], ws.AtomLabels[static_cast<size_t>(i)]);
+  }
 }
 
 TEST(InstructionFile, TrailingCommentsAndMoleSurviveASave) {
