@@ -199,16 +199,7 @@ private:
   bool Usable(size_t m) const { return !rows.comment[m] && !rows.continuation[m]; }
   // A peak: a Q row of eight items whose x, y, z and height are numbers. Any other Q row
   // stays as it stands, so that a saved file divides into the same parts when read again.
-  bool IsPeakRow(size_t m) const {
-    const std::string &t = rows.text[m];
-    if (t.empty() || t[0] != 'Q')
-      return false;
-    auto it = Items(t);
-    double v = 0;
-    return it.size() == 8 && common::TryParseDouble(it[2], v) &&
-           common::TryParseDouble(it[3], v) && common::TryParseDouble(it[4], v) &&
-           common::TryParseDouble(it[7], v);
-  }
+  bool IsPeakRow(size_t m) const { return IsPeakRowText(rows.text[m]); }
   // Row m with its continuation rows joined into one line, without the "=" marks: a header
   // line taken from elsewhere must not carry on into the line that follows it there.
   std::string JoinedRow(size_t m) const {
@@ -910,6 +901,15 @@ void Reader::Run(std::vector<std::string> raw) {
 }
 
 } // namespace
+
+bool IsPeakRowText(std::string_view t) {
+  if (t.empty() || t[0] != 'Q')
+    return false;
+  auto it = Items(t);
+  double v = 0;
+  return it.size() == 8 && common::TryParseDouble(it[2], v) && common::TryParseDouble(it[3], v) &&
+         common::TryParseDouble(it[4], v) && common::TryParseDouble(it[7], v);
+}
 
 bool IsInstructionKeyword(std::string_view item) {
   static const char *const keys[] = {

@@ -39,6 +39,10 @@ inline constexpr const char *HeaviestPeakMessage =
     "model.  This is at preset the fastest way to start the edition on the results of TREF in "
     "Shelxs!";
 
+// True for a row (blanks and control characters around it removed) that the reader takes as a
+// peak where peaks are read: a Q label and eight items, x, y, z and the height numbers.
+bool IsPeakRowText(std::string_view row);
+
 // True when the first four characters of an item name an instruction (never an atom label).
 bool IsInstructionKeyword(std::string_view item);
 

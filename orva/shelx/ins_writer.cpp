@@ -6,6 +6,7 @@
 #include "common/text_file.h"
 #include "orva/shelx/free_variables.h"
 #include "orva/shelx/header_lines.h"
+#include "orva/shelx/ins_reader.h"
 #include "orva/shelx/instruction_key.h"
 
 #include <algorithm>
@@ -159,6 +160,8 @@ public:
   }
   std::string &emplace_back(const char *text, size_t n) { return push_back({text, n}); }
   std::string &back() { return v[n - 1]; }
+  size_t size() const { return n; }
+  const std::string &operator[](size_t k) const { return v[k]; }
   void Finish() { v.resize(n); }
 
 private:
@@ -426,6 +429,33 @@ std::string SaveFailed(const std::filesystem::path &target, std::string cause) {
                                " is free.  Nothing has been saved!");
 }
 
+// Peaks are not written, so the next read finds its peaks from the last "Q1 " row among what
+// is written. A row kept as it stood that is shaped like a peak from there on would come back
+// as one: the save is refused.
+void RefuseRowsReadBackAsPeaks(const LineSink &out, size_t from) {
+  auto trimmed = [&](size_t k) -> std::string_view {
+    std::string_view t = out[k];
+    while (!t.empty() && static_cast<unsigned char>(t.front()) < 33)
+      t.remove_prefix(1);
+    while (!t.empty() && static_cast<unsigned char>(t.back()) < 33)
+      t.remove_suffix(1);
+    return t;
+  };
+  size_t q1 = out.size();
+  for (size_t k = from; k < out.size(); ++k) {
+    const std::string &l = out[k];
+    const size_t first = l.find_first_not_of(" \t");
+    if (first != std::string::npos && (l[first] == 'Q' || static_cast<unsigned char>(l[first]) < 33) &&
+        trimmed(k).substr(0, 3) == "Q1 ")
+      q1 = k;
+  }
+  for (size_t k = q1; k < out.size(); ++k)
+    if (IsPeakRowText(trimmed(k)))
+      throw common::CommandStopped("\"" + std::string(trimmed(k)) +
+                                   "\" would be read back as a peak, which the saved file "
+                                   "does not hold.  Nothing has been saved!");
+}
+
 // The lines of the file; `title`, when given, stands in place of the first header line.
 void InstructionFileLinesInto(const Workspace &ws, std::vector<std::string> &lines,
                               const std::string *title = nullptr) {
@@ -439,11 +469,14 @@ void InstructionFileLinesInto(const Workspace &ws, std::vector<std::string> &lin
   if (!doc.NoFvarLine)
     for (auto &l : FvarLines(ws.FvarValues, ws.FvarCount))
       out.push_back(l);
+  const size_t atomsFrom = out.size();
   AtomListWriter(ws, out).Write();
   out.push_back(doc.TailLine);
   for (const auto &l : doc.TailContinuation) // a continued HKLF keeps its matrix
     out.push_back(l);
   out.push_back("END");
+  if (!doc.NoFvarLine)
+    RefuseRowsReadBackAsPeaks(out, atomsFrom);
   out.Finish();
 }
 
