@@ -199,7 +199,8 @@ private:
   bool Usable(size_t m) const { return !rows.comment[m] && !rows.continuation[m]; }
   // A peak: a Q row of eight items whose x, y, z and height are numbers. Any other Q row
   // stays as it stands, so that a saved file divides into the same parts when read again.
-  bool IsPeakRow(size_t m) const { return IsPeakRowText(rows.text[m]); }
+  // A comment or continuation row is never a peak, however it looks.
+  bool IsPeakRow(size_t m) const { return Usable(m) && IsPeakRowText(rows.text[m]); }
   // Row m with its continuation rows joined into one line, without the "=" marks: a header
   // line taken from elsewhere must not carry on into the line that follows it there.
   std::string JoinedRow(size_t m) const {
@@ -828,7 +829,7 @@ void Reader::Run(std::vector<std::string> raw) {
   // Peaks begin at the last "Q1 " row after the header: a header line stays a header line,
   // written back as it stands, so it cannot be a peak (which a save drops).
   for (size_t m = std::max<size_t>(headerEnd, 1); m < rows.size(); ++m)
-    if (rows.text[m].compare(0, 3, "Q1 ") == 0)
+    if (Usable(m) && rows.text[m].compare(0, 3, "Q1 ") == 0)
       doc.PeaksStartRow = static_cast<int>(m);
   FillHeader(headerEnd);
   doc.TailLine = rows.text[hklf];

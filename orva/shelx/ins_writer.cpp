@@ -441,16 +441,18 @@ void RefuseRowsReadBackAsPeaks(const LineSink &out, size_t from) {
       t.remove_suffix(1);
     return t;
   };
-  size_t q1 = out.size();
-  for (size_t k = from; k < out.size(); ++k) {
+  // A row that begins with a blank is a comment or a continuation, never a peak.
+  auto candidate = [&](size_t k) {
     const std::string &l = out[k];
-    const size_t first = l.find_first_not_of(" \t");
-    if (first != std::string::npos && (l[first] == 'Q' || static_cast<unsigned char>(l[first]) < 33) &&
-        trimmed(k).substr(0, 3) == "Q1 ")
+    return !l.empty() && l[0] != ' ' && l[0] != '\t' &&
+           (l[0] == 'Q' || static_cast<unsigned char>(l[0]) < 33);
+  };
+  size_t q1 = out.size();
+  for (size_t k = from; k < out.size(); ++k)
+    if (candidate(k) && trimmed(k).substr(0, 3) == "Q1 ")
       q1 = k;
-  }
   for (size_t k = q1; k < out.size(); ++k)
-    if (IsPeakRowText(trimmed(k)))
+    if (candidate(k) && IsPeakRowText(trimmed(k)))
       throw common::CommandStopped("\"" + std::string(trimmed(k)) +
                                    "\" would be read back as a peak, which the saved file "
                                    "does not hold.  Nothing has been saved!");
