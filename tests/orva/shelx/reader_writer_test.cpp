@@ -572,9 +572,16 @@ TEST(InstructionFile, AFileRunTogetherReopensAsItWasSaved) {
     }
     ReaderEvents again;
     Workspace reopened;
-    ASSERT_NO_THROW(reopened = ReadInstructionLines(ws, f.dir / "t.ins", saved, again));
+    try {
+      reopened = ReadInstructionLines(ws, f.dir / "t.ins", saved, again);
+    } catch (const common::AppError &e) {
+      ADD_FAILURE() << "the saved file is refused: " << e.what();
+      continue;
+    }
     EXPECT_EQ(reopened.AsymPeakCount, 0);
-    ASSERT_EQ(reopened.AsymAtomCount, ws.AsymAtomCount);
+    EXPECT_EQ(reopened.AsymAtomCount, ws.AsymAtomCount);
+    if (reopened.AsymAtomCount != ws.AsymAtomCount)
+      continue;
     for (int i = 1; i <= ws.AsymAtomCount; ++i)
       EXPECT_EQ(reopened.AtomLabels[static_cast<size_t>(i)], ws.AtomLabels[static_cast<size_t>(i)]);
   }
