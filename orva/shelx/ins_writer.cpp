@@ -5,7 +5,6 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/shelx/free_variables.h"
-#include "orva/shelx/header_lines.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/instruction_key.h"
 
@@ -224,9 +223,9 @@ private:
       if (l.empty() || l[0] == ' ')
         continue;
       // Without FVAR the header runs to the first atom line. A header ended by a peak grows
-      // once the save drops the peak, and an instruction the header reads would then count.
-      HeaderRows scratch;
-      if (ws.Doc.NoFvarLine && !atomWritten && MarkerOfLine(scratch, l))
+      // once the save drops the peak: a row behind it would then be read as a header row (a
+      // CELL or ZERR would count, a PART would not), so only remarks may stand there.
+      if (ws.Doc.NoFvarLine && !atomWritten && l[0] != '\t' && !KeyIs(l, "REM"))
         throw common::CommandStopped(
             "\"" + common::TrimControl(l) +
             "\" stands between the peaks and the first atom of a file without FVAR: without "

@@ -548,6 +548,9 @@ TEST(InstructionFile, AFileRunTogetherReopensAsItWasSaved) {
       {"a comment shaped like a peak, without FVAR",
        {"C1    1    0.100000    0.200000    0.300000   11.000000   0.050000",
         " Q  1   0.0480  0.5211  0.4380  11.00000  0.05    0.13", "HKLF 4", "END"}},
+      {"no FVAR, and a PART row between the first peak and the first atom",
+       {"Q1    1   0.2107 -0.0750  0.7533  11.00000  0.05    0.23", "PART 2",
+        "CL1'  2    0.333333    0.254237    0", "HKLF 4", "END"}},
       {"a FVAR row without numbers, and an SFAC row among the atoms",
        {"FVAR", "C1    1    0.100000    0.200000    0.300000   11.000000   0.050000",
         "SFAC N", "HKLF 4", "END"}},
@@ -582,8 +585,10 @@ TEST(InstructionFile, AFileRunTogetherReopensAsItWasSaved) {
     EXPECT_EQ(reopened.AsymAtomCount, ws.AsymAtomCount);
     if (reopened.AsymAtomCount != ws.AsymAtomCount)
       continue;
-    for (int i = 1; i <= ws.AsymAtomCount; ++i)
+    for (int i = 1; i <= ws.AsymAtomCount; ++i) {
       EXPECT_EQ(reopened.AtomLabels[static_cast<size_t>(i)], ws.AtomLabels[static_cast<size_t>(i)]);
+      EXPECT_EQ(reopened.AtomPart[static_cast<size_t>(i)], ws.AtomPart[static_cast<size_t>(i)]);
+    }
   }
 }
 
