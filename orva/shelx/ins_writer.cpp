@@ -284,12 +284,13 @@ private:
 
   // "C1: x", "H1: Uiso", for the messages that refuse a save.
   std::string ItemName(int set, int atom, int p) const {
-    static const char *nonH[] = {"",    "x",   "y",   "z",   "sof", "U11",
-                                 "U22", "U33", "U23", "U13", "U12"};
-    static const char *hydrogen[] = {"", "x", "y", "z", "sof", "Uiso"};
+    static const char *names[] = {"",    "x",   "y",   "z",   "sof", "U11",
+                                  "U22", "U33", "U23", "U13", "U12"};
     size_t k = static_cast<size_t>(atom);
-    bool iso = set == 1 && ws.AtomAniso[k] != 1;
-    std::string item = set == 2 || (iso && p == 5) ? hydrogen[p] : nonH[p];
+    // An H atom can be anisotropic too: then its fifth item is U11 as well.
+    const bool aniso = set == 1 ? ws.AtomAniso[k] == 1
+                                : At(ws.HAniso, atom) == 1 && k < ws.HUaniso.size();
+    std::string item = p == 5 && !aniso ? "Uiso" : names[p];
     return (set == 1 ? ws.AtomLabels[k] : ws.HLabels[k]) + ": " + item;
   }
 

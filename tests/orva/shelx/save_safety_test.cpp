@@ -170,6 +170,7 @@ TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
        "C1: Uiso = -3000000000000 does not fit in its 11 columns"},
       {"not a number", 1, 2, std::nan(""), "C1: y = "},
       {"H occupancy", 2, 4, 1e40, "H1: sof = 1E40 does not fit in its 12 columns"},
+      {"U22 of an anisotropic H atom", 2, 6, 7, "H1: U22 = 7 would be read as a fixed"},
       {"a free x of 5 or more reads back as a code", 1, 1, 12345.678901,
        "C1: x = 12345.678901 would be read as a fixed or tied parameter"},
       {"far out", 1, 2, 350000, "C1: y = 350000 would be read as a fixed or tied parameter"},
@@ -184,7 +185,12 @@ TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
     double *slot = c.set == 1 ? (c.param == 1   ? &f.ws.FracX[1][1]
                                  : c.param == 2 ? &f.ws.FracY[1][1]
                                                 : &f.ws.AtomU11[1])
-                              : &f.ws.HOcc[1];
+                              : c.param == 6 ? &f.ws.HUaniso[1][0]
+                                             : &f.ws.HOcc[1];
+    if (c.set == 2 && c.param == 6) {
+      f.ws.HAniso[1] = 1;
+      f.ws.HUaniso[1] = {0.03, 0.03, 0, 0, 0};
+    }
     *slot = c.value;
     f.ws.AtomAniso[1] = 0;
     f.ws.AtomLabels[1] = "C1";
