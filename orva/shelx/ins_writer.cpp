@@ -90,13 +90,17 @@ bool FastSixDecimals(double v, char *field, size_t width) {
   return true;
 }
 
-// A number of an atom line in field[0, width), as AppendAtomField describes.
-bool AtomFieldInto(char *field, double v, size_t width) {
+// A number of an atom line in field[0, width), as AppendAtomField describes. `whole`, when
+// given, tells whether the text keeps every one of the six decimals that are not zero.
+bool AtomFieldInto(char *field, double v, size_t width, bool *whole = nullptr) {
+  if (whole)
+    *whole = true;
   if (!std::isfinite(v))
     return false;
   if (FastSixDecimals(v, field, width))
     return true;
-  char buf[400];
+  char six[400], buf[400];
+  auto r6 = std::to_chars(six, six + sizeof six, v, std::chars_format::fixed, 6);
   for (int decimals = 6; decimals >= 1; --decimals) {
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (r.ec != std::errc())
@@ -105,6 +109,9 @@ bool AtomFieldInto(char *field, double v, size_t width) {
     if (n < width) {
       std::memset(field, ' ', width - n);
       std::memcpy(field + width - n, buf, n);
+      if (whole && r6.ec == std::errc())
+        for (const char *c = r6.ptr - (6 - decimals); c < r6.ptr; ++c)
+          *whole = *whole && *c == '0';
       return true;
     }
   }
@@ -268,15 +275,17 @@ private:
            int width) const {
     const double code = codes[static_cast<size_t>(p)];
     double w = EncodeParam(code, value);
-    if (AtomFieldInto(field, w, static_cast<size_t>(width))) {
-      // A free or fixed value of 5 or more reads back as another code: fixed at value - 10,
-      // or a free variable.
-      if ((code == 0 || std::fabs(code) == 10) && std::fabs(value) >= 5)
-        throw common::CommandStopped(ItemName(set, atom, p) + " = " + common::FormatGeneral(value) +
-                                     " would be read as a fixed or tied parameter: a free value "
-                                     "must lie between -5 and 5.  Nothing has been saved!");
+    bool whole = true;
+    const bool fits = AtomFieldInto(field, w, static_cast<size_t>(width), &whole);
+    // A free or fixed value of 5 or more reads back as another code: fixed at value - 10, or
+    // a free variable.
+    if (fits && (code == 0 || std::fabs(code) == 10) && std::fabs(value) >= 5)
+      throw common::CommandStopped(ItemName(set, atom, p) + " = " + common::FormatGeneral(value) +
+                                   " would be read as a fixed or tied parameter: a free value "
+                                   "must lie between -5 and 5.  Nothing has been saved!");
+    // A code that loses decimals reads back with another multiplier of its free variable.
+    if (fits && whole)
       return;
-    }
     throw common::CommandStopped(ItemName(set, atom, p) + " = " + common::FormatGeneral(w) +
                                  " does not fit in its " + std::to_string(width) +
                                  " columns.  Nothing has been saved!");

@@ -164,6 +164,7 @@ TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
     int set, param;
     double value;
     std::string want; // part of the message, or the field written
+    double code = 0;
   } cases[] = {
       {"x of an imported atom", 1, 1, 1e57, "C1: x = 1E57 does not fit in its 12 columns"},
       {"Uiso far too large", 1, 5, -3e12,
@@ -171,6 +172,9 @@ TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
       {"not a number", 1, 2, std::nan(""), "C1: y = "},
       {"H occupancy", 2, 4, 1e40, "H1: sof = 1E40 does not fit in its 12 columns"},
       {"U22 of an anisotropic H atom", 2, 6, 7, "H1: U22 = 7 would be read as a fixed"},
+      // Written with three decimals, the code would read back as 0.003 times its variable.
+      {"a code whose multiplier its field cannot hold", 1, 5, 0.0026,
+       "C1: Uiso = -70810.0026 does not fit in its 11 columns", -70810.0026},
       {"a free x of 5 or more reads back as a code", 1, 1, 12345.678901,
        "C1: x = 12345.678901 would be read as a fixed or tied parameter"},
       {"far out", 1, 2, 350000, "C1: y = 350000 would be read as a fixed or tied parameter"},
@@ -181,7 +185,7 @@ TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
     SCOPED_TRACE(c.name);
     Folder f("x.ins");
     auto &codes = f.ws.ParamCodes[static_cast<size_t>(c.set)][1];
-    codes[static_cast<size_t>(c.param)] = 0;
+    codes[static_cast<size_t>(c.param)] = c.code;
     double *slot = c.set == 1 ? (c.param == 1   ? &f.ws.FracX[1][1]
                                  : c.param == 2 ? &f.ws.FracY[1][1]
                                                 : &f.ws.AtomU11[1])
