@@ -125,11 +125,6 @@ std::string ErrorText(int error) {
   return std::strerror(error);
 }
 
-bool IsTemporaryNameOf(const std::string &name, const std::string &targetName) {
-  return name.size() == targetName.size() + 10 &&
-         name.compare(0, targetName.size(), targetName) == 0 && IsTemporaryName(name);
-}
-
 bool IsTemporaryName(const std::string &name) {
   const size_t n = name.size();
   if (n < 11 || name.compare(n - 10, 4, ".tmp") != 0)

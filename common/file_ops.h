@@ -83,8 +83,6 @@ void RemoveStaleTemporaries(const std::filesystem::path &target);
 void RemoveStaleTemporaries(const std::vector<std::filesystem::path> &targets);
 // True for a name of our temporary files: "<name>.tmp" and six digits.
 bool IsTemporaryName(const std::string &fileName);
-// True when `fileName` is one of the temporary names of saves of `targetName`.
-bool IsTemporaryNameOf(const std::string &fileName, const std::string &targetName);
 
 // What changes whenever a file is written or replaced: its identity, size and times, read in
 // one call. Empty when `file` is no regular file or cannot be read.

@@ -86,13 +86,17 @@ void CopyFileReplacing(const fs::path &from, const fs::path &to) {
   WriteBytes(to, ss.str());
 }
 
-std::string TrimControl(std::string_view text) {
+std::string_view TrimControlView(std::string_view text) {
   size_t b = 0, e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) < 33)
     ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) < 33)
     --e;
-  return std::string(text.substr(b, e - b));
+  return text.substr(b, e - b);
+}
+
+std::string TrimControl(std::string_view text) {
+  return std::string(TrimControlView(text));
 }
 
 std::string UpperAscii(std::string_view text) {

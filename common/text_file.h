@@ -35,6 +35,8 @@ void CopyFileReplacing(const std::filesystem::path &from, const std::filesystem:
 
 // Removes leading and trailing characters below code 33.
 std::string TrimControl(std::string_view text);
+// The same without a copy: a view into `text`.
+std::string_view TrimControlView(std::string_view text);
 std::string UpperAscii(std::string_view text);
 std::string LowerAscii(std::string_view text);
 // A path as shown inside a quoted message: "\" becomes "/".

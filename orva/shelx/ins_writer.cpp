@@ -100,7 +100,9 @@ bool AtomFieldInto(char *field, double v, size_t width, bool *whole = nullptr) {
   if (FastSixDecimals(v, field, width))
     return true;
   char six[400], buf[400];
-  auto r6 = std::to_chars(six, six + sizeof six, v, std::chars_format::fixed, 6);
+  std::to_chars_result r6{six, std::errc::value_too_large};
+  if (whole)
+    r6 = std::to_chars(six, six + sizeof six, v, std::chars_format::fixed, 6);
   for (int decimals = 6; decimals >= 1; --decimals) {
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (r.ec != std::errc())
@@ -109,7 +111,7 @@ bool AtomFieldInto(char *field, double v, size_t width, bool *whole = nullptr) {
     if (n < width) {
       std::memset(field, ' ', width - n);
       std::memcpy(field + width - n, buf, n);
-      if (whole && r6.ec == std::errc())
+      if (r6.ec == std::errc())
         for (const char *c = r6.ptr - (6 - decimals); c < r6.ptr; ++c)
           *whole = *whole && *c == '0';
       return true;
@@ -442,14 +444,7 @@ std::string SaveFailed(const std::filesystem::path &target, std::string cause) {
 // is written. A row kept as it stood that is shaped like a peak from there on would come back
 // as one: the save is refused.
 void RefuseRowsReadBackAsPeaks(const LineSink &out, size_t from) {
-  auto trimmed = [&](size_t k) -> std::string_view {
-    std::string_view t = out[k];
-    while (!t.empty() && static_cast<unsigned char>(t.front()) < 33)
-      t.remove_prefix(1);
-    while (!t.empty() && static_cast<unsigned char>(t.back()) < 33)
-      t.remove_suffix(1);
-    return t;
-  };
+  auto trimmed = [&](size_t k) { return common::TrimControlView(out[k]); };
   // A row that begins with a blank is a comment or a continuation, never a peak.
   auto candidate = [&](size_t k) {
     const std::string &l = out[k];

@@ -28,18 +28,33 @@ struct Folder {
   testsupport::TempDir dir;
   Workspace ws;
   std::string original;
-  explicit Folder(const std::string &as) {
+  fs::path file;
+  explicit Folder(const std::string &as) : file(dir / as) {
     testsupport::CopyProgramData(dir / "program");
     Workspace start;
     start.Paths.StartupDir = dir / "program";
     start.Limits = ArrayLimits::Defaults();
     start.Set_Array_MaxClick();
-    fs::path p = dir / as;
-    fs::copy_file(testsupport::FixturePath("orva/shelx/traps.ins"), p);
-    original = ReadAll(p);
+    fs::copy_file(testsupport::FixturePath("orva/shelx/traps.ins"), file);
+    original = ReadAll(file);
     dir.Write("x.000", "an older backup");
     ReaderEvents ev;
-    ws = ReadInstructionFile(start, p, ev);
+    ws = ReadInstructionFile(start, file, ev);
+  }
+  // A save that must be refused with a message naming `want`: the file and the backups stay
+  // as they were. Returns the message.
+  std::string SaveRefused(const std::string &want) {
+    std::string message;
+    try {
+      SaveInstructionFile(ws, Date);
+      ADD_FAILURE() << "saved";
+    } catch (const common::CommandStopped &e) {
+      message = e.what();
+      EXPECT_NE(message.find(want), std::string::npos) << message;
+    }
+    EXPECT_EQ(ReadAll(file), original);
+    EXPECT_FALSE(fs::exists(dir / "x.001"));
+    return message;
   }
   int Temporaries() const {
     int n = 0;
@@ -207,14 +222,7 @@ TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
       EXPECT_NE(text.find(c.want), std::string::npos);
       continue;
     }
-    try {
-      SaveInstructionFile(f.ws, Date);
-      ADD_FAILURE() << "saved";
-    } catch (const common::CommandStopped &e) {
-      EXPECT_NE(std::string(e.what()).find(c.want), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
-    EXPECT_FALSE(fs::exists(f.dir / "x.001"));
+    f.SaveRefused(c.want);
   }
   // Fixed at 7 would be written 17, which reads as free variable 2.
   Folder f("x.ins");
@@ -246,14 +254,7 @@ TEST(SafeSave, AFreeVariableWithNoTextInTenColumnsRefusesTheSave) {
       EXPECT_NE(ReadAll(f.dir / "x.ins").find(c.want), std::string::npos);
       continue;
     }
-    try {
-      SaveInstructionFile(f.ws, Date);
-      ADD_FAILURE() << "saved";
-    } catch (const common::CommandStopped &e) {
-      EXPECT_NE(std::string(e.what()).find(c.want), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
-    EXPECT_FALSE(fs::exists(f.dir / "x.001"));
+    f.SaveRefused(c.want);
     EXPECT_EQ(f.Temporaries(), 0);
   }
 }
@@ -322,15 +323,7 @@ TEST(SafeSave, AnAtomWhoseSfacNumberTheSfacLinesLackIsRefusedByName) {
       EXPECT_TRUE(fs::exists(f.dir / "x.001"));
       continue;
     }
-    try {
-      SaveInstructionFile(f.ws, Date);
-      ADD_FAILURE() << "saved";
-    } catch (const common::CommandStopped &e) {
-      EXPECT_NE(std::string(e.what()).find(c.want), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("Nothing has been saved!"), std::string::npos);
-    }
-    EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
-    EXPECT_FALSE(fs::exists(f.dir / "x.001"));
+    EXPECT_NE(f.SaveRefused(c.want).find("Nothing has been saved!"), std::string::npos);
     EXPECT_EQ(f.Temporaries(), 0);
   }
 }
@@ -354,15 +347,7 @@ TEST(SafeSave, ALabelLongerThanItsFiveColumnsRefusesTheSave) {
       EXPECT_NE(ReadAll(f.dir / "x.ins").find("\n" + c.label.substr(0, 5)), std::string::npos);
       continue;
     }
-    try {
-      SaveInstructionFile(f.ws, Date);
-      ADD_FAILURE() << "saved";
-    } catch (const common::CommandStopped &e) {
-      EXPECT_NE(std::string(e.what()).find(c.want), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("Nothing has been saved!"), std::string::npos);
-    }
-    EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
-    EXPECT_FALSE(fs::exists(f.dir / "x.001"));
+    EXPECT_NE(f.SaveRefused(c.want).find("Nothing has been saved!"), std::string::npos);
   }
 }
 
