@@ -265,6 +265,48 @@ std::string ReadBytes(const std::filesystem::path &path) {
   return bytes;
 }
 
+// An index field of the end line: blank, or an integer 0.
+bool ZeroOrBlankIndex(std::string_view field) {
+  int v = 0;
+  const std::string_view s = TrimBlanks(field);
+  return s.empty() || (TryParsePlainInt(s, v) && v == 0);
+}
+
+// A real field; on the end line a blank field reads as 0, as SHELXL's padding gives it.
+double ReadReal(std::string_view field, bool endLine) {
+  if (endLine && TrimBlanks(field).empty())
+    return 0;
+  return ParseHklReal(field);
+}
+
+// The line that ends the reflections, as SHELXL reads it: padded with blanks to its full
+// width, it gives h = k = l = 0, be it a full 0 0 0 line, a short one or an empty one.
+bool IsEndLine(std::string_view line) {
+  for (size_t i = 0; i < 3; ++i)
+    if (!ZeroOrBlankIndex(Field(line, 4 * i, 4)))
+      return false;
+  return true;
+}
+
+ReflectionRow ParseLine(std::string_view line, bool endLine) {
+  ReflectionRow row;
+  for (size_t i = 0; i < 3 && !endLine; ++i) {
+    std::string_view field = Field(line, 4 * i, 4);
+    if (!TryParsePlainInt(TrimBlanks(field), row.hkl[i]))
+      row.hkl[i] = common::ParseInt(field);
+  }
+  row.foSquared = ReadReal(Field(line, 12, 8), endLine);
+  row.sigma = ReadReal(Field(line, 20, 8), endLine);
+  // The batch or twin-component number, when the line carries one; SHELXL reads it.
+  std::string_view batch = Field(line, 28, 4);
+  if (!TrimBlanks(batch).empty()) {
+    if (!TryParsePlainInt(TrimBlanks(batch), row.batch))
+      row.batch = common::ParseInt(batch);
+    row.hasBatch = true;
+  }
+  return row;
+}
+
 } // namespace
 
 double ParseHklReal(std::string_view field) {
@@ -279,22 +321,7 @@ double ParseHklReal(std::string_view field) {
 }
 
 ReflectionRow ParseHklLine(std::string_view line) {
-  ReflectionRow row;
-  for (size_t i = 0; i < 3; ++i) {
-    std::string_view field = Field(line, 4 * i, 4);
-    if (!TryParsePlainInt(TrimBlanks(field), row.hkl[i]))
-      row.hkl[i] = common::ParseInt(field);
-  }
-  row.foSquared = ParseHklReal(Field(line, 12, 8));
-  row.sigma = ParseHklReal(Field(line, 20, 8));
-  // The batch or twin-component number, when the line carries one; SHELXL reads it.
-  std::string_view batch = Field(line, 28, 4);
-  if (!TrimBlanks(batch).empty()) {
-    if (!TryParsePlainInt(TrimBlanks(batch), row.batch))
-      row.batch = common::ParseInt(batch);
-    row.hasBatch = true;
-  }
-  return row;
+  return ParseLine(line, IsEndLine(line));
 }
 
 HklReadResult ParseHklText(std::string_view bytes) {
@@ -319,8 +346,9 @@ HklReadResult ParseHklText(std::string_view bytes) {
       list.trailingLines.emplace_back(line);
       continue;
     }
+    const bool endLine = IsEndLine(line);
     try {
-      list.rows.push_back(ParseHklLine(line));
+      list.rows.push_back(ParseLine(line, endLine));
       if (line.size() > kTailColumn) {
         ReflectionRow &row = list.rows.back();
         row.tailBegin = list.tails.size();
@@ -332,9 +360,7 @@ HklReadResult ParseHklText(std::string_view bytes) {
       result.errorLine = lineNo;
       return result;
     }
-    const auto &hkl = list.rows.back().hkl;
-    if (hkl[0] == 0 && hkl[1] == 0 && hkl[2] == 0)
-      list.terminated = true;
+    list.terminated = endLine;
   }
   return result;
 }

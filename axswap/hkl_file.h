@@ -11,8 +11,9 @@
 namespace axswap {
 
 // Reads one reflection line. Throws common::ConversionError with the platform's message
-// for a field that is not a number (a blank field included). The sixth field is optional;
-// what follows it is not read.
+// for a field that is not a number (a blank field included), except on the line that ends
+// the reflections: padded with blanks, as SHELXL reads it, that line gives h = k = l = 0,
+// and its blank fields read as 0. The sixth field is optional; what follows it is not read.
 ReflectionRow ParseHklLine(std::string_view line);
 
 // A real field as Fortran F8.2 reads it: without a decimal point the last two digits

@@ -24,8 +24,9 @@ struct ReflectionRow {
 
 struct ReflectionList {
   std::vector<ReflectionRow> rows;
-  // SHELXL stops at the first 0 0 0 line; what follows it (often an instruction file
-  // or CIF text) is kept byte for byte and written back after the list.
+  // SHELXL stops at the first line that reads h = k = l = 0 (a short or empty line too);
+  // that line is the last row, and what follows it (often an instruction file or CIF
+  // text) is kept byte for byte and written back after the list.
   bool terminated = false;
   std::vector<std::string> trailingLines;
   // The text after the batch column of every row, end to end: one allocation, not one per row.

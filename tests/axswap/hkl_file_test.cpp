@@ -64,7 +64,6 @@ TEST(HklRead, LineFieldsAndBatchColumn) {
     const char *line;
     const char *message;
   } bad[] = {
-      {"", "'' is not a valid integer value"},
       {"   1   2   3  123.45", "'' is not a valid floating point value"},
       {"   1   x   3  123.45    1.23", "'   x' is not a valid integer value"},
       {"   1   2   3  123.45        ", "'        ' is not a valid floating point value"},
@@ -100,6 +99,44 @@ TEST(HklRead, ListEndsAtZeroLineAndKeepsWhatFollows) {
                                       "   2   2   3    1.00    0.10\r\n"); // no 0 0 0 added
 }
 
+TEST(HklRead, ListEndsAtTheLineThatPaddedWithBlanksReadsZeroIndices) {
+  // SHELXL pads a short record with blanks, so a short or empty line reads h = k = l = 0.
+  const std::string before = "   1   2   3    1.00    0.10\n"
+                             "  -1  -2  -3    2.00    0.20\n";
+  struct Case {
+    const char *end;
+    const char *saved; // the end line as the save writes it
+  } cases[] = {
+      {"   0   0   0    0.00    0.00   0", "   0   0   0    0.00    0.00   0"},
+      {"   0   0   0    0.00    0.00", "   0   0   0    0.00    0.00"},
+      {"   0   0   0", "   0   0   0    0.00    0.00"},
+      {"   0   0", "   0   0   0    0.00    0.00"},
+      {"  -0  +0   0    1.50", "   0   0   0    1.50    0.00"},
+      {"", "   0   0   0    0.00    0.00"},
+      {"        ", "   0   0   0    0.00    0.00"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string("end line '") + c.end + "'");
+    HklReadResult r = ParseHklText(before + c.end + "\nTITL x\n\n   4   5   6 text");
+    ASSERT_FALSE(r.error) << *r.error << " at line " << r.errorLine;
+    ASSERT_EQ(r.list.rows.size(), 3u); // two reflections and the end line
+    EXPECT_TRUE(r.list.terminated);
+    EXPECT_EQ(r.list.rows[2].hkl, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(r.list.trailingLines, (std::vector<std::string>{"TITL x", "", "   4   5   6 text"}));
+    EXPECT_EQ(FormatHklFile(r.list), "   1   2   3    1.00    0.10\r\n"
+                                     "  -1  -2  -3    2.00    0.20\r\n" +
+                                         std::string(c.saved) +
+                                         "\r\n"
+                                         "TITL x\r\n\r\n   4   5   6 text\r\n");
+  }
+  // Only the end line reads blank fields as zero: a reflection still needs its values.
+  for (const char *line : {"   1   0   0", "   0   0   1    1.00", "   0   0   0    x.00"}) {
+    HklReadResult r = ParseHklText(before + line + "\n");
+    EXPECT_TRUE(r.error) << line;
+    EXPECT_EQ(r.errorLine, 3) << line;
+  }
+}
+
 TEST(HklRead, FilesThatCannotBeRead) {
   TempDir dir;
   EXPECT_THROW(ReadHklFile(dir / "missing.hkl"), common::FileError);
@@ -108,10 +145,9 @@ TEST(HklRead, FilesThatCannotBeRead) {
 }
 
 TEST(HklRead, ErrorKeepsOnlyTheRowsBefore) {
-  // A blank last line of a file without a closing line is not a reflection.
   HklReadResult r = ParseHklText("   1   2   3    1.00    0.10\n"
                                  "   2   2   3    1.00    0.10\n"
-                                 "\n"
+                                 "   1   2\n"
                                  "   3   2   3    1.00    0.10\n");
   ASSERT_TRUE(r.error);
   EXPECT_EQ(*r.error, "'' is not a valid integer value");

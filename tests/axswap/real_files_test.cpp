@@ -63,6 +63,18 @@ TEST(RealFiles, HklRoundTrip) {
     EXPECT_EQ(second.list.terminated, first.list.terminated);
     EXPECT_EQ(second.list.trailingLines, first.list.trailingLines);
 
+    // The end line cut short, as some programs write it, ends the same list.
+    if (first.list.terminated) {
+      std::vector<std::string> cut = inLines;
+      cut[first.list.rows.size() - 1] = "   0   0   0";
+      common::WriteLines(tmp / "cut.hkl", cut);
+      HklReadResult shortEnd = ReadHklFile(tmp / "cut.hkl");
+      ASSERT_FALSE(shortEnd.error) << *shortEnd.error << " at line " << shortEnd.errorLine;
+      EXPECT_EQ(shortEnd.list.rows.size(), first.list.rows.size());
+      EXPECT_TRUE(shortEnd.list.terminated);
+      EXPECT_EQ(shortEnd.list.trailingLines, first.list.trailingLines);
+    }
+
     ReflectionList head;
     head.rows.assign(first.list.rows.begin(),
                      first.list.rows.begin() +
