@@ -426,7 +426,7 @@ std::size_t LinesWithTextLeftOut(const ReflectionList &list) {
     return 0;
   std::size_t n = 0;
   for (const ReflectionRow &row : list.rows)
-    n += row.tailSize > 0 ? 1 : 0;
+    n += TrimBlanks(list.Tail(row)).empty() ? 0 : 1;
   return n;
 }
 

@@ -42,8 +42,8 @@ std::optional<std::string> FormatHklReal(double value);
 // and the text after it as it was read, unless an index command changed the axes since.
 // Throws common::CommandStopped naming the line when a field does not fit its columns.
 std::string FormatHklFile(const ReflectionList &list);
-// The rows whose text after the batch column the save leaves out, for it describes the
-// axes before an index command.
+// The rows whose text after the batch column, not blank, the save leaves out, for it
+// describes the axes before an index command.
 std::size_t LinesWithTextLeftOut(const ReflectionList &list);
 // Writes through a temporary file renamed into place; nothing is written when refused.
 void WriteHklFile(const std::filesystem::path &path, const ReflectionList &list);

@@ -271,6 +271,13 @@ TEST(HklWrite, TextAfterTheBatchColumnStaysUntilTheAxesChange) {
                                           "   0   0   1    7.89    0.45\r\n"
                                           "   0  -1   0  120.00    1.20   2\r\n"
                                           "   0   0   0    0.00    0.00   0\r\n");
+  // Records padded with blanks leave no text out.
+  HklReadResult padded = ParseHklText("   1   2   3  123.45    1.23   1        \n"
+                                      "   1   2   3  123.45    1.23            \n"
+                                      "   1   2   3  123.45    1.23   1 \t  x   \n"
+                                      "   0   0   0    0.00    0.00   0        \n");
+  ApplyPermutation(padded.list, kPermutations[1].source);
+  EXPECT_EQ(LinesWithTextLeftOut(padded.list), 1u);
   HklReadResult transformed = ParseHklText(original);
   ASSERT_TRUE(ApplyIndexMatrix(transformed.list, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}));
   EXPECT_EQ(LinesWithTextLeftOut(transformed.list), 3u);
