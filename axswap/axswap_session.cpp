@@ -56,17 +56,20 @@ bool AxswapSession::Open(common::Dialogs &dialogs) {
   auto chosen = dialogs.OpenFile("Open", initial, kHklFilter);
   if (!chosen)
     return false;
-  RememberFolder(chosen->parent_path());
 
-  // A file that does not read whole replaces nothing: reflections transformed and not yet
-  // saved must survive a wrong pick in the dialog.
+  // A file that does not read whole replaces nothing, not even the folder the report and
+  // the save dialog use: reflections transformed and not yet saved must survive a wrong
+  // pick in the dialog.
   HklReadResult result = ReadHklFile(*chosen);
   const std::string name = chosen->filename().string();
   if (result.error)
     throw common::ConversionError(*result.error + "\nLine " + std::to_string(result.errorLine) +
                                   " of \"" + name + "\" is no reflection; " + KeptText());
-  if (result.list.rows.empty())
-    throw common::CommandStopped("\"" + name + "\" holds no reflections; " + KeptText());
+  // The end line alone is no reflection.
+  const std::size_t endLines = result.list.terminated ? 1 : 0;
+  if (result.list.rows.size() <= endLines)
+    throw common::CommandStopped("\"" + name + "\" holds no reflection; " + KeptText());
+  RememberFolder(chosen->parent_path());
   hklFileName_ = chosen->string();
   list_ = std::move(result.list);
   loaded_ = true;

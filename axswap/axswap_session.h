@@ -22,8 +22,9 @@ public:
   explicit AxswapSession(std::filesystem::path startFolder);
 
   // Chooses and reads a reflection file; false when the dialog was cancelled. A file with
-  // a line that does not convert (ConversionError) or without reflections (CommandStopped)
-  // changes nothing: the list, its file name and the count stay as they were.
+  // a line that does not convert (ConversionError) or without reflections, its end line
+  // aside (CommandStopped), changes nothing: the list, its file name, the count and the
+  // last folder stay as they were.
   bool Open(common::Dialogs &dialogs);
   // Writes the list under a chosen name; false when cancelled. Refused (CommandStopped)
   // while no reflection is loaded. Says on how many lines the text after the batch column

@@ -109,18 +109,25 @@ TEST(AxswapWindow, AFailedOpenKeepsTheListAndSaveWaitsForReflections) {
   EXPECT_FALSE(form.Save1->isEnabled());
   EXPECT_FALSE(form.bac1->isEnabled());
 
-  dialogs.openFiles = {dir / "bad.hkl"};
-  form.Open1->trigger();
-  ASSERT_EQ(dialogs.messages.size(), 1u);
+  dir.Write("end.hkl", "   0   0   0\n");
+  dialogs.openFiles = {dir / "bad.hkl", dir / "end.hkl"};
+  for (int i = 0; i < 2; ++i) {
+    form.Open1->trigger();
+    EXPECT_FALSE(form.Save1->isEnabled());
+    EXPECT_FALSE(form.bac1->isEnabled());
+    EXPECT_FALSE(form.CountFridelPairs1->isEnabled());
+    EXPECT_EQ(form.Model->rowCount(), 100);
+  }
+  ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[0].substr(0, 39), "'' is not a valid floating point value\n");
-  EXPECT_FALSE(form.Save1->isEnabled());
-  EXPECT_FALSE(form.CountFridelPairs1->isEnabled());
+  EXPECT_EQ(dialogs.messages[1], "\"end.hkl\" holds no reflection; nothing was loaded.");
 
-  dialogs.openFiles = {dir / "a.hkl", dir / "bad.hkl"};
+  dialogs.openFiles = {dir / "a.hkl", dir / "bad.hkl", dir / "end.hkl"};
   form.Open1->trigger();
   form.bac1->trigger();
   form.Open1->trigger();
-  EXPECT_EQ(dialogs.messages.size(), 2u);
+  form.Open1->trigger();
+  EXPECT_EQ(dialogs.messages.size(), 4u);
   EXPECT_EQ(form.Model->rowCount(), 2);
   EXPECT_EQ(form.StringGrid1->model()->index(0, 0).data().toString(), "2");
   EXPECT_TRUE(form.Save1->isEnabled());

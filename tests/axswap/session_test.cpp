@@ -93,6 +93,8 @@ TEST(Session, AFailedOpenKeepsTheLoadedListAndNothingEmptyIsSaved) {
   f.root.Write("data/a.hkl", kThree);
   f.root.Write("data/bad.hkl", "   1   2   3  100.00    1.00\n   4   5   6  1x0.00    1.00\n");
   f.root.Write("data/empty.hkl", "");
+  f.root.Write("data/end.hkl", "   0   0   0    0.00    0.00\r\n");
+  f.root.Write("data/short_end.hkl", "   0   0   0\nTITL x\n");
   f.root.Write("data/x.cif", "data_x\n_cell_length_a 5.0\n");
   AxswapSession session(f.start);
   common::ScriptedDialogs dialogs;
@@ -109,12 +111,27 @@ TEST(Session, AFailedOpenKeepsTheLoadedListAndNothingEmptyIsSaved) {
   }
   EXPECT_FALSE(session.Loaded());
   EXPECT_TRUE(session.List().rows.empty());
+  // A file of nothing but its end line holds no reflection.
+  for (const char *name : {"end.hkl", "short_end.hkl"}) {
+    dialogs.openFiles = {f.data / name};
+    try {
+      session.Open(dialogs);
+      ADD_FAILURE() << name;
+    } catch (const common::CommandStopped &e) {
+      EXPECT_EQ(std::string(e.what()),
+                "\"" + std::string(name) + "\" holds no reflection; nothing was loaded.");
+    }
+    EXPECT_FALSE(session.Loaded()) << name;
+    EXPECT_FALSE(session.CountEnabled()) << name;
+    EXPECT_TRUE(session.HklFileName().empty()) << name;
+    EXPECT_THROW(session.Save(dialogs), common::CommandStopped) << name;
+  }
 
   dialogs.openFiles = {f.data / "a.hkl"};
   ASSERT_TRUE(session.Open(dialogs));
   session.Permute(kPermutations[0].source);
   const ReflectionList transformed = session.List();
-  for (const char *name : {"x.cif", "bad.hkl", "empty.hkl"}) {
+  for (const char *name : {"x.cif", "bad.hkl", "empty.hkl", "end.hkl", "short_end.hkl"}) {
     SCOPED_TRACE(name);
     dialogs.openFiles = {f.data / name};
     EXPECT_THROW(session.Open(dialogs), common::AppError);
@@ -129,9 +146,33 @@ TEST(Session, AFailedOpenKeepsTheLoadedListAndNothingEmptyIsSaved) {
   try {
     session.Open(dialogs);
   } catch (const common::CommandStopped &e) {
-    EXPECT_EQ(std::string(e.what()), "\"empty.hkl\" holds no reflections; the reflections "
+    EXPECT_EQ(std::string(e.what()), "\"empty.hkl\" holds no reflection; the reflections "
                                      "loaded before stay as they were.");
   }
+}
+
+TEST(Session, AFailedOpenLeavesTheLastFolderWhereItWas) {
+  Folders f;
+  f.root.Write("data/a.hkl", kThree);
+  f.root.Write("other/x.cif", "data_x\n_cell_length_a 5.0\n");
+  f.root.Write("other/end.hkl", "   0   0   0\n");
+  AxswapSession session(f.start);
+  common::ScriptedDialogs dialogs;
+  dialogs.openFiles = {f.data / "a.hkl"};
+  ASSERT_TRUE(session.Open(dialogs));
+  for (const char *name : {"x.cif", "end.hkl", "missing.hkl"}) {
+    SCOPED_TRACE(name);
+    dialogs.openFiles = {f.root / "other" / name};
+    EXPECT_THROW(session.Open(dialogs), common::AppError);
+    EXPECT_EQ(session.LastFolder(), f.data);
+    EXPECT_EQ(ReadAll(f.start / "dirinf"), f.data.string() + "\r\n");
+  }
+  // The report of the list still loaded goes beside its file, and so does the next dialog.
+  session.CountFridelPairs(dialogs);
+  EXPECT_TRUE(fs::exists(f.data / "Flack.orv"));
+  EXPECT_FALSE(fs::exists(f.root / "other" / "Flack.orv"));
+  session.Open(dialogs);
+  EXPECT_EQ(dialogs.openDirs.back(), f.data);
 }
 
 TEST(Session, MatrixRefusalIsShown) {
