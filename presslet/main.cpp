@@ -9,7 +9,8 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Presslet");
   common::QtDialogs dialogs;
-  presslet::TForm1 form1(dialogs, std::filesystem::current_path());
+  presslet::TForm1 form1(dialogs, std::filesystem::current_path(),
+                         QCoreApplication::applicationDirPath().toStdString());
   dialogs.SetParent(&form1);
   form1.show();
   return app.exec();

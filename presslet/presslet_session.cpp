@@ -9,8 +9,9 @@ namespace fs = std::filesystem;
 
 namespace presslet {
 
-PressletSession::PressletSession(fs::path startFolder)
-    : startFolder_(std::move(startFolder)), currentFolder_(startFolder_) {}
+PressletSession::PressletSession(fs::path startFolder, fs::path programFolder)
+    : startFolder_(std::move(startFolder)), programFolder_(std::move(programFolder)),
+      currentFolder_(startFolder_) {}
 
 void PressletSession::LoadFile(const fs::path &path) {
   // Text fields open and close in column 1, so the structure is read before trimming.
@@ -28,7 +29,7 @@ void PressletSession::LoadFile(const fs::path &path) {
 }
 
 void PressletSession::InitValues() {
-  WriteLetterList(LastFolder());
+  WriteLetterList(programFolder_);
   codes_.Clear();
   options_ = PressletOptions();
   preset_ = Table1Preset::Detailed;

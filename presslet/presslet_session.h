@@ -14,14 +14,15 @@ using crystaldata::Table1Preset;
 
 class PressletSession {
 public:
-  // `startFolder` is the current folder when the program starts.
-  explicit PressletSession(std::filesystem::path startFolder);
+  // `startFolder` is the current folder when the program starts, `programFolder` the
+  // folder of the executable, which alone takes the letter list "test".
+  PressletSession(std::filesystem::path startFolder, std::filesystem::path programFolder);
 
   // Reads the CIF, each line trimmed; the lines are replaced only when the whole file was read.
   // Throws common::FileError, and common::CommandStopped for a file without a data block.
   void LoadFile(const std::filesystem::path &path);
-  // Empties the letters, resets the options and writes the letter list "test" when that is
-  // safe (see WriteLetterList).
+  // Empties the letters, resets the options and writes the letter list "test" into the
+  // program folder when that is safe (see WriteLetterList), never beside the user's CIF.
   void InitValues();
   // Builds every table again; Table 1 takes the Detailed preset, later rows "Use".
   void CrystalData();
@@ -65,6 +66,7 @@ public:
 
 private:
   std::filesystem::path startFolder_;
+  std::filesystem::path programFolder_;
   std::filesystem::path currentFolder_;
   std::filesystem::path fullName_;
   TokenizedCif cif_;

@@ -13,8 +13,10 @@
 
 namespace presslet {
 
-TForm1::TForm1(common::Dialogs &dialogs, std::filesystem::path startFolder, QWidget *parent)
-    : QMainWindow(parent), dialogs_(dialogs), session_(std::move(startFolder)) {
+TForm1::TForm1(common::Dialogs &dialogs, std::filesystem::path startFolder,
+               std::filesystem::path programFolder, QWidget *parent)
+    : QMainWindow(parent), dialogs_(dialogs),
+      session_(std::move(startFolder), std::move(programFolder)) {
   setWindowTitle(QString(kTitle) + "   Presslet Ver. 1.0, " + kReleaseDate);
   resize(960, 700);
   lines_ = new CifLinesModel(session_, this);

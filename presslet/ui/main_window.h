@@ -21,7 +21,8 @@ class TForm3;
 class TForm1 : public QMainWindow {
   Q_OBJECT
 public:
-  TForm1(common::Dialogs &dialogs, std::filesystem::path startFolder, QWidget *parent = nullptr);
+  TForm1(common::Dialogs &dialogs, std::filesystem::path startFolder,
+         std::filesystem::path programFolder, QWidget *parent = nullptr);
 
   PressletSession &Session() { return session_; }
   TForm2 *Form2() const { return form2_; }

@@ -15,9 +15,10 @@ namespace {
 struct Opened {
   TempDir dir;
   fs::path cif;
-  PressletSession session{dir.path() / "start"};
+  PressletSession session{dir.path() / "start", dir.path() / "program"};
   explicit Opened(const std::string &fixture = "cmpd1.cif") {
     fs::create_directories(dir.path() / "start");
+    fs::create_directories(dir.path() / "program");
     fs::create_directories(dir.path() / "data");
     cif = dir.path() / "data" / fixture;
     fs::copy_file(testsupport::FixturePath("presslet/" + fixture), cif);
@@ -110,6 +111,24 @@ TEST(PressletSession, ProposedNameAndFolders) {
   fs::remove_all(o.dir.path() / "data");
   EXPECT_EQ(o.session.OpenDialogStart(), o.dir.path() / "start");
   EXPECT_EQ(o.session.LastFolder(), o.dir.path() / "start");
+}
+
+TEST(PressletSession, TheLetterListGoesIntoTheProgramFolderOnly) {
+  Opened o;
+  auto names = [](const fs::path &folder) {
+    std::vector<std::string> n;
+    for (const auto &e : fs::directory_iterator(folder))
+      n.push_back(e.path().filename().string());
+    return n;
+  };
+  EXPECT_EQ(names(o.dir / "data"), std::vector<std::string>{"cmpd1.cif"});
+  EXPECT_TRUE(names(o.dir / "start").empty());
+  EXPECT_EQ(common::ReadLines(o.dir / "program" / "test").size(), 208u);
+  // A program folder that cannot take it is passed over without a word.
+  PressletSession elsewhere(o.dir / "start", o.dir / "missing");
+  elsewhere.LoadFile(o.cif);
+  EXPECT_NO_THROW(elsewhere.InitValues());
+  EXPECT_EQ(names(o.dir / "data"), std::vector<std::string>{"cmpd1.cif"});
 }
 
 TEST(PressletSession, LetterListNeverReplacesAUsersFile) {

@@ -23,9 +23,10 @@ struct Windows {
   testsupport::TempDir dir;
   common::ScriptedDialogs dialogs;
   fs::path cif;
-  TForm1 form1{dialogs, dir.path()};
+  TForm1 form1{dialogs, dir.path(), dir / "program"};
   Windows() {
     fs::create_directory(dir / "data");
+    fs::create_directory(dir / "program");
     cif = dir / "data" / "cmpd1.cif";
     fs::copy_file(testsupport::FixturePath("presslet/cmpd1.cif"), cif);
   }
@@ -59,7 +60,8 @@ TEST(PressletWindows, OpenChooseRowsAndSave) {
   EXPECT_EQ(w.Grid()->rowCount(), static_cast<int>(w.form1.Session().Rows().size()));
   EXPECT_EQ(w.Grid()->index(3, 1).data().toString(), "formula");
   EXPECT_EQ(w.Grid()->index(3, 2).data().toString(), "C2 H O Hg2");
-  EXPECT_TRUE(fs::exists(w.dir / "data" / "test"));
+  EXPECT_TRUE(fs::exists(w.dir / "program" / "test"));
+  EXPECT_FALSE(fs::exists(w.dir / "data" / "test"));
 
   f2->Compact1->trigger();
   EXPECT_TRUE(f2->Compact1->isChecked());

@@ -389,7 +389,7 @@ static void CheckFile(const fs::path &path, const fs::path &folder,
                       sumsheet::SumsheetTable &sheet) {
   const fs::path copy = folder / path.filename();
   fs::copy_file(path, copy);
-  presslet::PressletSession session(folder);
+  presslet::PressletSession session(folder, folder.parent_path());
   session.LoadFile(copy);
   session.InitValues();
   session.CrystalData();
