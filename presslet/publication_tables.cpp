@@ -335,11 +335,15 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
     for (const std::string &l : lines)
       rows.push_back(TextRow(l));
   };
+  // A loop whose every row was left out (flagged "no", or hydrogen omitted) gives no table:
+  // a heading over nothing would only mislead.
+  auto readRows = [&](const crystaldata::CifLoop *loop, LoopKind kind) {
+    return loop ? read(loop, kind) : std::vector<std::string>();
+  };
   const std::string line60 = "\t" + std::string(60, '_');
   const std::string line70 = "\t" + std::string(70, '_');
 
-  if (s.atoms) {
-    auto lines = read(s.atoms, LoopKind::Atoms);
+  if (auto lines = readRows(s.atoms, LoopKind::Atoms); !lines.empty()) {
     rows.push_back(Blank());
     rows.push_back(Blank());
     rows.push_back(
@@ -353,8 +357,7 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
     rows.push_back(TextRow(line60));
     append(lines);
   }
-  if (s.aniso) {
-    auto lines = read(s.aniso, LoopKind::Aniso);
+  if (auto lines = readRows(s.aniso, LoopKind::Aniso); !lines.empty()) {
     rows.push_back(Blank());
     rows.push_back(Blank());
     rows.push_back(TitleRow("\tTable 3.  Anisotropic Thermal Parameters for " + Quoted(fileName)));
@@ -364,28 +367,29 @@ std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &f
     rows.push_back(TextRow(line60));
     append(lines);
   }
-  if (s.bonds) {
-    auto lines = read(s.bonds, LoopKind::Bonds);
+  // Letters go in order of first appearance: distances, angles, contacts, torsions.
+  const auto distances = readRows(s.bonds, LoopKind::Bonds);
+  const auto angles = readRows(s.angles, LoopKind::Angles);
+  if (!distances.empty() || !angles.empty()) {
     rows.push_back(Blank());
     rows.push_back(Blank());
     rows.push_back(
         TitleRow("\tTable 4.  Interatomic Distances (A) and Angles (deg) for " + Quoted(fileName)));
     rows.push_back(TextRow(line70));
-    AppendTwoToARow(rows, lines);
   }
-  if (s.angles) {
-    auto lines = read(s.angles, LoopKind::Angles);
-    rows.push_back(Blank());
-    AppendTwoToARow(rows, lines);
+  if (!distances.empty())
+    AppendTwoToARow(rows, distances);
+  if (!angles.empty()) {
+    if (!distances.empty())
+      rows.push_back(Blank());
+    AppendTwoToARow(rows, angles);
   }
-  if (s.contacts) {
-    auto lines = read(s.contacts, LoopKind::Contacts);
+  if (auto lines = readRows(s.contacts, LoopKind::Contacts); !lines.empty()) {
     rows.push_back(Blank());
     rows.push_back(TextRow("\tPossible Hydrogen or Aromatic-Aromatic Interactions"));
     AppendTwoToARow(rows, lines);
   }
-  if (s.torsions) {
-    auto lines = read(s.torsions, LoopKind::Torsions);
+  if (auto lines = readRows(s.torsions, LoopKind::Torsions); !lines.empty()) {
     rows.push_back(Blank());
     rows.push_back(Blank());
     rows.push_back(TitleRow("\tTable 5.  Torsion Angles (deg) for " + Quoted(fileName)));

@@ -76,8 +76,9 @@ std::vector<std::string> ReadSymmetryOperations(const TokenizedCif &cif, int sta
 void AppendTwoToARow(std::vector<OutputRow> &rows, const std::vector<std::string> &lines);
 
 // All rows of the output grid, row 0 empty; rows after Table 1 are marked "Use", Table 1
-// takes the Detailed preset. Geometry rows flagged "no" are left out. `notes` receives, one
-// line each, why a loop of the CIF gave no table.
+// takes the Detailed preset. Geometry rows flagged "no" are left out, and a table left with
+// no row goes with its heading; angles without distances stand under Table 4's heading.
+// `notes` receives, one line each, why a loop of the CIF gave no table.
 std::vector<OutputRow> BuildTables(const TokenizedCif &cif, const std::string &fileName,
                                    const PressletOptions &options, SymmetryCodeTable &codes,
                                    std::vector<std::string> *notes = nullptr);

@@ -434,6 +434,37 @@ TEST(PublicationTables, RowsFlaggedNoAreNotPublished) {
   EXPECT_EQ(std::vector<std::string>(rows.begin() + static_cast<long>(t4), rows.end()), expected);
 }
 
+TEST(PublicationTables, ATableWithEveryRowFlaggedNoIsLeftOutWithItsHeading) {
+  SymmetryCodeTable codes;
+  auto rows =
+      Texts(BuildTables(Fixture("all_flagged_no.cif"), "u.cif", PressletOptions(), codes), 36);
+  // No distance is published, so the angles stand under the heading of Table 4.
+  const std::vector<std::string> expected = {
+      "\t",
+      "\t",
+      "\tTable 2.  Atomic Coordinates and Equivalent Isotropic Thermal Parameters",
+      "\tfor \"u.cif\"",
+      u60,
+      "\tatom\tX\tY\tZ\tUeq",
+      u60,
+      "\tC1\t0.1000(2)\t0.2000(2)\t0.3000(2)\t0.0210(4)",
+      "\tC2\t0.4000(2)\t0.5000(2)\t0.6000(2)\t0.0220(4)",
+      "\tO1\t0.1500(2)\t0.2500(2)\t0.3500(2)\t0.0240(4)",
+      "\t",
+      "\t",
+      "\tTable 4.  Interatomic Distances (A) and Angles (deg) for \"u.cif\"",
+      u70,
+      "\tC1-C2-O1a\t120.1(2)",
+      "\t",
+      "\t(a) 2_565;  ",
+      "\t",
+      "\t",
+      "\tSymmetry Operations:",
+      "\t(1) x, y, z",
+      "\t(2) -x, -y, -z"};
+  EXPECT_EQ(rows, expected);
+}
+
 TEST(PublicationTables, CodesOnTheFirstAtomOfABondAndTheCentreOfAnAngle) {
   auto cif = FromLines({"loop_", "_geom_bond_atom_site_label_1", "_geom_bond_atom_site_label_2",
                         "_geom_bond_distance", "_geom_bond_site_symmetry_1",
@@ -465,7 +496,7 @@ TEST(PublicationTables, LoopWithoutItsValueColumnGivesNoTableAndSaysWhy) {
     return std::any_of(rows.begin(), rows.end(),
                        [&](const std::string &t) { return t.rfind(prefix, 0) == 0; });
   };
-  EXPECT_FALSE(has("\tTable 4."));
+  EXPECT_TRUE(has("\tTable 4.")); // over the angles
   EXPECT_FALSE(has("\tTable 5."));
   EXPECT_FALSE(has("\tC1-C2\t"));
   EXPECT_FALSE(has("\tO1-C2-C1-C2"));

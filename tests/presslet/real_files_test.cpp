@@ -96,6 +96,7 @@ std::string OracleText(const std::string &raw) {
   return std::string();
 }
 
+// A tag's value; a tag that heads a loop column gives the column's first row.
 std::optional<std::string> OracleValue(cif::Block &block, const std::string &tag, bool &inLoop) {
   if (block.find_loop(tag).item()) {
     inLoop = true;
@@ -316,14 +317,14 @@ void CompareWithOracle(const fs::path &copy, const std::vector<presslet::OutputR
   auto atoms =
       OracleAtoms(block, "_atom_site_", {"fract_x", "fract_y", "fract_z", "U_iso_or_equiv"});
   auto table2 = out.Find("Table 2.");
-  EXPECT_EQ(table2.has_value(), atoms.has_value()) << "Table 2";
+  EXPECT_EQ(table2.has_value(), atoms && !atoms->empty()) << "Table 2";
   if (atoms && table2) {
     EXPECT_EQ(out.Until(*table2 + 5), WithoutLeadingTab(*atoms)) << "Table 2";
   }
   auto aniso =
       OracleAtoms(block, "_atom_site_aniso_", {"U_11", "U_22", "U_33", "U_23", "U_13", "U_12"});
   auto table3 = out.Find("Table 3.");
-  EXPECT_EQ(table3.has_value(), aniso.has_value()) << "Table 3";
+  EXPECT_EQ(table3.has_value(), aniso && !aniso->empty()) << "Table 3";
   if (aniso && table3) {
     EXPECT_EQ(out.Until(*table3 + 4), WithoutLeadingTab(*aniso)) << "Table 3";
   }
@@ -334,34 +335,25 @@ void CompareWithOracle(const fs::path &copy, const std::vector<presslet::OutputR
   auto angles = OracleGeometry(block, "angle", 3, "", letters);
   auto contacts = OracleGeometry(block, "contact", 2, "_distance", letters);
   auto torsions = OracleGeometry(block, "torsion", 4, "", letters);
-  auto table4 = out.Find("Table 4.");
-  EXPECT_EQ(table4.has_value(), bonds.has_value()) << "Table 4";
-  if (bonds && table4) {
-    std::vector<std::string> expected = WithoutLeadingTab(*bonds);
-    if (angles)
-      for (const std::string &a : WithoutLeadingTab(*angles))
-        expected.push_back(a);
-    EXPECT_EQ(out.Entries(*table4 + 1), expected) << "Table 4";
-  } else if (angles) {
-    // Angles without distances follow the tables before them under no heading of their own.
-    std::vector<std::string> all;
-    for (const std::string &row : out.rows) {
-      const auto f = Fields(row);
-      for (std::size_t i = 0; i + 1 < f.size(); i += 2)
-        all.push_back(f[i] + "\t" + f[i + 1]);
+  // A section stands, with its heading, only where it has an entry to show.
+  auto entries = [](const std::optional<std::vector<std::string>> &section) {
+    return section ? WithoutLeadingTab(*section) : std::vector<std::string>();
+  };
+  std::vector<std::string> distancesAndAngles = entries(bonds);
+  for (const std::string &a : entries(angles))
+    distancesAndAngles.push_back(a);
+  const struct {
+    const char *heading;
+    std::vector<std::string> expected;
+  } sections[] = {{"Table 4.", distancesAndAngles},
+                  {"Possible Hydrogen", entries(contacts)},
+                  {"Table 5.", entries(torsions)}};
+  for (const auto &section : sections) {
+    auto at = out.Find(section.heading);
+    EXPECT_EQ(at.has_value(), !section.expected.empty()) << section.heading;
+    if (at) {
+      EXPECT_EQ(out.Entries(*at + 1), section.expected) << section.heading;
     }
-    for (const std::string &a : WithoutLeadingTab(*angles))
-      EXPECT_NE(std::find(all.begin(), all.end(), a), all.end()) << "angle " << a;
-  }
-  auto possible = out.Find("Possible Hydrogen");
-  EXPECT_EQ(possible.has_value(), contacts.has_value()) << "contacts";
-  if (contacts && possible) {
-    EXPECT_EQ(out.Entries(*possible + 1), WithoutLeadingTab(*contacts)) << "contacts";
-  }
-  auto table5 = out.Find("Table 5.");
-  EXPECT_EQ(table5.has_value(), torsions.has_value()) << "Table 5";
-  if (torsions && table5) {
-    EXPECT_EQ(out.Entries(*table5 + 1), WithoutLeadingTab(*torsions)) << "Table 5";
   }
 
   // The legend: one row per code in order of first appearance.
