@@ -59,6 +59,16 @@ const CifLoop *CifBlock::FindLoop(std::string_view tag) const {
   return nullptr;
 }
 
+bool CifStructure::HasDataBlock() const {
+  return std::any_of(blocks.begin(), blocks.end(),
+                     [](const CifBlock &b) { return !b.name.empty(); });
+}
+
+std::string NoDataBlockMessage(const std::string &fileName, std::string_view notDone) {
+  return "\"" + fileName + "\" holds no CIF data block (no data_ line): " + std::string(notDone) +
+         ".";
+}
+
 std::size_t CifStructure::DataBlock() const {
   for (std::size_t b = 0; b < blocks.size(); ++b)
     if (blocks[b].FindLoop("_atom_site_label"))

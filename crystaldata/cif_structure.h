@@ -56,6 +56,8 @@ struct CifStructure {
   // Per line: true inside a text field, its delimiters included.
   std::vector<bool> inText;
 
+  // Whether the lines are a CIF at all: only a "data_" line names a block.
+  bool HasDataBlock() const;
   // The block that holds the atom-site loop (the first when several do), else the first.
   std::size_t DataBlock() const;
   bool InText(std::size_t line) const { return line < inText.size() && inText[line]; }
@@ -65,6 +67,10 @@ struct CifStructure {
 
 // The lines as they stand in the file (a text field opens and closes with ";" in column 1).
 CifStructure ReadCifStructure(const std::vector<std::string> &lines);
+
+// The refusal of a file without a data block (a reflection file picked through "All
+// files", say): its name, then what was not done, for example "no column was added".
+std::string NoDataBlockMessage(const std::string &fileName, std::string_view notDone);
 
 // The first line of a text field that is not empty, trimmed (the opening line's text after
 // its ";" included); empty when every line is.

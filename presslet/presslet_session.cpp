@@ -3,7 +3,6 @@
 #include "common/errors.h"
 #include "common/text_file.h"
 
-#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -16,13 +15,10 @@ PressletSession::PressletSession(fs::path startFolder, fs::path programFolder)
 void PressletSession::LoadFile(const fs::path &path) {
   // Text fields open and close in column 1, so the structure is read before trimming.
   TokenizedCif cif = Tokenize(common::ReadLines(path));
-  // Only a "data_" line names a block; without one this is no CIF (a reflection file
-  // picked through "All files"), and tables of "No Info" would only mislead.
-  const auto &blocks = cif.structure.blocks;
-  if (std::none_of(blocks.begin(), blocks.end(), [](const auto &b) { return !b.name.empty(); }))
-    throw common::CommandStopped("\"" + path.filename().string() +
-                                 "\" holds no CIF data block (no data_ line): no tables were made "
-                                 "from it.");
+  // Tables of "No Info" from a file that is no CIF would only mislead.
+  if (!cif.structure.HasDataBlock())
+    throw common::CommandStopped(
+        crystaldata::NoDataBlockMessage(path.filename().string(), "no tables were made from it"));
   cif_ = std::move(cif);
   fullName_ = path;
   currentFolder_ = path.parent_path();

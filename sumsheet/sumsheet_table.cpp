@@ -1,5 +1,7 @@
 #include "sumsheet/sumsheet_table.h"
 
+#include "common/errors.h"
+
 namespace sumsheet {
 
 using crystaldata::kItemCount;
@@ -9,12 +11,17 @@ static constexpr int kRowsBeforeFirstCif = 10;
 SumsheetTable::SumsheetTable() : use_(kRowsBeforeFirstCif) {}
 
 bool SumsheetTable::AddCif(const std::string &fileName, const std::vector<std::string> &lines) {
+  const crystaldata::CifStructure cif = crystaldata::ReadCifStructure(lines);
+  // A column of "No Info" could never be removed again and would go into every save.
+  if (!cif.HasDataBlock())
+    throw common::CommandStopped(crystaldata::NoDataBlockMessage(fileName, "no column was added"));
   const bool first = columns_.empty();
   if (first) {
     use_.assign(kItemCount + 1, std::string());
     ApplyPreset(Table1Preset::Detailed);
   }
-  columns_.push_back({fileName, crystaldata::ExtractCrystalData(lines)});
+  columns_.push_back(
+      {fileName, crystaldata::ExtractCrystalData(crystaldata::ItemLines(lines, cif))});
   return first;
 }
 

@@ -20,7 +20,8 @@ public:
   SumsheetTable();
 
   // Adds the column of one CIF read from its lines as they stand in the file. Returns true
-  // for the first CIF, which lays out the 34 rows and applies the Detailed preset.
+  // for the first CIF, which lays out the 34 rows and applies the Detailed preset. A file
+  // without a data block adds nothing (common::CommandStopped).
   bool AddCif(const std::string &fileName, const std::vector<std::string> &lines);
 
   int RowCount() const { return static_cast<int>(use_.size()); }

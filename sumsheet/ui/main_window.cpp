@@ -38,6 +38,8 @@ void TForm1::Open1Click() {
     if (!path)
       return;
     const std::vector<std::string> lines = common::ReadLines(*path);
+    // A refused file leaves the memo and the folders as they were.
+    const bool first = table_.AddCif(path->filename().string(), lines);
     QString text;
     for (const std::string &l : lines) {
       text += common::ToQ(l);
@@ -45,7 +47,6 @@ void TForm1::Open1Click() {
     }
     Memo1->setPlainText(text);
     folders_.Chosen(*path);
-    const bool first = table_.AddCif(path->filename().string(), lines);
     form2_->TableChanged();
     if (first)
       ShowOver(form2_, this);

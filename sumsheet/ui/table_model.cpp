@@ -18,7 +18,8 @@ QVariant SumsheetTableModel::data(const QModelIndex &index, int role) const {
   const std::string text = table_.Cell(index.row(), index.column());
   if (role == Qt::ToolTipRole && text.empty())
     return QVariant();
-  return common::ToQ(text);
+  // Row 0 holds the file names, which show as file names do; the rest is file text.
+  return index.row() == 0 ? common::NameToQ(text) : common::ToQ(text);
 }
 
 void SumsheetTableModel::Reload() {

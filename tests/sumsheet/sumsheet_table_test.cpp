@@ -1,5 +1,6 @@
 #include "sumsheet/sumsheet_table.h"
 
+#include "common/errors.h"
 #include "common/text_file.h"
 #include "support/temp_dir.h"
 
@@ -51,11 +52,30 @@ TEST(SumsheetTable, OneColumnPerCifAndTheCompactSave) {
 TEST(SumsheetTable, TagsMustStartTheirLine) {
   SumsheetTable t;
   t.AddCif("x.cif",
-           {"   _cell_length_a                    10.1234(5)",
+           {"data_x", "   _cell_length_a                    10.1234(5)",
             "_cell_length_b                    8.5000(4)", "  _chemical_formula_sum", "'C2 H O'"});
   EXPECT_EQ(t.Cell(7, 2), "No Info");
   EXPECT_EQ(t.Cell(8, 2), "8.5000(4)");
   EXPECT_EQ(t.Cell(1, 2), "");
+}
+
+TEST(SumsheetTable, AFileWithoutADataBlockAddsNoColumn) {
+  SumsheetTable t;
+  const std::vector<std::string> hkl = {"   1   2   3  100.00    1.00",
+                                        "   0   0   0    0.00    0.00"};
+  try {
+    t.AddCif("x.hkl", hkl);
+    ADD_FAILURE();
+  } catch (const common::CommandStopped &e) {
+    EXPECT_EQ(std::string(e.what()),
+              "\"x.hkl\" holds no CIF data block (no data_ line): no column was added.");
+  }
+  EXPECT_EQ(t.ColumnCount(), 2);
+  EXPECT_EQ(t.RowCount(), 10); // still the table before the first CIF
+  EXPECT_TRUE(t.AddCif("cmpd1.cif", Fixture("cmpd1.cif")));
+  EXPECT_THROW(t.AddCif("x.hkl", hkl), common::CommandStopped);
+  EXPECT_EQ(t.ColumnCount(), 3);
+  EXPECT_EQ(t.SavedLines()[2], "\t\tcmpd1.cif");
 }
 
 TEST(SumsheetTable, DiffractometerCifWithOneBlankAndTextFields) {

@@ -120,3 +120,22 @@ TEST(SumsheetWindows, EveryValueReadsWholeInItsTooltip) {
     }
   EXPECT_GT(cut, 0); // the case that needs it is there
 }
+
+TEST(SumsheetWindows, AFileThatIsNoCifIsRefusedAndNamesShowAsTheyAre) {
+  Windows w;
+  w.Open("cmpd1.cif");
+  w.dir.Write("data/x.hkl", "   1   2   3  100.00    1.00\n   0   0   0    0.00    0.00\n");
+  w.Open("x.hkl");
+  EXPECT_EQ(w.dialogs.messages,
+            std::vector<std::string>{
+                "\"x.hkl\" holds no CIF data block (no data_ line): no column was added."});
+  EXPECT_EQ(w.Grid()->columnCount(), 3);
+  EXPECT_TRUE(w.form1->Memo1->toPlainText().startsWith("data_cmpd1\n"));
+
+  const std::string name = "Pr\xC3\xBC"
+                           "fung 1.cif";
+  fs::copy_file(w.dir / "data" / "cmpd1.cif", w.dir / "data" / name);
+  w.Open(name);
+  EXPECT_EQ(w.Grid()->index(0, w.Grid()->columnCount() - 1).data().toString(),
+            QString::fromUtf8(u8"Prüfung 1.cif"));
+}
