@@ -1,8 +1,11 @@
 #include "crystaldata/crystal_data_items.h"
 
+#include "common/number_text.h"
 #include "common/text_file.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace crystaldata {
 
@@ -76,9 +79,9 @@ const std::array<CrystalDataItem, kItemCount> &CrystalDataItems() {
 ItemLines::ItemLines(const std::vector<std::string> &all, const CifStructure &cif)
     : lines(all), structure(cif), end(all.size()) {
   if (!cif.blocks.empty()) {
-    const CifBlock &block = cif.blocks[cif.DataBlock()];
-    first = std::min(block.firstLine, all.size());
-    end = std::min(block.endLine, all.size());
+    block = &cif.blocks[cif.DataBlock()];
+    first = std::min(block->firstLine, all.size());
+    end = std::min(block->endLine, all.size());
   }
 }
 
@@ -160,6 +163,9 @@ static std::optional<std::string> TaggedValue(const ItemLines &in, std::string_v
   auto row = FindTag(in, tag);
   if (!row)
     return std::nullopt;
+  // The tag's line lies in the header of a loop that holds it.
+  if (const CifLoop *loop = in.block ? in.block->FindLoop(tag) : nullptr; loop && loop->line < *row)
+    return common::TrimControl(loop->Value(0, loop->Column(tag)));
   std::string value = common::TrimControl(StripQuotes(SameLineValue(in.lines[*row])));
   if (value.empty())
     value = common::TrimControl(NextLineValue(in, *row));
@@ -198,6 +204,20 @@ std::array<std::string, kItemCount> ExtractCrystalData(const ItemLines &in) {
 std::array<std::string, kItemCount> ExtractCrystalData(const std::vector<std::string> &lines) {
   const CifStructure cif = ReadCifStructure(lines);
   return ExtractCrystalData(ItemLines(lines, cif));
+}
+
+std::string RadiationName(std::string_view wavelength) {
+  const std::string text = common::TrimControl(wavelength);
+  // The number before an esd in parentheses.
+  double lambda = 0;
+  if (!common::TryParseDouble(std::string_view(text).substr(0, text.find('(')), lambda))
+    return "Mo Ka"; // no wavelength given: the text as it always stood
+  static const std::pair<double, const char *> kLines[] = {
+      {0.7107, "Mo Ka"}, {1.5418, "Cu Ka"}, {0.5609, "Ag Ka"}, {1.3414, "Ga Ka"}};
+  for (const auto &[line, name] : kLines)
+    if (std::fabs(lambda - line) <= 0.001 + 1e-9)
+      return name;
+  return "lambda = " + text + " A";
 }
 
 bool PresetUses(Table1Preset preset, int item) {

@@ -34,6 +34,7 @@ const std::array<CrystalDataItem, kItemCount> &CrystalDataItems();
 struct ItemLines {
   const std::vector<std::string> &lines;
   const CifStructure &structure; // read from the same lines as they stand in the file
+  const CifBlock *block = nullptr;
   std::size_t first = 0;
   std::size_t end = 0;
 
@@ -51,12 +52,17 @@ std::string SameLineValue(std::string_view line);
 // Drops one leading single quote, then one trailing single quote; double quotes stay.
 std::string StripQuotes(std::string_view text);
 
-// The value of one item, by its own rule ("No Info" or empty when its tag is missing).
+// The value of one item, by its own rule ("No Info" or empty when its tag is missing). A tag
+// that heads a loop column (several wavelengths, say) gives the column's first row.
 std::string ExtractItem(const ItemLines &lines, int item);
 std::string ExtractItem(const std::vector<std::string> &lines, int item);
 // All 33 values in item order, from the data block of the lines.
 std::array<std::string, kItemCount> ExtractCrystalData(const ItemLines &lines);
 std::array<std::string, kItemCount> ExtractCrystalData(const std::vector<std::string> &lines);
+
+// The radiation a wavelength gives: "Mo Ka", "Cu Ka", "Ag Ka" or "Ga Ka" within 0.001 A of
+// its line, else "lambda = <wavelength> A"; "Mo Ka" when no wavelength is given.
+std::string RadiationName(std::string_view wavelength);
 
 // Row presets shared by both programs; Compact is Presslet's "Minimum".
 enum class Table1Preset { Detailed, Medium, Compact };

@@ -4,7 +4,6 @@
 #include "common/text_file.h"
 
 #include <cctype>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -87,20 +86,6 @@ static std::string Parameters(const std::string &drp) {
   return common::TrimControl(drp.substr(slash + 1));
 }
 
-std::string RadiationName(std::string_view wavelength) {
-  const std::string text = common::TrimControl(wavelength);
-  // The number before an esd in parentheses.
-  double lambda = 0;
-  if (!common::TryParseDouble(std::string_view(text).substr(0, text.find('(')), lambda))
-    return "Mo Ka"; // no wavelength given: the text as it always stood
-  static const std::pair<double, const char *> kLines[] = {
-      {0.7107, "Mo Ka"}, {1.5418, "Cu Ka"}, {0.5609, "Ag Ka"}, {1.3414, "Ga Ka"}};
-  for (const auto &[line, name] : kLines)
-    if (std::fabs(lambda - line) <= 0.001 + 1e-9)
-      return name;
-  return "lambda = " + text + " A";
-}
-
 std::optional<std::string> JournalParagraph(const ItemValues &values) {
   // "row r" of the grid is item r - 1.
   auto row = [&](int r) { return common::TrimControl(values[static_cast<std::size_t>(r - 1)]); };
@@ -112,7 +97,7 @@ std::optional<std::string> JournalParagraph(const ItemValues &values) {
   double mu = 0;
   const std::string muText =
       common::TryParseDouble(row(17), mu) ? common::FormatGeneral(mu * 10) : row(17);
-  const std::string radiation = RadiationName(row(21));
+  const std::string radiation = crystaldata::RadiationName(row(21));
   std::string p;
   p += Without(row(1), " \t") + ", ";
   p += "M=" + row(2) + ", ";

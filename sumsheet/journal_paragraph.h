@@ -16,12 +16,9 @@ inline constexpr char kDegree = '\xB0';
 // and quotes are ignored, and a full monoclinic symbol counts as its short form.
 std::string SpaceGroupNumber(std::string_view name);
 
-// The radiation a wavelength gives: "Mo Ka", "Cu Ka", "Ag Ka" or "Ga Ka" within 0.001 A of
-// its line, else "lambda = <wavelength> A"; "Mo Ka" when no wavelength is given.
-std::string RadiationName(std::string_view wavelength);
-
 // The paragraph from one CIF's values; nothing when the formula is empty. A mu that is not
-// a number stands as written.
+// a number stands as written; the radiation is named from the wavelength
+// (crystaldata::RadiationName).
 std::optional<std::string> JournalParagraph(const ItemValues &values);
 
 inline constexpr const char *kParagraphSavedMessage =

@@ -267,3 +267,26 @@ TEST(CrystalDataItems, ACommentAfterABlankEndsAValue) {
   EXPECT_EQ(values[16], "?");
   EXPECT_EQ(values[kWeighting], "calc w=1/[\\s^2^(Fo^2^)]");
 }
+
+TEST(CrystalDataItems, AWavelengthInALoopIsItsFirstRow) {
+  constexpr int kWavelength = 20;
+  struct Case {
+    std::vector<std::string> lines;
+    const char *value;
+  } cases[] = {
+      {{"data_x", "loop_", "_diffrn_radiation_wavelength", "_diffrn_radiation_wavelength_wt",
+        "1.54184 1.0", "1.54056 0.5"},
+       "1.54184"},
+      {{"data_x", "loop_", " _diffrn_radiation_wavelength_id", " _diffrn_radiation_wavelength",
+        " 1 '0.71073'", "_cell_length_a  5.0"},
+       "0.71073"},
+      {{"data_x", "loop_", "_diffrn_radiation_wavelength", "_diffrn_radiation_wavelength_wt"},
+       ""}, // a loop without rows
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(ExtractItem(c.lines, kWavelength), c.value) << c.lines[2];
+  const auto values = ExtractCrystalData(
+      common::ReadLines(testsupport::FixturePath("sumsheet/wavelength_loop.cif")));
+  EXPECT_EQ(values[kWavelength], "1.54184");
+  EXPECT_EQ(values[19], "100(2)"); // the tags after the loop read as before
+}

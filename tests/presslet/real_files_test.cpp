@@ -97,35 +97,27 @@ std::string OracleText(const std::string &raw) {
 }
 
 // A tag's value; a tag that heads a loop column gives the column's first row.
-std::optional<std::string> OracleValue(cif::Block &block, const std::string &tag, bool &inLoop) {
-  if (block.find_loop(tag).item()) {
-    inLoop = true;
-    return std::nullopt;
-  }
+std::optional<std::string> OracleValue(cif::Block &block, const std::string &tag) {
+  if (cif::Column column = block.find_loop(tag); column.item())
+    return column.length() > 0 ? OracleText(column[0]) : std::string();
   const std::string *raw = block.find_value(tag);
   if (!raw)
     return std::nullopt;
   return OracleText(*raw);
 }
 
-// Table 1 as read from the oracle's block, or nullopt for an item whose tag stands in a loop.
-std::optional<std::string> OracleItem(cif::Block &block, int k) {
+// Table 1 as read from the oracle's block.
+std::string OracleItem(cif::Block &block, int k) {
   const auto &item = crystaldata::CrystalDataItems()[static_cast<std::size_t>(k)];
-  bool inLoop = false;
-  auto v = OracleValue(block, item.primaryTag, inLoop);
+  auto v = OracleValue(block, item.primaryTag);
   if (!v && item.newerTag)
-    v = OracleValue(block, item.newerTag, inLoop);
-  if (inLoop)
-    return std::nullopt;
+    v = OracleValue(block, item.newerTag);
   if (!v)
     return (k == 0 || k == crystaldata::kItemCount - 1) ? "" : crystaldata::kNoInfo;
   std::string text = *v;
   for (const auto &s : item.secondaries) {
-    auto sv = OracleValue(block, s.tag, inLoop);
-    if (inLoop)
-      return std::nullopt;
     text += s.joiner;
-    text += sv.value_or("");
+    text += OracleValue(block, s.tag).value_or("");
   }
   return text;
 }
@@ -302,9 +294,7 @@ void CompareWithOracle(const fs::path &copy, const std::vector<presslet::OutputR
 
   for (int k = 0; k < crystaldata::kItemCount; ++k) {
     const auto f = Fields(grid[static_cast<std::size_t>(k + 3)].text);
-    if (auto expected = OracleItem(block, k)) {
-      EXPECT_EQ(f.size() > 1 ? f[1] : std::string(), Trim(*expected)) << "item " << k;
-    }
+    EXPECT_EQ(f.size() > 1 ? f[1] : std::string(), Trim(OracleItem(block, k))) << "item " << k;
   }
 
   for (const std::string &row : out.rows)

@@ -90,7 +90,7 @@ TEST(JournalParagraph, RadiationFromTheWavelength) {
       {"?", "Mo Ka"},
   };
   for (auto [wavelength, name] : cases) {
-    EXPECT_EQ(RadiationName(wavelength), name) << wavelength;
+    EXPECT_EQ(crystaldata::RadiationName(wavelength), name) << wavelength;
     ItemValues v = Cmpd1();
     v[20] = wavelength;
     const std::string p = JournalParagraph(v).value();
@@ -111,6 +111,17 @@ TEST(JournalParagraph, FromACifWithCommentsAndNoMu) {
             std::string::npos)
       << *p;
   EXPECT_NE(p->find("monochromated lambda = 1.39222 A radiation. "), std::string::npos);
+}
+
+TEST(JournalParagraph, AWavelengthInALoopNamesItsRadiation) {
+  const auto values = crystaldata::ExtractCrystalData(
+      common::ReadLines(testsupport::FixturePath("sumsheet/wavelength_loop.cif")));
+  const auto p = JournalParagraph(values);
+  ASSERT_TRUE(p);
+  EXPECT_NE(p->find("m(Cu Ka)=5.12 cm-1, T=100(2) K, radiation=1.54184\xC5, "), std::string::npos)
+      << *p;
+  EXPECT_NE(p->find("monochromated Cu Ka radiation. "), std::string::npos);
+  EXPECT_EQ(p->find("Mo Ka"), std::string::npos);
 }
 
 TEST(JournalParagraph, SpaceGroupNumbers) {
