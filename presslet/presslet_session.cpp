@@ -3,7 +3,6 @@
 #include "common/errors.h"
 #include "common/text_file.h"
 
-
 namespace fs = std::filesystem;
 
 namespace presslet {
