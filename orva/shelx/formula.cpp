@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/shelx/header_lines.h"
+#include "orva/shelx/ins_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,14 +237,15 @@ double SiteOccupation(double occ) {
 
 void CountCellContents(Workspace &ws) {
   const double n = GeneralPositionCount(ws.Doc);
+  const SiteOccupancies occ = OccupanciesAsRead(ws);
   for (int e = 1; e <= ws.SfacCount; ++e) {
     double sum = 0;
     for (int i = 1; i <= ws.AsymAtomCount; ++i)
       if (ws.AtomElem[i] == e)
-        sum += SiteOccupation(ws.AtomOcc[i]);
+        sum += SiteOccupation(occ[NonH][static_cast<size_t>(i)].Value);
     for (int i = 1; i <= ws.AsymHCount; ++i)
       if (ws.HElem[i] == e)
-        sum += SiteOccupation(ws.HOcc[i]);
+        sum += SiteOccupation(occ[Hydrogen][static_cast<size_t>(i)].Value);
     double count = sum * n;
     if (std::fabs(count - std::round(count)) < 1e-9)
       count = std::round(count); // sums of fractions come out whole, not 3.9999999999999996

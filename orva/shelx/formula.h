@@ -20,7 +20,8 @@ int GeneralPositionCount(const InsDocument &doc);
 double SiteOccupation(double occupation);
 
 // Sets UnitCounts[1..SfacCount] to the cell contents SHELXL expects: for each element the
-// sum of the site occupations of its atoms of the asymmetric unit times GeneralPositionCount.
+// sum of the site occupations of its atoms of the asymmetric unit (as SHELXL reads them, PART
+// and AFIX sofs included) times GeneralPositionCount.
 void CountCellContents(Workspace &ws);
 
 // True when the header holds exactly one SFAC line and it lists symbols only (no scattering

@@ -182,9 +182,73 @@ private:
   }
 };
 
+// The sof that the PART and AFIX lines written so far put in force: SHELXL gives it to every
+// atom after such a line up to the next one of its kind, over the atom's own sof field; of a
+// PART and an AFIX sof, the later line's rules.
+class SofsInForce {
+public:
+  void Take(std::string_view l) {
+    if (l.empty() || l[0] == ' ' || l[0] == '\t')
+      return; // comments and continuations
+    const bool part = KeyIs(l, "PART"), afix = KeyIs(l, "AFIX");
+    if (!part && !afix)
+      return;
+    std::vector<std::string_view> items;
+    std::string_view rest = l.substr(0, l.find('!'));
+    for (size_t i = 0; (i = rest.find_first_not_of(" \t", i)) != std::string_view::npos;) {
+      const size_t j = std::min(rest.find_first_of(" \t", i), rest.size());
+      items.push_back(rest.substr(i, j - i));
+      i = j;
+    }
+    // PART n sof; AFIX mn d sof U. A missing or zero sof leaves each atom its own.
+    Given &g = part ? partSof : afixSof;
+    const size_t at = part ? 2 : 3;
+    double v = 0;
+    g.Text.clear();
+    if (items.size() > at && common::TryParseDouble(items[at], v) && v != 0) {
+      g.Text = std::string(items[at]);
+      g.Coded = v;
+      g.Line = ++lines;
+    }
+  }
+  // The sof of atom `i` of `set`, written right after the lines taken so far.
+  SiteOccupancy Of(const Workspace &ws, int set, int i) const {
+    const size_t k = static_cast<size_t>(i);
+    const auto &codes = ws.ParamCodes[static_cast<size_t>(set)];
+    const double own = set == 1 ? At(ws.AtomOcc, i) : At(ws.HOcc, i);
+    SiteOccupancy o{EncodeParam(k < codes.size() ? codes[k][4] : 10.0, own), own, ""};
+    const Given *g = partSof.Text.empty() ? nullptr : &partSof;
+    if (!afixSof.Text.empty() && (!g || afixSof.Line > g->Line))
+      g = &afixSof;
+    if (!g)
+      return o;
+    try {
+      o.Value = DecodeParam(g->Coded, ws.FvarValues, ws.FvarCount).Value;
+    } catch (const common::ConversionError &) {
+      return o; // no free variable of SHELXL's: the atom keeps its own
+    }
+    o.Written = g->Coded;
+    if (g == &partSof)
+      o.PartSof = g->Text;
+    return o;
+  }
+
+private:
+  struct Given {
+    std::string Text; // empty while none is in force
+    double Coded = 0;
+    long Line = 0;
+  };
+  Given partSof, afixSof;
+  long lines = 0;
+};
+
 class AtomListWriter {
 public:
   AtomListWriter(const Workspace &w, LineSink &o) : ws(w), out(o) {}
+  // Writes no atom line, refuses nothing, and records each atom's sof as SHELXL would read it
+  // from the lines written.
+  AtomListWriter(const Workspace &w, LineSink &o, SiteOccupancies &s) : ws(w), out(o), sofs(&s) {}
 
   void Write() {
     const int n = ws.AsymAtomCount, nh = ws.AsymHCount;
@@ -223,18 +287,37 @@ public:
 private:
   const Workspace &ws;
   LineSink &out;
+  SiteOccupancies *sofs = nullptr;
+  SofsInForce inForce;
   int part = 0, open = 0;
   bool atomWritten = false;
 
+  void Emit(std::string_view l) {
+    out.push_back(l);
+    if (sofs)
+      inForce.Take(l);
+  }
+
+  // The sof of an atom the dry run reaches; true when the run is dry.
+  bool Recorded(int set, int i) {
+    if (!sofs)
+      return false;
+    auto &v = (*sofs)[static_cast<size_t>(set)];
+    if (static_cast<size_t>(i) >= v.size())
+      v.resize(static_cast<size_t>(i) + 1);
+    v[static_cast<size_t>(i)] = inForce.Of(ws, set, i);
+    return true;
+  }
+
   void Kept(const std::vector<std::string> &lines, int required) {
     for (const auto &l : lines) {
-      out.push_back(l);
+      Emit(l);
       if (l.empty() || l[0] == ' ')
         continue;
       // Without FVAR the header runs to the first atom line. A header ended by a peak grows
       // once the save drops the peak: a row behind it would then be read as a header row (a
       // CELL or ZERR would count, a PART would not), so only remarks may stand there.
-      if (ws.Doc.NoFvarLine && !atomWritten && l[0] != '\t' && !KeyIs(l, "REM"))
+      if (ws.Doc.NoFvarLine && !atomWritten && !sofs && l[0] != '\t' && !KeyIs(l, "REM"))
         throw common::CommandStopped(
             "\"" + common::TrimControl(l) +
             "\" stands between the peaks and the first atom of a file without FVAR: without "
@@ -253,18 +336,18 @@ private:
   void Enter(int wantPart, int wantGroup) {
     if (wantGroup != open) {
       if (wantGroup == 0) {
-        out.push_back("AFIX   0");
+        Emit("AFIX   0");
       } else {
         const std::string &l = At(ws.AfixLines, wantGroup);
         if (!l.empty())
-          out.push_back(l);
+          Emit(l);
         else
-          out.push_back("AFIX " + At(ws.AfixCodes, wantGroup));
+          Emit("AFIX " + At(ws.AfixCodes, wantGroup));
       }
       open = wantGroup;
     }
     if (auto l = PartLineBefore(wantPart, part))
-      out.push_back(*l);
+      Emit(*l);
   }
 
   const std::string &CommentOf(int kind, int i) const {
@@ -299,8 +382,8 @@ private:
                                   "U22", "U33", "U23", "U13", "U12"};
     size_t k = static_cast<size_t>(atom);
     // An H atom can be anisotropic too: then its fifth item is U11 as well.
-    const bool aniso = set == 1 ? ws.AtomAniso[k] == 1
-                                : At(ws.HAniso, atom) == 1 && k < ws.HUaniso.size();
+    const bool aniso =
+        set == 1 ? ws.AtomAniso[k] == 1 : At(ws.HAniso, atom) == 1 && k < ws.HUaniso.size();
     std::string item = p == 5 && !aniso ? "Uiso" : names[p];
     return (set == 1 ? ws.AtomLabels[k] : ws.HLabels[k]) + ": " + item;
   }
@@ -310,6 +393,8 @@ private:
   // just before the atom. The lines are made in place: this is what a save of a large
   // structure spends its time on.
   void AtomLines(int set, int i, const std::string &label, int sfac, const double *v, bool aniso) {
+    if (Recorded(set, i))
+      return;
     // A longer label would be cut: the file would name another atom, or two atoms alike.
     if (label.find_last_not_of(' ') + 1 > 5)
       throw common::CommandStopped(label + ": the label has more than the five characters its "
@@ -371,6 +456,7 @@ private:
       if (l.empty() || l[0] == ' ' || !KeyIs(l, "AFIX"))
         kept.push_back(l);
     Kept(kept, open);
+    Recorded(2, h);
   }
 
   void Hydrogen(int h) {
@@ -490,10 +576,19 @@ void InstructionFileLinesInto(const Workspace &ws, std::vector<std::string> &lin
 
 std::vector<std::string> InstructionFileLines(const Workspace &ws) {
   std::vector<std::string> out;
-  out.reserve(static_cast<size_t>(ws.Doc.HeaderCount + 3 * ws.AsymAtomCount + ws.AsymHCount) +
-              16);
+  out.reserve(static_cast<size_t>(ws.Doc.HeaderCount + 3 * ws.AsymAtomCount + ws.AsymHCount) + 16);
   InstructionFileLinesInto(ws, out);
   return out;
+}
+
+SiteOccupancies OccupanciesAsRead(const Workspace &ws) {
+  SiteOccupancies sofs;
+  sofs[1].resize(static_cast<size_t>(std::max(ws.AsymAtomCount, 0)) + 1);
+  sofs[2].resize(static_cast<size_t>(std::max(ws.AsymHCount, 0)) + 1);
+  std::vector<std::string> scratch;
+  LineSink out(scratch);
+  AtomListWriter(ws, out, sofs).Write();
+  return sofs;
 }
 
 std::optional<std::string> PartLineBefore(int wanted, int &current) {

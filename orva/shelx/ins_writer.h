@@ -2,6 +2,7 @@
 #pragma once
 #include "orva/model/workspace.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,17 @@ namespace orva {
 // Every line of the instruction file the model gives: the header as held, the free
 // variables, the atom list with its kept lines, the HKLF line and END.
 std::vector<std::string> InstructionFileLines(const Workspace &ws);
+
+// An atom's occupancy as SHELXL reads the atom list the model writes: the sof of the PART or
+// AFIX line in force (of the two, the one that stands later), else the atom's own sof field.
+struct SiteOccupancy {
+  double Written = 11; // the number that gives it, as a sof field holds it (code and value)
+  double Value = 1;    // decoded through the free variables
+  std::string PartSof; // the PART line's sof as read, when that is the one in force
+};
+// Indexed [kind][atom]: NonH and Hydrogen, 1 to the asymmetric unit's counts.
+using SiteOccupancies = std::array<std::vector<SiteOccupancy>, 3>;
+SiteOccupancies OccupanciesAsRead(const Workspace &ws);
 
 // The PART line written before an atom of PART `wanted` when the atoms before it are in PART
 // `current`, which then follows; nothing when the two are the same. Every writer of atom lists
@@ -32,9 +44,9 @@ std::string SfacNumberRefusal(const Workspace &ws);
 std::string CurrentDateText();
 
 struct SaveResult {
-  std::filesystem::path Written;       // the .ins now current
-  std::filesystem::path Opened;        // the file that was open before the save
-  std::filesystem::path Backup;        // what the previous file became (empty when there was none)
+  std::filesystem::path Written; // the .ins now current
+  std::filesystem::path Opened;  // the file that was open before the save
+  std::filesystem::path Backup;  // what the previous file became (empty when there was none)
   // After a result file: what the .ins that stood under the target name became.
   std::filesystem::path InsBackup;
   std::vector<std::string> LongLabels; // labels over SHELXL's four characters

@@ -67,6 +67,25 @@ TEST(Formula, CellContentsAreOccupationsTimesGeneralPositions) {
   EXPECT_DOUBLE_EQ(ws.UnitCounts[4], 4);
 }
 
+TEST(Formula, CellContentsTakeTheOccupanciesOfPartLines) {
+  // A CF3 group disordered three ways under PART 1 21, PART 2 31 and PART 3 41 (0.5, 0.3 and
+  // 0.2), its nine F atoms at 11.0: three F atoms in the asymmetric unit, six in P-1's cell.
+  testsupport::TempDir dir;
+  testsupport::CopyProgramData(dir / "program");
+  Workspace start;
+  start.Paths.StartupDir = dir / "program";
+  LoadSettingsAndSize(start, [](const std::string &) {});
+  const std::filesystem::path file = dir / "cf3_parts.ins";
+  std::filesystem::copy_file(testsupport::FixturePath("orva/exchange/cf3_parts.ins"), file);
+  ReaderEvents events;
+  Workspace ws = ReadInstructionFile(start, file, events);
+  CountCellContents(ws);
+  EXPECT_DOUBLE_EQ(ws.UnitCounts[1], 2); // C1
+  EXPECT_DOUBLE_EQ(ws.UnitCounts[2], 2); // O1
+  EXPECT_NEAR(ws.UnitCounts[3], 6, 1e-12);
+  EXPECT_DOUBLE_EQ(ws.UnitCounts[4], 2); // H1
+}
+
 TEST(Formula, AtomsOnSpecialPositionsCountWhole) {
   // Fm-3m: 192 general positions. SHELXL writes 1/48 as 10.02083, which is 0.02083 here.
   std::vector<std::string> header = {"TITL x in Fm-3m", "CELL 0.71073 5.64 5.64 5.64 90 90 90",
