@@ -3,8 +3,10 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/shelx/ins_writer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace orva {
@@ -202,9 +204,15 @@ std::vector<ListingRow> TexsanListingRows(const std::vector<std::string> &listin
   return rows;
 }
 
-std::string ListingKey(const std::string &label, int residue) {
+std::string ListingKey(const std::string &label, int residue, int part) {
   std::string key = common::TrimControl(label);
-  return residue > 0 ? key + "_" + std::to_string(residue) : key;
+  if (residue <= 0)
+    return key;
+  key += "_" + std::to_string(residue);
+  const int n = std::abs(part);
+  if (n >= 1 && n <= 26)
+    key += static_cast<char>('a' + n - 1);
+  return key;
 }
 
 std::optional<ListingPair> FindListingPair(const std::vector<ListingRow> &rows,
@@ -313,13 +321,17 @@ TexsanFiles TexsanExport(const Workspace &ws, const std::optional<TexsanListing>
   addRow(rows.PlanRow);
   f.Ins.push_back("FVAR" + FormatFixed(fvar1, 10, 6));
   f.Ins.push_back("");
+  const SiteOccupancies occ = OccupanciesAsRead(ws);
+  auto occupancy = [&](int kind, int i) {
+    return occ[static_cast<size_t>(kind)][static_cast<size_t>(i)].Value;
+  };
   auto f105 = [](double v) { return FormatFixed(v, 10, 5); };
   auto insLabel = [](const std::string &l) { return Padded(l, 5); };
   for (int i = 1; i <= ws.AsymAtomCount; ++i) {
     const size_t s = static_cast<size_t>(i);
     std::string line = insLabel(ws.AtomLabels[s]) + FormatFixed(ws.AtomElem[s], 4, 0) +
                        f105(ws.FracX[NonH][s]) + f105(ws.FracY[NonH][s]) + f105(ws.FracZ[NonH][s]) +
-                       f105(10 + ws.AtomOcc[s]);
+                       f105(10 + occupancy(NonH, i));
     if (ws.AtomAniso[s]) {
       f.Ins.push_back(line + f105(ws.AtomU11[s]) + f105(ws.AtomU22[s]) + " = ");
       f.Ins.push_back("     " + f105(ws.AtomU33[s]) + f105(ws.AtomU23[s]) + f105(ws.AtomU13[s]) +
@@ -333,7 +345,7 @@ TexsanFiles TexsanExport(const Workspace &ws, const std::optional<TexsanListing>
     const size_t h = static_cast<size_t>(j);
     f.Ins.push_back(insLabel(ws.HLabels[h]) + FormatFixed(ws.HElem[h], 4, 0) +
                     f105(ws.FracX[Hydrogen][h]) + f105(ws.FracY[Hydrogen][h]) +
-                    f105(ws.FracZ[Hydrogen][h]) + f105(10 + ws.HOcc[h]) + f105(hU(h)));
+                    f105(ws.FracZ[Hydrogen][h]) + f105(10 + occupancy(Hydrogen, j)) + f105(hU(h)));
   }
   if (!doc.TailLine.empty())
     f.Ins.push_back(doc.TailLine);
@@ -356,18 +368,25 @@ TexsanFiles TexsanExport(const Workspace &ws, const std::optional<TexsanListing>
       const std::string &t = listing->Rows[i].Text;
       firstRow.emplace(common::UpperAscii(t.substr(0, t.find_first_of(" \t"))), i);
     }
-  auto pairOf = [&](const std::string &label, int residue) -> std::optional<ListingPair> {
+  // The messages name an atom with its residue, as the instructions do.
+  auto pairOf = [&](int kind, int i) -> std::optional<ListingPair> {
     if (!listing)
       return std::nullopt;
-    auto it = firstRow.find(common::UpperAscii(ListingKey(label, residue)));
+    const size_t s = static_cast<size_t>(i);
+    const auto &labels = kind == NonH ? ws.AtomLabels : ws.HLabels;
+    const auto &residues = kind == NonH ? ws.AtomResiNumber : ws.HResiNumber;
+    const auto &parts = kind == NonH ? ws.AtomPart : ws.HPart;
+    const int residue = s < residues.size() ? residues[s] : 0;
+    const int part = s < parts.size() ? parts[s] : 0;
+    auto it = firstRow.find(common::UpperAscii(ListingKey(labels[s], residue, part)));
     if (it == firstRow.end()) {
-      missing.push_back(label);
+      missing.push_back(ListingKey(labels[s], residue));
       return std::nullopt;
     }
     ListingPair p = PairAt(listing->Rows, it->second);
     ++paired;
     if (!p.HasEsdLine)
-      withoutEsds.push_back(label);
+      withoutEsds.push_back(ListingKey(labels[s], residue));
     return p;
   };
   // A listing value the cards take: a word that is no number names the listing, line and atom.
@@ -386,12 +405,12 @@ TexsanFiles TexsanExport(const Workspace &ws, const std::optional<TexsanListing>
     a.Aniso = ws.AtomAniso[s] != 0;
     double *v = a.Value;
     v[X] = ws.FracX[NonH][s], v[Y] = ws.FracY[NonH][s], v[Z] = ws.FracZ[NonH][s];
-    v[Sof] = ws.AtomOcc[s];
+    v[Sof] = occupancy(NonH, i);
     v[U11] = ws.AtomU11[s], v[U22] = ws.AtomU22[s], v[U33] = ws.AtomU33[s];
     v[U23] = ws.AtomU23[s], v[U13] = ws.AtomU13[s], v[U12] = ws.AtomU12[s];
     v[Ueq] =
         a.Aniso ? EquivalentU(ws.Cell, v[U11], v[U22], v[U33], v[U23], v[U13], v[U12]) : v[U11];
-    if (auto p = pairOf(a.Label, s < ws.AtomResiNumber.size() ? ws.AtomResiNumber[s] : 0)) {
+    if (auto p = pairOf(NonH, i)) {
       const size_t n = p->Values.size();
       if (n == 12) {
         v[Ueq] = number(*p, 11, a.Label);
@@ -419,9 +438,9 @@ TexsanFiles TexsanExport(const Workspace &ws, const std::optional<TexsanListing>
     a.Label = ws.HLabels[h];
     double *v = a.Value;
     v[X] = ws.FracX[Hydrogen][h], v[Y] = ws.FracY[Hydrogen][h], v[Z] = ws.FracZ[Hydrogen][h];
-    v[Sof] = ws.HOcc[h];
+    v[Sof] = occupancy(Hydrogen, j);
     v[U11] = v[Ueq] = hU(h);
-    if (auto p = pairOf(a.Label, h < ws.HResiNumber.size() ? ws.HResiNumber[h] : 0)) {
+    if (auto p = pairOf(Hydrogen, j)) {
       if (p->Values.size() == 6) {
         v[Ueq] = number(*p, 5, a.Label);
         for (int k = X; k <= Sof; ++k)

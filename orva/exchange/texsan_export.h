@@ -43,8 +43,8 @@ struct TexsanListing {
 };
 
 // How the listing names an atom: its label, and for an atom of a residue "_" and the residue
-// number ("C1_2").
-std::string ListingKey(const std::string &label, int residue);
+// number ("C1_2"), then inside a PART the part's letter ("O1_1a" in PART 1, "F9_2b" in PART 2).
+std::string ListingKey(const std::string &label, int residue, int part = 0);
 
 // An atom's value line (label first) and its esd line. The line after a value line is its esd
 // line only when every word on it is a number; otherwise Esds is empty (an L.S. 0 listing).

@@ -19,13 +19,13 @@ namespace {
 struct Opened {
   testsupport::TempDir dir;
   Workspace ws;
-  explicit Opened(const std::string &name) {
+  explicit Opened(const std::string &name, const std::string &folder = "orva/texsan/") {
     testsupport::CopyProgramData(dir.path());
     Workspace start;
     start.Paths.StartupDir = dir.path();
     LoadSettingsAndSize(start, [](const std::string &) {});
     fs::path file = dir / name;
-    fs::copy_file(testsupport::FixturePath("orva/texsan/" + name), file);
+    fs::copy_file(testsupport::FixturePath(folder + name), file);
     ReaderEvents events;
     ws = ReadInstructionFile(start, file, events);
   }
@@ -286,6 +286,52 @@ TEST(TexsanExport, AtomsOfResiduesTakeTheRowOfTheirOwnResidue) {
     EXPECT_EQ(f.Atoms[c + 3].substr(66, 8),
               common::FormatFixed(TexsanEightPiSquared * rows[k].uEsd, 8, 4));
   }
+}
+
+TEST(TexsanExport, AtomsOfResiduesInsidePartsTakeTheRowsWithThePartLetter) {
+  // O1 and C1 in the main part, in residue 1 under PART 1 21 and in residue 2 under PART 2 -21,
+  // their sof fields 11.0: the listing names them O1_1a, C1_1a, O1_2b, C1_2b.
+  Opened o("resi_parts.res");
+  TexsanListing listing = o.Listing("resi_parts.lst");
+  TexsanFiles f = TexsanExport(o.ws, listing, "today");
+  EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
+  std::vector<size_t> atm;
+  for (size_t i = 0; i < f.Atoms.size(); ++i)
+    if (f.Atoms[i].substr(77) == "ATM")
+      atm.push_back(i);
+  ASSERT_EQ(atm.size(), 6u);
+  const double xEsd[] = {0.00011, 0.00015, 0.00021, 0.00025, 0.00031, 0.00035};
+  const double sof[] = {1, 1, 0.6, 0.6, 0.4, 0.4};
+  for (size_t k = 0; k < atm.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_DOUBLE_EQ(Col(f.Atoms[atm[k]], 11, 3), sof[k]);
+    EXPECT_DOUBLE_EQ(Col(f.Atoms[atm[k] + 1], 11, 0), xEsd[k]);
+  }
+  // An atom the table lacks is named with its residue.
+  auto lacking = listing;
+  lacking.Rows.erase(
+      std::remove_if(lacking.Rows.begin(), lacking.Rows.end(),
+                     [](const ListingRow &r) { return r.Text.rfind("C1_2b", 0) == 0; }),
+      lacking.Rows.end());
+  f = TexsanExport(o.ws, lacking, "today");
+  ASSERT_EQ(f.Messages.size(), 1u);
+  EXPECT_EQ(f.Messages[0], TexsanMissingAtomsMessage({"C1_2"}));
+  // The listing's name of an atom: residue and PART letter.
+  EXPECT_EQ(ListingKey("F9", 2, 2), "F9_2b");
+  EXPECT_EQ(ListingKey("O1", 1, 0), "O1_1");
+  EXPECT_EQ(ListingKey("O1", 0, 1), "O1");
+}
+
+TEST(TexsanExport, OccupanciesOfPartLinesGoIntoBothFiles) {
+  // F1 to F3 at 11.0 under PART 1 21 (free variable 2 at 0.5), F7 under PART 3 41 (0.2).
+  Opened o("cf3_parts.ins", "orva/exchange/");
+  TexsanFiles f = TexsanExport(o.ws, std::nullopt, "today");
+  EXPECT_DOUBLE_EQ(Col(CardsOf(f.Atoms, "F1")[0], 11, 3), 0.5);
+  EXPECT_DOUBLE_EQ(Col(CardsOf(f.Atoms, "F7")[0], 11, 3), 0.2);
+  EXPECT_DOUBLE_EQ(Col(CardsOf(f.Atoms, "C1")[0], 11, 3), 1);
+  EXPECT_NE(std::find(f.Ins.begin(), f.Ins.end(),
+                      "F1      3   0.10000   0.20000   0.20000  10.50000   0.04000"),
+            f.Ins.end());
 }
 
 TEST(TexsanExport, AListingWithoutEsdLinesGivesZeroEsdsAndSaysSoOnce) {
