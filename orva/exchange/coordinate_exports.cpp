@@ -84,12 +84,16 @@ fs::path NumberedName(const fs::path &current, const std::string &extension) {
 
 std::vector<std::string> CartesianLines(const Workspace &ws) {
   std::vector<std::string> lines;
+  // A copy on the site of its own atom or of another copy of it is that atom once more.
+  const std::vector<int> nhAs = WrittenAs(ws, NonH), hAs = WrittenAs(ws, Hydrogen);
   for (int i = 1; i <= ws.AtomCount; ++i)
-    lines.push_back(CartesianLine(ws.AtomLabels[static_cast<size_t>(i)], ws.CartX[NonH][i],
-                                  ws.CartY[NonH][i], ws.CartZ[NonH][i]));
+    if (nhAs[static_cast<size_t>(i)] == i)
+      lines.push_back(CartesianLine(ws.AtomLabels[static_cast<size_t>(i)], ws.CartX[NonH][i],
+                                    ws.CartY[NonH][i], ws.CartZ[NonH][i]));
   for (int j = 1; j <= ws.HCount; ++j)
-    lines.push_back(CartesianLine(ws.HLabels[static_cast<size_t>(j)], ws.CartX[Hydrogen][j],
-                                  ws.CartY[Hydrogen][j], ws.CartZ[Hydrogen][j]));
+    if (hAs[static_cast<size_t>(j)] == j)
+      lines.push_back(CartesianLine(ws.HLabels[static_cast<size_t>(j)], ws.CartX[Hydrogen][j],
+                                    ws.CartY[Hydrogen][j], ws.CartZ[Hydrogen][j]));
   return lines;
 }
 
@@ -308,18 +312,26 @@ std::vector<int> WrittenAs(const Workspace &ws, int kind) {
 
 std::vector<WorkingAtom> WorkingCoordinates(const Workspace &ws) {
   std::vector<WorkingAtom> atoms;
+  const SiteOccupancies occ = OccupanciesAsRead(ws);
   for (ListedCoordinate &c : ListedCoordinates(ws, {.sfac = true})) {
     WorkingAtom a{std::move(c.label), c.sfac, c.x, c.y, c.z};
     a.Kind = c.kind;
     a.Index = c.index;
     a.Source = DisplayedSource(ws, c.kind, c.index);
     const size_t s = static_cast<size_t>(a.Source);
-    const auto &codes = ws.ParamCodes[static_cast<size_t>(c.kind)];
-    const auto &occ = c.kind == NonH ? ws.AtomOcc : ws.HOcc;
-    const auto &part = c.kind == NonH ? ws.AtomPart : ws.HPart;
-    if (s >= 1 && s < occ.size())
-      a.Sof = EncodeParam(s < codes.size() ? codes[s][4] : 10.0, occ[s]);
-    a.Part = s >= 1 && s < part.size() ? part[s] : 0;
+    const bool nonH = c.kind == NonH;
+    const auto &sofs = occ[static_cast<size_t>(c.kind)];
+    if (s >= 1 && s < sofs.size()) {
+      a.Sof = sofs[s].Written;
+      a.PartSof = sofs[s].PartSof;
+    }
+    auto at = [&](const auto &table, auto none) {
+      return s >= 1 && s < table.size() ? table[s] : none;
+    };
+    a.Part = at(nonH ? ws.AtomPart : ws.HPart, 0);
+    a.ResiClass = at(nonH ? ws.AtomResiClass : ws.HResiClass, std::string());
+    a.ResiNumber = at(nonH ? ws.AtomResiNumber : ws.HResiNumber, 0);
+    a.ResiChain = at(nonH ? ws.AtomResiChain : ws.HResiChain, std::string());
     atoms.push_back(std::move(a));
   }
   return atoms;
@@ -330,6 +342,14 @@ std::string WorkingCoordinateText(double v) {
 }
 
 namespace {
+
+// "RESI class number", the number with its chain ("A:12") when it has one; "RESI 0" outside.
+std::string ResiLine(const WorkingAtom &a) {
+  if (a.ResiNumber == 0)
+    return "RESI 0";
+  return "RESI " + (a.ResiClass.empty() ? "" : a.ResiClass + " ") +
+         (a.ResiChain.empty() ? "" : a.ResiChain + ":") + std::to_string(a.ResiNumber);
+}
 
 // At most `cap` names, then how many more there are.
 std::string NameList(const std::vector<std::string> &names, size_t cap = 30) {
@@ -360,6 +380,24 @@ NewInsFile NewInstructionFile(const Workspace &ws) {
     }
     f.Atoms.push_back(std::move(a));
   }
+  // Each residue is one block of atom lines, in the order its first atom is displayed.
+  std::vector<std::pair<std::string, int>> residues;
+  auto block = [&](const WorkingAtom &a) {
+    const std::pair<std::string, int> r{a.ResiChain, a.ResiNumber};
+    auto it = std::find(residues.begin(), residues.end(), r);
+    if (it != residues.end())
+      return it - residues.begin();
+    residues.push_back(r);
+    return static_cast<std::ptrdiff_t>(residues.size()) - 1;
+  };
+  std::vector<std::pair<std::ptrdiff_t, WorkingAtom>> blocks;
+  for (WorkingAtom &a : f.Atoms)
+    blocks.emplace_back(block(a), std::move(a));
+  std::stable_sort(blocks.begin(), blocks.end(),
+                   [](const auto &x, const auto &y) { return x.first < y.first; });
+  f.Atoms.clear();
+  for (auto &b : blocks)
+    f.Atoms.push_back(std::move(b.second));
   if (!merged.empty())
     f.Warnings.push_back(
         "These symmetry copies lie within 0.01 A of their own atom or of another copy of it and "
@@ -423,14 +461,26 @@ std::vector<std::string> NewInsLines(const Workspace &ws, const std::vector<Work
   // their free variables keep their numbers.
   for (const auto &a : atoms)
     refers = refers || FreeVariableOf(a.Sof) >= 2;
-  const double scale = ws.FvarValues.size() > 1 ? ws.FvarValues[1] : 0.0;
+  // A file without FVAR has no scale factor yet: SHELXL starts from 1.
+  const double scale = ws.FvarCount >= 1 && ws.FvarValues.size() > 1 ? ws.FvarValues[1] : 1.0;
   const int count = std::min(ws.FvarCount, static_cast<int>(ws.FvarValues.size()) - 1);
   for (auto &l : refers &&count > 1 ? FvarLines(ws.FvarValues, count) : FvarLines({0.0, scale}, 1))
     lines.push_back(l);
-  int part = 0;
+  int part = 0, residue = 0;
+  std::string partSof, chain;
   for (const auto &a : atoms) {
-    if (auto l = PartLineBefore(a.Part, part))
-      lines.push_back(*l);
+    // The residue keeps the labels apart and the instructions that name "_n" atoms valid.
+    if (a.ResiNumber != residue || a.ResiChain != chain) {
+      residue = a.ResiNumber;
+      chain = a.ResiChain;
+      lines.push_back(ResiLine(a));
+    }
+    // A PART line's sof rules the atoms after it: it is written as read.
+    if (a.Part != part || a.PartSof != partSof) {
+      part = a.Part;
+      partSof = a.PartSof;
+      lines.push_back("PART " + std::to_string(part) + (partSof.empty() ? "" : " " + partSof));
+    }
     std::string label = Padded(a.Label.substr(0, 5), 5);
     std::string sfac = Right(std::to_string(a.Sfac), 2);
     // A two-digit SFAC number would touch a five-character label.
@@ -442,6 +492,8 @@ std::vector<std::string> NewInsLines(const Workspace &ws, const std::vector<Work
                     Coordinate(a.Label, "y", a.Y, 12, 7) + Coordinate(a.Label, "z", a.Z, 12, 7) +
                     common::FormatFixed(a.Sof, 12, 6) + common::FormatFixed(0.05, 11, 6));
   }
+  if (residue != 0)
+    lines.push_back("RESI 0");
   lines.push_back(ws.Doc.TailLine);
   lines.push_back("END");
   return lines;

@@ -16,8 +16,9 @@ namespace orva {
 std::filesystem::path NumberedName(const std::filesystem::path &current,
                                    const std::string &extension);
 
-// One line per displayed atom, non-H first: the label padded to 8, the view's Cartesian X,
-// Y, Z 10 wide with 5 decimals. A value that fills its field gets one blank before it.
+// One line per displayed atom, non-H first (a copy within 0.01 A of its own atom or of another
+// copy of it written once): the label padded to 8, the view's Cartesian X, Y, Z 10 wide with 5
+// decimals. A value that fills its field gets one blank before it.
 std::vector<std::string> CartesianLines(const Workspace &ws);
 
 // Every export of coordinates below throws CommandStopped naming the atom when a coordinate
@@ -52,10 +53,15 @@ struct WorkingAtom {
   int Sfac = 0;
   double X = 0, Y = 0, Z = 0;
   int Kind = NonH;
-  int Index = 0;   // in the display list of its kind
-  int Source = 0;  // the atom of the asymmetric unit it is, or is a copy of
-  double Sof = 11; // the occupancy as its source atom's line writes it (code and value)
-  int Part = 0;    // its source atom's PART
+  int Index = 0;  // in the display list of its kind
+  int Source = 0; // the atom of the asymmetric unit it is, or is a copy of
+  // Its source atom's occupancy as SHELXL reads it, as a sof field holds it (code and value),
+  // and the sof of the PART line that gives it, as read, when one does.
+  double Sof = 11;
+  std::string PartSof{};
+  int Part = 0; // its source atom's PART and residue
+  std::string ResiClass{}, ResiChain{};
+  int ResiNumber = 0;
 };
 // The atom of the asymmetric unit that displayed atom `index` of `kind` is, or is a copy of.
 int DisplayedSource(const Workspace &ws, int kind, int index);
@@ -71,13 +77,15 @@ std::vector<WorkingAtom> WorkingCoordinates(const Workspace &ws);
 std::string WorkingCoordinateText(double v);
 // The rows of the working-coordinates window: label and the three texts.
 std::vector<std::array<std::string, 4>> WorkingGridRows(const std::vector<WorkingAtom> &atoms);
-// The new instruction file: the header without FVAR lines, FVAR 1 (every free variable when
-// a header line or an atom's occupancy refers to one), the atoms isotropic, each with its
-// source atom's occupancy code and PART, the HKLF line, END.
+// The new instruction file: the header without FVAR lines, FVAR 1 (1 when the model has none;
+// every free variable when a header line or an atom's occupancy refers to one), the atoms
+// isotropic, each with its source atom's occupancy, PART and residue (RESI lines, "RESI 0"
+// after the last), the HKLF line, END.
 std::vector<std::string> NewInsLines(const Workspace &ws, const std::vector<WorkingAtom> &atoms);
 
 // "Save All Expanded Atoms As a New *.ins": the atoms written (a copy within 0.01 A of its own
-// atom or of another copy of it left out), the file's lines, and the warnings to show.
+// atom or of another copy of it left out; each residue one block, in display order), the
+// file's lines, and the warnings to show.
 struct NewInsFile {
   std::vector<WorkingAtom> Atoms;
   std::vector<std::string> Lines, Warnings;

@@ -4,6 +4,7 @@
 #include "orva/exchange/import_readers.h"
 #include "orva/model/settings_files.h"
 #include "orva/shelx/ins_reader.h"
+#include "orva/shelx/model_checks.h"
 #include "orva/view/bonds.h"
 #include "orva/view/geometry.h"
 #include "orva/view/unit_cell.h"
@@ -344,13 +345,13 @@ namespace {
 struct OpenedShown {
   testsupport::TempDir dir;
   Workspace ws;
-  explicit OpenedShown(const std::string &name) {
+  explicit OpenedShown(const std::string &name, const std::string &folder = "orva/exchange/") {
     testsupport::CopyProgramData(dir.path());
     Workspace start;
     start.Paths.StartupDir = dir.path();
     LoadSettingsAndSize(start, [](const std::string &) {});
     fs::path file = dir / name;
-    fs::copy_file(testsupport::FixturePath("orva/exchange/" + name), file);
+    fs::copy_file(testsupport::FixturePath(folder + name), file);
     ReaderEvents events;
     ws = ReadInstructionFile(start, file, events);
     ws.View.PaintWidth = ws.View.PaintHeight = ws.View.PaintScale = 400;
@@ -397,17 +398,17 @@ TEST(Exports, NewInstructionFileKeepsEveryAtomsOccupancyCodeAndItsPart) {
   const std::vector<std::string> expected{"FVAR       0.50000   0.60000   0.70000",
                                           "FE1     10.500000",
                                           "C1      11.000000",
-                                          "PART 1",
+                                          "PART 1 21",
                                           "C2A     21.000000",
-                                          "PART 2",
+                                          "PART 2 -21",
                                           "C2B    -21.000000",
                                           "PART 0",
                                           "C3      31.000000",
                                           "O3     -31.000000",
                                           "O4       0.850000",
-                                          "PART 1",
+                                          "PART 1 21",
                                           "C2A*1   21.000000",
-                                          "PART 2",
+                                          "PART 2 -21",
                                           "C2B*1  -21.000000",
                                           "PART 0",
                                           "C3*1    31.000000",
@@ -415,6 +416,96 @@ TEST(Exports, NewInstructionFileKeepsEveryAtomsOccupancyCodeAndItsPart) {
   EXPECT_EQ(body, expected);
   for (const auto &a : f.Atoms)
     EXPECT_EQ(a.Source, a.Index > 7 ? a.Index - 5 : a.Index) << a.Label;
+}
+
+namespace {
+
+// The atom list of a new instruction file, from FVAR up to HKLF: instruction lines as they
+// stand, atom lines as their label and sof columns.
+std::vector<std::string> AtomListBody(const std::vector<std::string> &lines) {
+  std::vector<std::string> body;
+  bool in = false;
+  for (const auto &l : lines) {
+    in = in || l.rfind("FVAR", 0) == 0;
+    if (l.rfind("HKLF", 0) == 0)
+      break;
+    if (in)
+      body.push_back(l.size() > 55 ? l.substr(0, 5) + l.substr(43, 12) : l);
+  }
+  return body;
+}
+
+} // namespace
+
+TEST(Exports, NewInstructionFileKeepsTheSofsOfPartLines) {
+  // Nine F atoms at 11.0 under PART 1 21, PART 2 31 and PART 3 41: SHELXL gives them 0.5, 0.3
+  // and 0.2 through free variables 2 to 4, which the new file must hold.
+  OpenedShown o("cf3_parts.ins");
+  NewInsFile f = NewInstructionFile(o.ws);
+  const std::vector<std::string> expected{"FVAR       0.50000   0.50000   0.30000   0.20000",
+                                          "O1      11.000000",
+                                          "C1      11.000000",
+                                          "PART 1 21",
+                                          "F1      21.000000",
+                                          "F2      21.000000",
+                                          "F3      21.000000",
+                                          "PART 2 31",
+                                          "F4      31.000000",
+                                          "F5      31.000000",
+                                          "F6      31.000000",
+                                          "PART 3 41",
+                                          "F7      41.000000",
+                                          "F8      41.000000",
+                                          "F9      41.000000",
+                                          "PART 0",
+                                          "H1      11.000000"};
+  EXPECT_EQ(AtomListBody(f.Lines), expected);
+}
+
+TEST(Exports, NewInstructionFileKeepsEveryAtomInItsResidue) {
+  // O1 and C1 in the main part and in residues 1 and 2 (each in a PART of its own); a copy of
+  // residue 1's O1 goes into residue 1.
+  OpenedShown o("resi_parts.res", "orva/texsan/");
+  ASSERT_EQ(o.ws.AsymAtomCount, 6);
+  o.Copy(7, 3, 1, -0.1, -0.2, -0.3);
+  NewInsFile f = NewInstructionFile(o.ws);
+  const std::vector<std::string> expected{"FVAR       0.40000   0.60000",
+                                          "O1      11.000000",
+                                          "C1      11.000000",
+                                          "RESI SOL 1",
+                                          "PART 1 21",
+                                          "O1      21.000000",
+                                          "C1      21.000000",
+                                          "O1*1    21.000000",
+                                          "RESI SOL 2",
+                                          "PART 2 -21",
+                                          "O1     -21.000000",
+                                          "C1     -21.000000",
+                                          "RESI 0"};
+  EXPECT_EQ(AtomListBody(f.Lines), expected);
+  // The grid lists the atoms in the order written.
+  ASSERT_EQ(f.Atoms.size(), 7u);
+  EXPECT_EQ(f.Atoms[4].Label, "O1*1");
+  // Read again: every atom in its residue, no label twice in one, and the HTAB line's atoms
+  // O1_1 and O1_2 there.
+  const fs::path file = o.dir / "NewOne.ins";
+  common::WriteLines(file, f.Lines);
+  Workspace start = o.ws;
+  ReaderEvents events;
+  Workspace back = ReadInstructionFile(start, file, events);
+  ASSERT_EQ(back.AsymAtomCount, 7);
+  const int residues[] = {0, 0, 1, 1, 1, 2, 2};
+  for (int i = 1; i <= 7; ++i)
+    EXPECT_EQ(back.AtomResiNumber[static_cast<size_t>(i)], residues[i - 1]) << i;
+  EXPECT_TRUE(DuplicateLabels(back).empty());
+  EXPECT_NE(std::find(f.Lines.begin(), f.Lines.end(), "HTAB O1_1 O1_2"), f.Lines.end());
+}
+
+TEST(Exports, NewInstructionFileOfAFileWithoutFvarStartsTheScaleAtOne) {
+  OpenedShown o("solution.res", "orva/shelx/");
+  ASSERT_EQ(o.ws.FvarCount, 0);
+  NewInsFile f = NewInstructionFile(o.ws);
+  EXPECT_EQ(AtomListBody(f.Lines).front(), "FVAR       1.00000");
 }
 
 namespace {
@@ -457,6 +548,25 @@ TEST(Exports, PdbWritesACopyOnItsOwnSiteOnce) {
   EXPECT_EQ(conect, (std::vector<std::string>{"CONECT    1    3    5    7", "CONECT    2    6",
                                               "CONECT    3    1", "CONECT    4", "CONECT    5    1",
                                               "CONECT    6    2", "CONECT    7    1"}));
+}
+
+TEST(Exports, CartesianWritesACopyOnItsOwnSiteOnceAsThePdbDoes) {
+  Shown s;
+  const double x1 = s.ws.CartX[NonH][1], y1 = s.ws.CartY[NonH][1], z1 = s.ws.CartZ[NonH][1];
+  ShowCopy(s.ws, 5, 1, 1, x1 + 0.005, y1, z1); // on C1
+  ShowCopy(s.ws, 6, 3, 1, 20, 20, 20);
+  ShowCopy(s.ws, 7, 3, 2, 20, 20.006, 20); // on the first copy of its atom
+  ShowCopy(s.ws, 8, 2, 1, 20, 20, 20.003); // another atom's copy on that site: stays
+  std::vector<std::string> labels;
+  for (const auto &l : CartesianLines(s.ws))
+    labels.push_back(common::TrimControl(l.substr(0, 8)));
+  const auto &a = s.ws.AtomLabels;
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{a[1], a[2], a[3], a[4], a[6], a[8], s.ws.HLabels[1]}));
+  size_t records = 0;
+  for (const auto &l : PdbLines(s.ws))
+    records += l.rfind("HETATM", 0) == 0;
+  EXPECT_EQ(records, labels.size());
 }
 
 TEST(Exports, XyzCellLineNamesOnlyAChosenGroup) {
