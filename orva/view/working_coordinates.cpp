@@ -103,20 +103,26 @@ std::string ListedCoordinateText(double v) {
   if (n <= 12)
     return std::string(t, static_cast<size_t>(n));
   // Rounded at the last place that 12 characters show, so turning noise such as
-  // 0.74999999999999911 reads 0.75 rather than a cut 0.7499999999.
-  const int decimals = 12 - (point < 0 ? n : point) - 1;
-  if (decimals <= 0)
-    return std::string(t, 12);
-  char f[64];
-  size_t m = std::min(
-      static_cast<size_t>(fmt::format_to_n(f, sizeof f, "{:.{}f}", v, decimals).out - f), sizeof f);
-  while (m > 0 && f[m - 1] == '0')
-    --m;
-  if (m > 0 && f[m - 1] == '.')
-    --m;
-  if (m == 2 && f[0] == '-' && f[1] == '0')
-    return "0";
-  return std::string(f, std::min<size_t>(m, 12));
+  // 0.74999999999999911 reads 0.75 rather than a cut 0.7499999999. A cut text would read as
+  // another number: where rounding carries into one more digit, one decimal fewer, and stars
+  // when not even the whole number fits.
+  for (int decimals = std::max(12 - (point < 0 ? n : point) - 1, 0); decimals >= 0; --decimals) {
+    char f[64];
+    size_t m =
+        std::min(static_cast<size_t>(fmt::format_to_n(f, sizeof f, "{:.{}f}", v, decimals).out - f),
+                 sizeof f);
+    if (decimals > 0) {
+      while (m > 0 && f[m - 1] == '0')
+        --m;
+      if (m > 0 && f[m - 1] == '.')
+        --m;
+    }
+    if (m == 2 && f[0] == '-' && f[1] == '0')
+      return "0";
+    if (m <= 12)
+      return std::string(f, m);
+  }
+  return NoRoom;
 }
 
 std::vector<std::array<std::string, 4>> ListedCoordinateRows(const Workspace &ws) {

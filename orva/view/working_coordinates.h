@@ -28,8 +28,9 @@ struct ListingOptions {
 std::vector<ListedCoordinate> ListedCoordinates(const Workspace &ws, ListingOptions opt = {});
 
 // The text of one value in at most 12 characters: rounding noise below 1e-10 is 0, never an
-// exponent (a cut exponent would read as another number), rounded at the last place shown; a
-// value whose whole part does not fit shows 12 stars, NaN "NaN", infinity "Inf" or "-Inf".
+// exponent (a cut exponent would read as another number), rounded to the decimals that fit
+// and never cut; a value whose rounded whole part does not fit shows 12 stars, NaN "NaN",
+// infinity "Inf" or "-Inf".
 std::string ListedCoordinateText(double v);
 
 // The grid rows: the headings "Label", "X", "Y", "Z", then one row per listed atom.

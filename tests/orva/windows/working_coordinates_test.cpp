@@ -101,6 +101,8 @@ TEST(WorkingCoordinates, TextRuleAtItsEdges) {
       {123456.5, "123456.5"},
       {123456789012.5, "123456789012"},
       {-12345678901.26, "-12345678901"},
+      {12345678901.7, "12345678902"}, // no room for a decimal: rounded, not cut after the point
+      {-1234567890.96, "-1234567891"},
   };
   for (const auto &[v, text] : cases)
     EXPECT_EQ(ListedCoordinateText(v), text) << std::setprecision(17) << v;
@@ -120,6 +122,9 @@ TEST(WorkingCoordinates, ValuesWithoutTextInTwelveColumns) {
       {-std::numeric_limits<double>::infinity(), "-Inf"},
       {999999999999.0, "999999999999"},
       {-99999999999.0, "-99999999999"},
+      // Rounded, the whole part takes a thirteenth character: stars, never a cut text.
+      {999999999999.6, "************"},
+      {-99999999999.6, "************"},
   };
   for (const auto &[v, text] : cases)
     EXPECT_EQ(ListedCoordinateText(v), text) << std::setprecision(17) << v;
@@ -135,20 +140,21 @@ TEST(WorkingCoordinates, TextFollowsTheGeneralTextOverManyValues) {
     if (t.size() <= 12)
       return t;
     const size_t point = t.find('.');
-    const int decimals = 12 - static_cast<int>(point == std::string::npos ? t.size() : point) - 1;
-    if (decimals > 0) {
-      t = common::FormatFixed(v, 0, decimals);
-      while (t.back() == '0')
-        t.pop_back();
-      if (t.back() == '.')
-        t.pop_back();
-      if (t == "-0")
-        t = "0";
+    const int room = 12 - static_cast<int>(point == std::string::npos ? t.size() : point) - 1;
+    for (int decimals = std::max(room, 0); decimals >= 0; --decimals) {
+      std::string r = common::FormatFixed(v, 0, decimals);
+      if (decimals > 0) {
+        while (r.back() == '0')
+          r.pop_back();
+        if (r.back() == '.')
+          r.pop_back();
+      }
+      if (r == "-0")
+        r = "0";
+      if (r.size() <= 12)
+        return r;
     }
-    const size_t whole = t.find('.');
-    if ((whole == std::string::npos ? t.size() : whole) > 12)
-      return std::string(12, '*');
-    return t.substr(0, 12);
+    return std::string(12, '*');
   };
   std::mt19937_64 rng(17);
   std::uniform_real_distribution<double> unit(-1, 1);
