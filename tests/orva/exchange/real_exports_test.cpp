@@ -6,6 +6,8 @@
 #include "support/temp_dir.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sstream>
@@ -25,10 +27,11 @@ std::vector<std::string> Words(const std::string &line) {
 
 // The atom table of the listing's last cycle, read on its own terms: the value line of an
 // atom and, when every word on it is a number, the line after it as its esd line. The listing
-// names an atom of residue n "label_n".
+// names an atom of residue n "label_n", inside a PART followed by the part's letter ("O1_1a").
 struct ListingAtom {
   std::string label;
   int residue = 0;
+  char part = 0; // the letter, lower case; 0 when the name has none
   std::vector<std::string> values, esds;
   bool esdLine = false;
 };
@@ -60,10 +63,19 @@ std::vector<ListingAtom> LastAtomTable(const std::vector<std::string> &lst) {
     ListingAtom a;
     a.label = common::UpperAscii(v[0]);
     const size_t bar = a.label.rfind('_');
-    int n = 0;
-    if (bar != std::string::npos && common::TryParseInt(a.label.substr(bar + 1), n)) {
-      a.residue = n;
-      a.label.resize(bar);
+    if (bar != std::string::npos) {
+      std::string number = a.label.substr(bar + 1);
+      char letter = 0;
+      if (!number.empty() && std::isalpha(static_cast<unsigned char>(number.back()))) {
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(number.back())));
+        number.pop_back();
+      }
+      int n = 0;
+      if (common::TryParseInt(number, n)) {
+        a.residue = n;
+        a.part = letter;
+        a.label.resize(bar);
+      }
     }
     a.values = v;
     if (i + 1 < rows.size() && Numbers(rows[i + 1])) {
@@ -178,18 +190,23 @@ TEST(RealFiles, TexsanExport) {
         const std::string label = isH ? ws.HLabels[idx] : ws.AtomLabels[idx];
         const auto &resi = isH ? ws.HResiNumber : ws.AtomResiNumber;
         const int residue = idx < resi.size() ? resi[idx] : 0;
-        SCOPED_TRACE(label + " of residue " + std::to_string(residue));
+        const int part = isH ? ws.HPart[idx] : ws.AtomPart[idx];
+        SCOPED_TRACE(label + " of residue " + std::to_string(residue) + ", PART " +
+                     std::to_string(part));
         const size_t c = atm[static_cast<size_t>(k)];
         ASSERT_LT(c + 4, dat.size());
         EXPECT_EQ(common::TrimControl(dat[c].substr(0, 8)), label.substr(0, 8));
         auto found = std::find_if(table.begin(), table.end(), [&](const auto &e) {
-          return e.label == common::UpperAscii(label) && e.residue == residue;
+          return e.label == common::UpperAscii(label) && e.residue == residue &&
+                 (e.part == 0 || (part != 0 && e.part == 'a' + std::abs(part) - 1));
         });
         if (found == table.end()) {
           ADD_FAILURE() << "the listing lacks an atom of the model";
           continue;
         }
         const ListingAtom &a = *found;
+        // The occupancy SHELXL refined, PART and AFIX sofs included.
+        EXPECT_NEAR(Card(dat[c], 11, 3), common::ParseDouble(a.values[4]), 2e-5) << "sof";
         for (int p = 0; p < 4; ++p)
           EXPECT_DOUBLE_EQ(Card(dat[c + 1], 11, p), EsdFromEnd(a, static_cast<size_t>(p) + 1))
               << "esd " << p;

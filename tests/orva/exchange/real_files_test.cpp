@@ -615,6 +615,141 @@ TEST(RealFiles, CifImportRoundTrip) {
   std::cout << judged << " of " << files.size() << " CIFs imported and compared\n";
 }
 
+namespace {
+
+// An atom of an instruction file as SHELXL reads it, in file order.
+struct ShelxlAtom {
+  std::string label; // upper-cased
+  bool hydrogen = false;
+  int residue = 0;
+  double occupancy = 1;
+};
+
+// The atom list read on its own terms: FVAR values; per atom line its SFAC element and sof
+// field, where a PART line's sof (PART n sof) or an AFIX line's (AFIX mn d sof), the later of
+// the two, stands in for the field; RESI numbers; FRAG blocks and Q peaks are no atoms.
+// Nothing when a line it takes for an atom has no number where the sof goes.
+std::optional<std::vector<ShelxlAtom>> ShelxlAtoms(const std::vector<std::string> &file) {
+  std::vector<std::vector<std::string>> lines; // items of each instruction, continuations joined
+  bool carry = false;
+  for (const auto &raw : file) {
+    std::string text = raw.substr(0, raw.find('!'));
+    std::istringstream in(text);
+    std::vector<std::string> items;
+    for (std::string w; in >> w;)
+      items.push_back(w);
+    const bool remark = !items.empty() && common::UpperAscii(items[0].substr(0, 3)) == "REM";
+    const bool continued = !remark && !items.empty() && items.back().back() == '=' &&
+                           common::UpperAscii(items[0].substr(0, 4)) != "TITL";
+    if (continued)
+      items.back().pop_back();
+    if (continued && items.back().empty())
+      items.pop_back();
+    if (carry && !lines.empty())
+      lines.back().insert(lines.back().end(), items.begin(), items.end());
+    else if (!items.empty())
+      lines.push_back(items);
+    carry = continued;
+  }
+  auto num = [](const std::string &t, double &v) { return common::TryParseDouble(t, v); };
+  std::vector<double> fvar{0};
+  std::vector<std::string> sfac{""};
+  for (const auto &l : lines) {
+    const std::string key = common::UpperAscii(l[0].substr(0, 4));
+    double v = 0;
+    if (key == "FVAR")
+      for (size_t k = 1; k < l.size(); ++k)
+        fvar.push_back(num(l[k], v) ? v : 0);
+    if (key == "SFAC") {
+      if (l.size() > 2 && num(l[2], v)) // one element with its scattering factors
+        sfac.push_back(common::UpperAscii(l[1]));
+      else
+        for (size_t k = 1; k < l.size(); ++k)
+          sfac.push_back(common::UpperAscii(l[k]));
+    }
+  }
+  auto decode = [&](double c) {
+    const double a = std::fabs(c);
+    const double m = std::ceil(a / 10 - 0.5); // at a half, the smaller free variable
+    if (m == 0)
+      return c;
+    if (m == 1)
+      return c > 0 ? c - 10 : c + 10;
+    const double p = a - 10 * m, f = m < fvar.size() ? fvar[static_cast<size_t>(m)] : 0;
+    return c > 0 ? p * f : p * (1 - f);
+  };
+  std::vector<ShelxlAtom> atoms;
+  std::optional<double> partSof, afixSof;
+  bool afixLater = false, inFrag = false;
+  int residue = 0;
+  for (const auto &l : lines) {
+    const std::string key = common::UpperAscii(l[0].substr(0, 4));
+    double v = 0;
+    if (key == "HKLF")
+      break;
+    if (key == "FRAG")
+      inFrag = true;
+    if (key == "FEND")
+      inFrag = false;
+    if (inFrag || key == "FRAG")
+      continue;
+    if (key == "PART") {
+      partSof.reset();
+      if (l.size() > 2 && num(l[2], v) && v != 0)
+        partSof = v, afixLater = false;
+      continue;
+    }
+    if (key == "AFIX") {
+      afixSof.reset();
+      if (l.size() > 3 && num(l[3], v) && v != 0)
+        afixSof = v, afixLater = true;
+      continue;
+    }
+    if (key == "RESI") {
+      residue = 0;
+      for (size_t k = 1; k < l.size() && k <= 2; ++k) {
+        std::string n = l[k].substr(l[k].find(':') == std::string::npos ? 0 : l[k].find(':') + 1);
+        int r = 0;
+        if (common::TryParseInt(n, r)) {
+          residue = r;
+          break;
+        }
+      }
+      continue;
+    }
+    int elem = 0;
+    if (l.size() < 5 || IsInstructionKeyword(l[0]) || !common::TryParseInt(l[1], elem) ||
+        elem < 1 || static_cast<size_t>(elem) >= sfac.size())
+      continue;
+    if (common::UpperAscii(l[0].substr(0, 1)) == "Q" && l.size() == 8)
+      continue; // a peak
+    ShelxlAtom a;
+    a.label = common::UpperAscii(l[0]);
+    a.hydrogen = fvar.size() > 1 &&
+                 (sfac[static_cast<size_t>(elem)] == "H" || sfac[static_cast<size_t>(elem)] == "D");
+    a.residue = residue;
+    double field = 11;
+    if (l.size() > 5 && !num(l[5], field))
+      return std::nullopt;
+    const std::optional<double> &rule = afixSof && (afixLater || !partSof) ? afixSof : partSof;
+    a.occupancy = decode(rule ? *rule : field);
+    atoms.push_back(a);
+  }
+  return atoms;
+}
+
+// Labels that stand twice in one residue, as "label_residue".
+std::vector<std::string> RepeatedInResidue(const std::vector<ShelxlAtom> &atoms) {
+  std::map<std::pair<int, std::string>, int> seen;
+  std::vector<std::string> repeated;
+  for (const auto &a : atoms)
+    if (++seen[{a.residue, a.label}] == 2)
+      repeated.push_back(a.label + "_" + std::to_string(a.residue));
+  return repeated;
+}
+
+} // namespace
+
 // Every instruction and result file, in the space group of its LATT and SYMM lines, with the
 // connected units shown and then packed: the new instruction file opens again, defines every
 // free variable its instructions use, holds only displayed positions, and no atom twice.
@@ -654,6 +789,19 @@ TEST(RealFiles, NewInsOfDisplayedAtoms) {
       ADD_FAILURE() << "no entry of the space-group panel has the file's operators";
       continue;
     }
+    // The source's atoms as SHELXL reads them, to judge the written occupancies by.
+    std::optional<std::vector<ShelxlAtom>> sourceAtoms = ShelxlAtoms(lines);
+    std::vector<ShelxlAtom> sourceNonH, sourceH;
+    if (sourceAtoms)
+      for (const auto &a : *sourceAtoms)
+        (a.hydrogen ? sourceH : sourceNonH).push_back(a);
+    if (sourceAtoms && (sourceNonH.size() != static_cast<size_t>(opened.AsymAtomCount) ||
+                        sourceH.size() != static_cast<size_t>(opened.AsymHCount)))
+      sourceAtoms.reset();
+    if (!sourceAtoms)
+      std::cout << entry.path().filename().string()
+                << ": this test's reader takes other atoms than the program; occupancies and "
+                   "residues not compared\n";
 
     for (bool packing : {false, true}) {
       SCOPED_TRACE(packing ? "packing" : "connected units");
@@ -729,19 +877,30 @@ TEST(RealFiles, NewInsOfDisplayedAtoms) {
         EXPECT_LT(best, 1e-5) << label;
       };
       ASSERT_EQ(static_cast<size_t>(back.AsymAtomCount + back.AsymHCount), made.Atoms.size());
-      // Every written atom has its source atom's occupancy, read back through the new FVAR.
-      {
-        int read[3] = {0, 0, 0};
-        for (const auto &a : made.Atoms) {
-          const int i = ++read[a.Kind];
-          const size_t s = static_cast<size_t>(a.Source), k = static_cast<size_t>(i);
-          const double mine = a.Kind == NonH ? ws.AtomOcc[s] : ws.HOcc[s];
-          const int count = a.Kind == NonH ? back.AsymAtomCount : back.AsymHCount;
-          if (i > count)
-            break;
-          const double written = a.Kind == NonH ? back.AtomOcc[k] : back.HOcc[k];
-          EXPECT_NEAR(written, mine, 1e-9) << a.Label << " occupancy";
+      // Every written atom has its source atom's occupancy as SHELXL reads both files, the sofs
+      // of PART and AFIX lines included.
+      auto writtenAtoms = ShelxlAtoms(made.Lines);
+      ASSERT_TRUE(writtenAtoms && writtenAtoms->size() == made.Atoms.size())
+          << "the written atom lines do not read back";
+      if (sourceAtoms) {
+        for (size_t n = 0; n < made.Atoms.size(); ++n) {
+          const WorkingAtom &a = made.Atoms[n];
+          const auto &from = a.Kind == NonH ? sourceNonH : sourceH;
+          ASSERT_LE(static_cast<size_t>(a.Source), from.size()) << a.Label;
+          EXPECT_NEAR((*writtenAtoms)[n].occupancy,
+                      from[static_cast<size_t>(a.Source) - 1].occupancy, 1e-9)
+              << a.Label << " occupancy";
         }
+      }
+      // The atoms of the asymmetric unit keep their labels apart residue by residue, as the
+      // source file does (copies are cut to five characters, of which the export warns).
+      if (sourceAtoms && RepeatedInResidue(*sourceAtoms).empty()) {
+        std::vector<ShelxlAtom> asym;
+        for (size_t n = 0; n < made.Atoms.size(); ++n)
+          if (made.Atoms[n].Index <=
+              (made.Atoms[n].Kind == NonH ? ws.AsymAtomCount : ws.AsymHCount))
+            asym.push_back((*writtenAtoms)[n]);
+        EXPECT_EQ(RepeatedInResidue(asym), std::vector<std::string>{});
       }
       for (int i = 1; i <= back.AsymAtomCount; ++i)
         check(back.AtomLabels[static_cast<size_t>(i)], NonH, i);
