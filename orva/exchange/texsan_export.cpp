@@ -368,25 +368,28 @@ TexsanFiles TexsanExport(const Workspace &ws, const std::optional<TexsanListing>
       const std::string &t = listing->Rows[i].Text;
       firstRow.emplace(common::UpperAscii(t.substr(0, t.find_first_of(" \t"))), i);
     }
-  // The messages name an atom with its residue, as the instructions do.
+  // The listing's name of an atom; the messages name it with its residue, as the instructions
+  // do, without the part letter.
+  auto nameOf = [&](int kind, int i, bool withPart) {
+    const size_t s = static_cast<size_t>(i);
+    const auto &residues = kind == NonH ? ws.AtomResiNumber : ws.HResiNumber;
+    const auto &parts = kind == NonH ? ws.AtomPart : ws.HPart;
+    return ListingKey((kind == NonH ? ws.AtomLabels : ws.HLabels)[s],
+                      s < residues.size() ? residues[s] : 0,
+                      withPart && s < parts.size() ? parts[s] : 0);
+  };
   auto pairOf = [&](int kind, int i) -> std::optional<ListingPair> {
     if (!listing)
       return std::nullopt;
-    const size_t s = static_cast<size_t>(i);
-    const auto &labels = kind == NonH ? ws.AtomLabels : ws.HLabels;
-    const auto &residues = kind == NonH ? ws.AtomResiNumber : ws.HResiNumber;
-    const auto &parts = kind == NonH ? ws.AtomPart : ws.HPart;
-    const int residue = s < residues.size() ? residues[s] : 0;
-    const int part = s < parts.size() ? parts[s] : 0;
-    auto it = firstRow.find(common::UpperAscii(ListingKey(labels[s], residue, part)));
+    auto it = firstRow.find(common::UpperAscii(nameOf(kind, i, true)));
     if (it == firstRow.end()) {
-      missing.push_back(ListingKey(labels[s], residue));
+      missing.push_back(nameOf(kind, i, false));
       return std::nullopt;
     }
     ListingPair p = PairAt(listing->Rows, it->second);
     ++paired;
     if (!p.HasEsdLine)
-      withoutEsds.push_back(ListingKey(labels[s], residue));
+      withoutEsds.push_back(nameOf(kind, i, false));
     return p;
   };
   // A listing value the cards take: a word that is no number names the listing, line and atom.
@@ -413,16 +416,16 @@ TexsanFiles TexsanExport(const Workspace &ws, const std::optional<TexsanListing>
     if (auto p = pairOf(NonH, i)) {
       const size_t n = p->Values.size();
       if (n == 12) {
-        v[Ueq] = number(*p, 11, a.Label);
+        v[Ueq] = number(*p, 11, nameOf(NonH, i, false));
         for (int k = X; k <= Ueq; ++k)
           a.Esd[k] = EsdOf(*p, static_cast<size_t>(k) + 1);
       } else if (n == 6) {
-        v[Ueq] = number(*p, 5, a.Label);
+        v[Ueq] = number(*p, 5, nameOf(NonH, i, false));
         for (int k = X; k <= Sof; ++k)
           a.Esd[k] = EsdOf(*p, static_cast<size_t>(k) + 1);
         a.Esd[U11] = a.Esd[Ueq] = EsdOf(*p, 5);
       } else if (n == 2) {
-        v[Ueq] = number(*p, 1, a.Label);
+        v[Ueq] = number(*p, 1, nameOf(NonH, i, false));
         a.Esd[U11] = a.Esd[Ueq] = EsdOf(*p, 1);
         a.Esd[Sof] = p->Esds.size() >= 2 ? common::ParseDouble(p->Esds[p->Esds.size() - 2]) : 0;
         twoColumns = true;
@@ -442,7 +445,7 @@ TexsanFiles TexsanExport(const Workspace &ws, const std::optional<TexsanListing>
     v[U11] = v[Ueq] = hU(h);
     if (auto p = pairOf(Hydrogen, j)) {
       if (p->Values.size() == 6) {
-        v[Ueq] = number(*p, 5, a.Label);
+        v[Ueq] = number(*p, 5, nameOf(Hydrogen, j, false));
         for (int k = X; k <= Sof; ++k)
           a.Esd[k] = EsdOf(*p, static_cast<size_t>(k) + 1);
         a.Esd[U11] = a.Esd[Ueq] = EsdOf(*p, 5);

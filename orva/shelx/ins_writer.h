@@ -44,9 +44,9 @@ std::string SfacNumberRefusal(const Workspace &ws);
 std::string CurrentDateText();
 
 struct SaveResult {
-  std::filesystem::path Written; // the .ins now current
-  std::filesystem::path Opened;  // the file that was open before the save
-  std::filesystem::path Backup;  // what the previous file became (empty when there was none)
+  std::filesystem::path Written;       // the .ins now current
+  std::filesystem::path Opened;        // the file that was open before the save
+  std::filesystem::path Backup;        // what the previous file became (empty when there was none)
   // After a result file: what the .ins that stood under the target name became.
   std::filesystem::path InsBackup;
   std::vector<std::string> LongLabels; // labels over SHELXL's four characters

@@ -341,6 +341,21 @@ TEST(Exports, NewInstructionFileWarnsOfLongAndEqualCutLabels) {
 
 namespace {
 
+// The atom list of a new instruction file, from FVAR up to HKLF: instruction lines as they
+// stand, atom lines as their label and sof columns.
+std::vector<std::string> AtomListBody(const std::vector<std::string> &lines) {
+  std::vector<std::string> body;
+  bool in = false;
+  for (const auto &l : lines) {
+    in = in || l.rfind("FVAR", 0) == 0;
+    if (l.rfind("HKLF", 0) == 0)
+      break;
+    if (in)
+      body.push_back(l.size() > 55 ? l.substr(0, 5) + l.substr(43, 12) : l);
+  }
+  return body;
+}
+
 // A fixture instruction file opened as an open reads it and laid out in the view.
 struct OpenedShown {
   testsupport::TempDir dir;
@@ -386,15 +401,6 @@ TEST(Exports, NewInstructionFileKeepsEveryAtomsOccupancyCodeAndItsPart) {
   o.Copy(10, 5, 1, -0.4, -0.4, -0.4);
   o.Copy(11, 6, 1, -0.4, -0.4, -0.4);
   NewInsFile f = NewInstructionFile(o.ws);
-  std::vector<std::string> body; // from the FVAR line to the HKLF line
-  bool in = false;
-  for (const auto &l : f.Lines) {
-    in = in || l.rfind("FVAR", 0) == 0;
-    if (l.rfind("HKLF", 0) == 0)
-      break;
-    if (in)
-      body.push_back(l.size() > 55 ? l.substr(0, 5) + l.substr(43, 12) : l);
-  }
   const std::vector<std::string> expected{"FVAR       0.50000   0.60000   0.70000",
                                           "FE1     10.500000",
                                           "C1      11.000000",
@@ -413,29 +419,10 @@ TEST(Exports, NewInstructionFileKeepsEveryAtomsOccupancyCodeAndItsPart) {
                                           "PART 0",
                                           "C3*1    31.000000",
                                           "O3*1   -31.000000"};
-  EXPECT_EQ(body, expected);
+  EXPECT_EQ(AtomListBody(f.Lines), expected);
   for (const auto &a : f.Atoms)
     EXPECT_EQ(a.Source, a.Index > 7 ? a.Index - 5 : a.Index) << a.Label;
 }
-
-namespace {
-
-// The atom list of a new instruction file, from FVAR up to HKLF: instruction lines as they
-// stand, atom lines as their label and sof columns.
-std::vector<std::string> AtomListBody(const std::vector<std::string> &lines) {
-  std::vector<std::string> body;
-  bool in = false;
-  for (const auto &l : lines) {
-    in = in || l.rfind("FVAR", 0) == 0;
-    if (l.rfind("HKLF", 0) == 0)
-      break;
-    if (in)
-      body.push_back(l.size() > 55 ? l.substr(0, 5) + l.substr(43, 12) : l);
-  }
-  return body;
-}
-
-} // namespace
 
 TEST(Exports, NewInstructionFileKeepsTheSofsOfPartLines) {
   // Nine F atoms at 11.0 under PART 1 21, PART 2 31 and PART 3 41: SHELXL gives them 0.5, 0.3
