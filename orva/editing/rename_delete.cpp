@@ -7,6 +7,8 @@
 #include "orva/editing/label_rules.h"
 #include "orva/editing/selection.h"
 #include "orva/shelx/deleted_names.h"
+#include "orva/shelx/instruction_names.h"
+#include "orva/shelx/label_renaming.h"
 #include "orva/view/geometry.h"
 
 #include <algorithm>
@@ -171,6 +173,8 @@ std::vector<std::string> NameAtoms(Workspace &ws, const NameControls &c) {
       ++n;
   const std::string p = Trim(c.prefix);
   const bool hydrogen = p == "H" || p == "h";
+  // Name leaves the instruction lines as they are: those that named a renamed atom are told.
+  std::vector<std::string> renamed, stillNaming;
   for (int e = 1; e <= ws.PickCount; ++e) {
     int k = ws.PickList[e][0];
     const int i = ws.PickList[e][1];
@@ -195,12 +199,30 @@ std::vector<std::string> NameAtoms(Workspace &ws, const NameControls &c) {
       } else {
         SetFlag(ws, NonH, i, 0);
         ws.AtomElem[i] = c.element;
+        const std::string old = Trim(ws.AtomLabels[i]);
+        std::vector<std::string> naming = LinesNaming(ws, {{NonH, i}});
         ws.AtomLabels[i] = NextFreeLabel(ws, c.prefix, n, residue);
+        if (!naming.empty() &&
+            common::UpperAscii(old) != common::UpperAscii(Trim(ws.AtomLabels[i]))) {
+          renamed.push_back(old + " is now " + Trim(ws.AtomLabels[i]));
+          for (auto &l : naming)
+            if (std::find(stillNaming.begin(), stillNaming.end(), l) == stillNaming.end())
+              stillNaming.push_back(std::move(l));
+        }
         continue;
       }
     }
     if (k == Peak)
       AtomFromPeak(ws, ws.PickList[e][1], hydrogen, c, n);
+  }
+  if (!stillNaming.empty()) {
+    std::string text = "These instruction lines still name the old labels of atoms named here (";
+    for (size_t k = 0; k < renamed.size(); ++k)
+      text += (k ? ", " : "") + renamed[k];
+    text += "); they were left as they stand and should be edited before the next refinement:";
+    for (const auto &l : stillNaming)
+      text += "\n" + l;
+    messages.push_back(text);
   }
   return messages;
 }
@@ -678,15 +700,24 @@ int AfixN(const std::string &code) {
 }
 
 // Rigid groups whose code fixes the number of their atoms: a member less leaves a group SHELXL
-// cannot fit.
+// cannot fit. Codes m6 and m9 with m from 17 on fit the group to FRAG m, atom by atom.
 bool FixesAtomCount(const std::string &code) {
-  const int m = AfixM(code);
-  return m == 5 || m == 6 || m == 7 || m == 10 || m == 11;
+  const int m = AfixM(code), n = AfixN(code);
+  return m == 5 || m == 6 || m == 7 || m == 10 || m == 11 ||
+         (m >= 17 && (n == 5 || n == 6 || n == 9));
 }
 
-const std::string &CodeOf(const Workspace &ws, int g) {
-  static const std::string none;
-  return g >= 1 && static_cast<size_t>(g) < ws.AfixCodes.size() ? ws.AfixCodes[g] : none;
+// The group's code as its AFIX line gives it (a code of four figures, or one written after
+// two blanks, does not fit the code field).
+std::string CodeOf(const Workspace &ws, int g) {
+  if (g < 1)
+    return "";
+  if (static_cast<size_t>(g) < ws.AfixLines.size()) {
+    const auto items = SplitCommandTokens(Uncommented(ws.AfixLines[static_cast<size_t>(g)]));
+    if (items.size() >= 2)
+      return items[1];
+  }
+  return static_cast<size_t>(g) < ws.AfixCodes.size() ? ws.AfixCodes[g] : "";
 }
 
 int GroupOf(const Workspace &ws, int kind, int i) {

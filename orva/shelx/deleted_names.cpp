@@ -3,6 +3,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/shelx/header_lines.h"
+#include "orva/shelx/instruction_names.h"
 #include "orva/shelx/label_renaming.h"
 
 #include <algorithm>
@@ -24,133 +25,66 @@ const std::string &LabelOf(const Workspace &ws, int kind, int i) {
   return kind == Hydrogen ? ws.HLabels[U(i)] : ws.AtomLabels[U(i)];
 }
 
-// Where a line stands: the residue whose atoms its plain names mean (the RESI in force, or a
-// "_n" on its keyword), or a class of residues ("SADI_BEN") or every residue ("SADI_*").
-struct Scope {
-  int residue = 0;
-  std::string cls; // upper case; "*" for every residue
-};
-
-// The number of a RESI line as the reader takes it: class and number in either order, a
-// number may carry a chain ("A:12"); 0 when it has none.
-int ResidueNumber(const std::string &line) {
-  const std::vector<std::string> items = SplitCommandTokens(Uncommented(line));
-  int number = 0;
-  for (size_t k = 1; k < items.size() && k <= 2; ++k) {
-    std::string_view it = items[k];
-    const size_t colon = it.find(':');
-    int n = 0;
-    if (common::TryParseInt(colon == std::string_view::npos ? it : it.substr(colon + 1), n))
-      number = n;
-  }
-  return number;
-}
-
-bool IsResiLine(const std::string &line) {
-  return UpperAscii(std::string_view(line).substr(0, 4)) == "RESI";
-}
-
-// The scope of an instruction whose keyword item is `keyword`, inside residue `current`.
-Scope ScopeOf(const std::string &keyword, int current) {
-  Scope s{current, ""};
-  const size_t bar = keyword.find('_');
-  if (bar == std::string::npos)
-    return s;
-  const std::string rest = UpperAscii(std::string_view(keyword).substr(bar + 1));
-  int n = 0;
-  if (!rest.empty() && common::TryParseInt(rest, n))
-    s.residue = n;
-  else
-    s.cls = rest.empty() ? "*" : rest;
-  return s;
-}
-
 // Whether a name of a line refers to atoms that go: none, only atoms that go, or atoms that
 // go and atoms that stay (a name for several residues of which some keep the atom).
 enum class Named { None, Going, Mixed };
 
-// Who the names of the lines refer to, and the atoms in the order of the file for ranges.
-// A plain name means the atom of the line's residue; "C1_n" that of residue n; "_$n" (a
-// symmetry equivalent) the line's own; "_CLASS" or "_*" the atoms of every such residue. A
-// name that finds no atom so falls back to residue 0 and then to every atom of its label,
-// so that no reading SHELXL might give it can still name an atom after the delete.
+// The atoms that go among what the names of the lines mean.
 class Names {
 public:
-  Names(const Workspace &ws, const std::vector<GoingAtom> &going) {
+  Names(const Workspace &ws, const std::vector<GoingAtom> &going) : index_(ws) {
     std::unordered_set<std::string> gone;
     for (const auto &g : going)
       gone.insert(UpperAscii(common::TrimControl(LabelOf(ws, g.kind, g.index))));
-    // Atoms in file order: H atoms ahead of all, each non-H atom with the H atoms after it,
-    // then the H atoms written at the end.
-    const int n = ws.AsymAtomCount, nh = ws.AsymHCount;
-    std::vector<std::vector<int>> after(U(n) + 2);
-    for (int h = 1; h <= nh; ++h) {
-      const int a = U(h) < ws.HAnchor.size() ? ws.HAnchor[U(h)] : 0;
-      after[a == -1 ? 0 : (a >= 1 && a <= n ? U(a) : U(n) + 1)].push_back(h);
-    }
-    std::vector<std::array<int, 2>> order;
-    for (int i = 0; i <= n + 1; ++i) {
-      if (i >= 1 && i <= n)
-        order.push_back({NonH, i});
-      for (int h : after[U(i)])
-        order.push_back({Hydrogen, h});
-    }
     auto marked = [&](int kind, int i) {
       const auto &m = ws.DeleteMarks[U(kind)];
       return U(i) < m.size() && m[U(i)] == 1;
     };
-    std::vector<std::vector<bool>> listed(3);
-    listed[NonH].assign(U(n) + 1, false);
-    listed[Hydrogen].assign(U(nh) + 1, false);
+    const auto &atoms = index_.Atoms();
+    going_.assign(atoms.size(), false);
     for (const auto &g : going)
-      if (g.index >= 1 && U(g.index) < listed[U(g.kind)].size())
-        listed[U(g.kind)][U(g.index)] = true;
-    position_[NonH].assign(U(n) + 1, 0);
-    position_[Hydrogen].assign(U(nh) + 1, 0);
-    for (const auto &[kind, i] : order) {
-      position_[U(kind)][U(i)] = static_cast<int>(atoms_.size());
-      const std::string label = UpperAscii(common::TrimControl(LabelOf(ws, kind, i)));
-      const auto &numbers = kind == NonH ? ws.AtomResiNumber : ws.HResiNumber;
-      const auto &classes = kind == NonH ? ws.AtomResiClass : ws.HResiClass;
-      Atom a;
-      a.hydrogen = kind == Hydrogen;
-      a.label = common::TrimControl(LabelOf(ws, kind, i));
-      a.residue = U(i) < numbers.size() ? numbers[U(i)] : 0;
-      a.cls = U(i) < classes.size() ? UpperAscii(common::TrimControl(classes[U(i)])) : "";
-      a.going = listed[U(kind)][U(i)] || (gone.count(label) && marked(kind, i));
-      anyGoing_ = anyGoing_ || a.going;
-      byLabel_[label].push_back(static_cast<int>(atoms_.size()));
-      atoms_.push_back(std::move(a));
+      if (const int p = index_.PositionOf({g.kind, g.index}); p >= 0)
+        going_[U(p)] = true;
+    for (size_t p = 0; p < atoms.size(); ++p) {
+      const auto &a = atoms[p];
+      going_[p] = going_[p] || (gone.count(a.key) && marked(a.ref.kind, a.ref.index));
+      anyGoing_ = anyGoing_ || going_[p];
     }
   }
 
-  Named Refers(std::string_view name, const Scope &scope) const {
+  const InstructionNames &Index() const { return index_; }
+  bool GoingAt(int p) const { return going_[U(p)]; }
+
+  Named Refers(std::string_view name, const LineScope &scope) const {
     if (!anyGoing_)
       return Named::None;
     int going = 0, staying = 0;
-    for (int p : Resolve(name, scope))
-      ++(atoms_[U(p)].going ? going : staying);
+    for (int p : index_.Resolve(name, scope))
+      ++(going_[U(p)] ? going : staying);
     return going == 0 ? Named::None : staying == 0 ? Named::Going : Named::Mixed;
   }
-  bool Goes(std::string_view name, const Scope &scope) const {
+  bool Goes(std::string_view name, const LineScope &scope) const {
     return Refers(name, scope) == Named::Going;
   }
 
   // The name that an end of the range from `end` toward `other` becomes: the nearest atom
   // that stays, walking toward the other end, that the name (with the end's suffix) still
-  // finds in the line's scope; empty when none stays up to it.
-  std::string MovedEnd(std::string_view end, std::string_view other, const Scope &scope) const {
-    const std::vector<int> from = Resolve(end, scope), to = Resolve(other, scope);
+  // finds in the line's scope; empty when none stays up to it. An H atom becomes an end only
+  // when `hydrogen` allows it (the instruction leaves H atoms out).
+  std::string MovedEnd(std::string_view end, std::string_view other, const LineScope &scope,
+                       bool hydrogen) const {
+    const std::vector<int> from = index_.Resolve(end, scope), to = index_.Resolve(other, scope);
     if (from.empty() || to.empty())
       return "";
+    const auto &atoms = index_.Atoms();
     const int a = from.front(), b = to.front();
     const int step = b >= a ? 1 : -1;
     const std::string suffix(end.substr(std::min(end.size(), end.find('_'))));
     for (int p = a; p != b + step; p += step) {
-      if (atoms_[U(p)].going)
+      if (going_[U(p)] || (atoms[U(p)].hydrogen() && !hydrogen && p != b))
         continue;
-      const std::string name = atoms_[U(p)].label + suffix;
-      const std::vector<int> found = Resolve(name, scope);
+      const std::string name = atoms[U(p)].label + suffix;
+      const std::vector<int> found = index_.Resolve(name, scope);
       if (Refers(name, scope) == Named::None &&
           std::find(found.begin(), found.end(), p) != found.end())
         return name;
@@ -158,53 +92,59 @@ public:
     return "";
   }
 
-  // The place in file order of the first atom after a line kept before atom `i` of `kind`
-  // (kind 0: the header, before every atom; -1: the tail, after all).
-  int PlaceOf(int kind, int i) const {
-    if (kind == 0)
-      return 0;
-    if (kind < 0 || U(i) >= position_[U(kind)].size())
-      return static_cast<int>(atoms_.size());
-    return position_[U(kind)][U(i)];
+  // The atoms of a range that stay.
+  int Staying(const std::vector<int> &covered) const {
+    int n = 0;
+    for (int p : covered)
+      n += !going_[U(p)];
+    return n;
+  }
+  // The atoms a range from `from` to `to` covers in the line's scope.
+  std::vector<int> Range(std::string_view from, std::string_view to, const LineScope &scope) const {
+    const std::vector<int> a = index_.Resolve(from, scope), b = index_.Resolve(to, scope);
+    return a.empty() || b.empty() ? std::vector<int>{} : index_.Covered(a.front(), b.front());
   }
 
-  // Whether the pairs of a SAME line shift: an atom of its list that goes, a non-H atom that
-  // goes inside one of its ranges, or one among the non-H atoms after the line that SHELXL
-  // pairs with the list in file order.
-  bool SameShifts(const std::vector<std::string> &items, size_t first, const Scope &scope,
+  // Whether the pairs of a SAME line shift. For a class (or every residue) its list is read
+  // in each residue: an atom that goes from any of them shifts the pairs of that residue.
+  // Otherwise: an atom of its list that goes, a non-H atom that goes inside one of its ranges,
+  // or one among the non-H atoms after the line that SHELXL pairs with the list in file order.
+  bool SameShifts(const std::vector<std::string> &items, size_t first, const LineScope &scope,
                   int place) const {
     if (!anyGoing_)
       return false;
+    if (!scope.cls.empty()) {
+      for (int r : index_.ResiduesOfClass(scope.cls))
+        for (int p : index_.ListedAtoms(items, first, {r, ""}))
+          if (going_[U(p)])
+            return true;
+      return false;
+    }
     int count = 0;
     for (size_t j = first; j < items.size(); ++j) {
       const std::string &it = items[j];
-      if (j + 2 < items.size() && (items[j + 1] == ">" || items[j + 1] == "<")) {
-        const std::vector<int> a = Resolve(it, scope), b = Resolve(items[j + 2], scope);
+      if (j + 2 < items.size() && IsRangeSign(items[j + 1])) {
         if (Goes(it, scope) || Goes(items[j + 2], scope))
           return true;
-        if (!a.empty() && !b.empty()) {
-          const int lo = std::min(a.front(), b.front()), hi = std::max(a.front(), b.front());
-          for (int p = lo; p <= hi; ++p) {
-            if (atoms_[U(p)].hydrogen && p != lo && p != hi)
-              continue;
-            if (atoms_[U(p)].going)
-              return true;
-            ++count;
-          }
+        for (int p : Range(it, items[j + 2], scope)) {
+          if (going_[U(p)])
+            return true;
+          ++count;
         }
         j += 2;
         continue;
       }
-      if (!IsListedAtom(it))
+      if (!IsAtomName(it))
         continue;
       if (Refers(it, scope) != Named::None)
         return true;
       ++count;
     }
-    for (size_t p = U(place); p < atoms_.size() && count > 0; ++p) {
-      if (atoms_[p].hydrogen)
+    const auto &atoms = index_.Atoms();
+    for (size_t p = U(place); p < atoms.size() && count > 0; ++p) {
+      if (atoms[p].hydrogen())
         continue;
-      if (atoms_[p].going)
+      if (going_[p])
         return true;
       --count;
     }
@@ -212,78 +152,10 @@ public:
   }
 
 private:
-  static bool IsListedAtom(const std::string &item) {
-    double v;
-    return !item.empty() && item != ">" && item != "<" && item != "=" && item[0] != '$' &&
-           !common::TryParseDouble(item, v);
-  }
-
-  struct Atom {
-    std::string label, cls;
-    int residue = 0;
-    bool going = false, hydrogen = false;
-  };
-  std::vector<Atom> atoms_;
-  std::array<std::vector<int>, 3> position_; // [kind][atom]: the atom's place in atoms_
-  std::unordered_map<std::string, std::vector<int>> byLabel_; // in file order
+  InstructionNames index_;
+  std::vector<bool> going_; // by place in file order
   bool anyGoing_ = false;
-
-  // The atoms (positions in file order) a name means in `scope`.
-  std::vector<int> Resolve(std::string_view name, const Scope &scope) const {
-    const size_t bar = name.find('_');
-    auto it = byLabel_.find(UpperAscii(name.substr(0, bar)));
-    if (it == byLabel_.end())
-      return {};
-    const std::vector<int> &all = it->second;
-    auto where = [&](auto keep) {
-      std::vector<int> out;
-      for (int p : all)
-        if (keep(atoms_[U(p)]))
-          out.push_back(p);
-      return out;
-    };
-    auto inClass = [&](const std::string &cls) {
-      return where([&](const Atom &a) { return cls == "*" || a.cls == cls; });
-    };
-    auto inResidue = [&](int r) { return where([&](const Atom &a) { return a.residue == r; }); };
-    std::string rest = bar == std::string_view::npos
-                           ? std::string()
-                           : UpperAscii(name.substr(bar + 1, name.find('_', bar + 1) - bar - 1));
-    if (!rest.empty() && rest[0] == '$')
-      rest.clear(); // a symmetry equivalent of the atom the plain name means
-    std::vector<int> found;
-    int n = 0;
-    if (rest.empty()) {
-      found = scope.cls.empty() ? inResidue(scope.residue) : inClass(scope.cls);
-      if (found.empty() && (scope.residue != 0 || !scope.cls.empty()))
-        found = inResidue(0);
-    } else if ((rest == "+" || rest == "-") && scope.cls.empty()) {
-      found = inResidue(scope.residue + (rest == "+" ? 1 : -1));
-    } else if (common::TryParseInt(rest, n)) {
-      found = inResidue(n);
-    } else if (rest != "+" && rest != "-") {
-      found = inClass(rest);
-    }
-    return found.empty() ? all : found;
-  }
 };
-
-// The names of one instruction, read in its scope.
-struct ScopedNames {
-  const Names &names;
-  const Scope &scope;
-  bool Goes(std::string_view name) const { return names.Goes(name, scope); }
-  std::string MovedEnd(std::string_view end, std::string_view other) const {
-    return names.MovedEnd(end, other, scope);
-  }
-};
-
-bool IsAtomName(const std::string &item) {
-  double v;
-  if (item.empty() || item == ">" || item == "<" || item == "=" || item[0] == '$')
-    return false;
-  return !common::TryParseDouble(item, v);
-}
 
 struct Edited {
   bool names = false;   // the instruction names an atom that goes
@@ -292,33 +164,67 @@ struct Edited {
   std::vector<std::string> rows;
 };
 
+// The fewest atoms an instruction needs: with fewer it means something else or nothing.
+int AtomsNeeded(const std::string &key, bool pairs) {
+  if (key == "SADI")
+    return 4;
+  if (pairs)
+    return 2;
+  if (key == "FLAT" || key == "CONF")
+    return 4;
+  if (key == "MPLA")
+    return 3;
+  if (key == "EADP" || key == "EXYZ" || key == "SAME")
+    return 2;
+  return 1;
+}
+
+// Restraints that leave H atoms out: a range of them may end on one.
+bool LeavesHydrogenOut(const std::string &key) {
+  return key == "DELU" || key == "SIMU" || key == "RIGU" || key == "ISOR";
+}
+
+// "ANIS n": the n atoms after the line, fewer by those that go.
+Edited EditAnisCount(const InstructionText &t, int n, const Names &names, int place) {
+  Edited e;
+  int going = 0;
+  for (int p : names.Index().Following(place, n))
+    going += names.GoingAt(p);
+  if (going == 0)
+    return e;
+  e.names = true;
+  if (n - going < 1) {
+    e.removed = true;
+    return e;
+  }
+  std::vector<std::string> items = t.items;
+  items[1] = std::to_string(n - going);
+  items.insert(items.end(), t.comment.begin(), t.comment.end());
+  e.rows = RebuildInstructionRows(items, "");
+  return e;
+}
+
 // One instruction (its keyword row and continuation rows).
-// `place`: where in file order the atoms after the instruction begin (Names::PlaceOf).
+// `place`: where in file order the atoms after the instruction begin (InstructionNames::PlaceOf).
 Edited EditInstruction(const std::vector<std::string> &rows, const Names &all, int residue,
                        int place) {
   Edited e;
-  std::vector<std::string> items, comment;
-  for (const auto &r : rows) {
-    bool inComment = false;
-    for (auto &it : SplitCommandTokens(r)) {
-      inComment = inComment || it[0] == '!';
-      if (inComment)
-        comment.push_back(it);
-      else if (it != "=")
-        items.push_back(it);
-    }
-  }
+  const InstructionText text = ReadInstructionText(rows);
+  const std::vector<std::string> &items = text.items;
+  const std::vector<std::string> &comment = text.comment;
   if (items.empty())
     return e;
   const std::string key = UpperAscii(std::string_view(items[0]).substr(0, 4));
-  const Scope scope = ScopeOf(items[0], residue);
-  const ScopedNames names{all, scope};
-  size_t first = 1;
-  while (first < items.size() && !IsAtomName(items[first]))
-    ++first;
-  if (key == "RTAB" && first < items.size())
-    ++first; // the code name of the table
+  const LineScope scope = ScopeOf(items[0], residue);
+  const size_t first = FirstListItem(items);
+  if (key == "ANIS" && LeadingCount(items) >= 0 && first == items.size())
+    return EditAnisCount(text, LeadingCount(items), all, place);
+  const int count = key == "MPLA" ? LeadingCount(items) : -1;
+  bool rangeLoses = false; // a range covers an atom that goes
   for (size_t j = first; j < items.size(); ++j) {
+    if (j + 2 < items.size() && IsRangeSign(items[j + 1]))
+      for (int p : all.Range(items[j], items[j + 2], scope))
+        rangeLoses = rangeLoses || all.GoingAt(p);
     if (!IsAtomName(items[j]))
       continue;
     const Named n = all.Refers(items[j], scope);
@@ -332,20 +238,20 @@ Edited EditInstruction(const std::vector<std::string> &rows, const Names &all, i
     e.mixed = false;
     return e;
   }
-  if (!e.names)
+  if (!e.names && !rangeLoses)
     return e;
-  if (key == "RTAB") {
+  if (e.names && key == "RTAB") {
     // Its atoms define one distance, angle or torsion: one less would be another quantity.
     e.removed = true;
     return e;
   }
-  if (key == "SAME" || key == "HTAB" || key == "NCSY") {
+  if (e.names && (key == "SAME" || key == "HTAB" || key == "NCSY")) {
     // Lists of corresponding atoms (or one donor and acceptor): a gap shifts every pair.
     bool listed = false;
     for (size_t j = first; j < items.size(); ++j) {
-      const bool range = (j > first && (items[j - 1] == ">" || items[j - 1] == "<")) ||
-                         (j + 1 < items.size() && (items[j + 1] == ">" || items[j + 1] == "<"));
-      listed = listed || (IsAtomName(items[j]) && names.Goes(items[j]) && !range);
+      const bool range = (j > first && IsRangeSign(items[j - 1])) ||
+                         (j + 1 < items.size() && IsRangeSign(items[j + 1]));
+      listed = listed || (IsAtomName(items[j]) && all.Goes(items[j], scope) && !range);
     }
     if (listed || key == "HTAB") {
       e.removed = true;
@@ -356,11 +262,12 @@ Edited EditInstruction(const std::vector<std::string> &rows, const Names &all, i
   std::vector<std::string> kept;
   const bool pairs =
       key == "DFIX" || key == "DANG" || key == "SADI" || key == "BIND" || key == "FREE";
-  int atoms = 0;
+  // The atoms left; of MPLA's first `count` (its plane atoms), those that go.
+  int atoms = 0, countLost = 0;
   if (pairs) {
     std::vector<std::string> rest(items.begin() + static_cast<long>(first), items.end());
     for (size_t j = 0; j + 1 < rest.size(); j += 2) {
-      if (names.Goes(rest[j]) || names.Goes(rest[j + 1]))
+      if (all.Goes(rest[j], scope) || all.Goes(rest[j + 1], scope))
         continue;
       kept.push_back(rest[j]);
       kept.push_back(rest[j + 1]);
@@ -369,42 +276,53 @@ Edited EditInstruction(const std::vector<std::string> &rows, const Names &all, i
     if (rest.size() % 2 == 1)
       kept.push_back(rest.back()); // an odd name, as it stood
   } else {
+    int before = 0; // atoms of the list as it was
+    auto pass = [&](bool goes) {
+      countLost += goes && before < count;
+      ++before;
+    };
     for (size_t j = first; j < items.size(); ++j) {
       const std::string &it = items[j];
-      if (j + 2 < items.size() && (items[j + 1] == ">" || items[j + 1] == "<")) {
+      if (j + 2 < items.size() && IsRangeSign(items[j + 1])) {
         // A range: each end that goes moves inward to the nearest atom that stays.
+        const std::vector<int> covered = all.Range(it, items[j + 2], scope);
+        for (int p : covered)
+          pass(all.GoingAt(p));
         std::string from = it, to = items[j + 2];
-        if (names.Goes(from))
-          from = names.MovedEnd(from, to);
-        if (names.Goes(to))
-          to = from.empty() ? "" : names.MovedEnd(to, from);
+        const bool hydrogen = LeavesHydrogenOut(key);
+        if (all.Goes(from, scope))
+          from = all.MovedEnd(from, to, scope, hydrogen);
+        if (all.Goes(to, scope))
+          to = from.empty() ? "" : all.MovedEnd(to, from, scope, hydrogen);
         if (!from.empty() && !to.empty()) {
           kept.insert(kept.end(), {from, items[j + 1], to});
-          atoms += 2;
+          atoms += all.Staying(all.Range(from, to, scope));
         }
         j += 2;
         continue;
       }
-      if (IsAtomName(it) && names.Goes(it))
-        continue;
-      kept.push_back(it);
-      if (IsAtomName(it))
+      if (IsAtomName(it)) {
+        const bool goes = all.Goes(it, scope);
+        pass(goes);
+        if (goes)
+          continue;
+        kept.push_back(it);
         ++atoms;
+        continue;
+      }
+      kept.push_back(it);
     }
   }
-  int needed = 1;
-  if (key == "SADI")
-    needed = 4;
-  else if (pairs)
-    needed = 2;
-  else if (key == "FLAT" || key == "CONF" || key == "MPLA")
-    needed = 4;
-  else if (key == "EADP" || key == "EXYZ" || key == "SAME")
-    needed = 2;
-  if (atoms < needed) {
-    e.removed = true;
+  const int needed = AtomsNeeded(key, pairs);
+  const int left = count >= 0 ? count - countLost : atoms;
+  if (atoms < needed || left < needed) {
+    e.names = e.removed = true;
     return e;
   }
+  if (!e.names)
+    return e; // the ranges still cover enough atoms: the line stands as it is
+  if (count >= 0)
+    head[1] = std::to_string(left);
   head.insert(head.end(), kept.begin(), kept.end());
   head.insert(head.end(), comment.begin(), comment.end());
   e.rows = RebuildInstructionRows(head, "");
@@ -416,54 +334,19 @@ Edited EditInstruction(const std::vector<std::string> &rows, const Names &all, i
 template <class F>
 void ForEachNaming(const std::vector<std::string> &lines, size_t firstRow, const Names &names,
                    int &residue, int place, F f) {
-  for (size_t r = firstRow; r < lines.size();) {
-    size_t end = r + 1;
-    if (IsRenamingKeywordLine(lines[r])) {
-      while (end < lines.size() && CarriesOn(lines[end - 1]) && IsContinuationRow(lines[end]))
-        ++end;
-    } else {
-      if (IsResiLine(lines[r]))
-        residue = ResidueNumber(lines[r]);
-      ++r;
-      continue;
-    }
+  ForEachInstruction(lines, firstRow, residue, [&](size_t r, size_t n, int in) {
     std::vector<std::string> rows(lines.begin() + static_cast<long>(r),
-                                  lines.begin() + static_cast<long>(end));
-    Edited e = EditInstruction(rows, names, residue, place);
+                                  lines.begin() + static_cast<long>(r + n));
+    Edited e = EditInstruction(rows, names, in, place);
     if (e.names || e.mixed)
-      f(r, end - r, e);
-    r = end;
-  }
+      f(r, n, e);
+  });
 }
 
 std::vector<std::string> HeaderOf(const Workspace &ws) {
   const auto &h = ws.Doc.HeaderLines;
   return {h.begin(), h.begin() + static_cast<long>(std::min<size_t>(
                                      h.size(), U(std::max(ws.Doc.HeaderCount, 0))))};
-}
-
-// The kept lines of the atom list in the order the file has them: H atoms ahead of all, each
-// non-H atom with the H atoms written after it, the H atoms at the end, then the tail. `f`
-// gets the lines and the atom they stand before (kind -1 for the tail).
-template <class F> void ForEachKept(Workspace &ws, F f) {
-  const int n = ws.AsymAtomCount, nh = ws.AsymHCount;
-  std::vector<std::vector<int>> after(U(n) + 2);
-  for (int h = 1; h <= nh; ++h) {
-    const int a = U(h) < ws.HAnchor.size() ? ws.HAnchor[U(h)] : 0;
-    after[a == -1 ? 0 : (a >= 1 && a <= n ? U(a) : U(n) + 1)].push_back(h);
-  }
-  auto kept = [&](int kind, int i) {
-    auto &blocks = ws.LinesBefore[U(kind)];
-    if (U(i) < blocks.size())
-      f(blocks[U(i)], kind, i);
-  };
-  for (int i = 0; i <= n + 1; ++i) {
-    if (i >= 1 && i <= n)
-      kept(NonH, i);
-    for (int h : after[U(i)])
-      kept(Hydrogen, h);
-  }
-  f(ws.AtomListTail, -1, 0);
 }
 
 std::string Joined(const std::vector<std::string> &lines) {
@@ -502,10 +385,10 @@ std::vector<std::string> LinesNamingAtoms(const Workspace &ws, const std::vector
         classWide->push_back(common::TrimControl(lines[r]));
     });
   };
-  collect(HeaderOf(ws), 1, names.PlaceOf(0, 0));
-  ForEachKept(const_cast<Workspace &>(ws), [&](std::vector<std::string> &l, int kind, int i) {
-    collect(l, 0, names.PlaceOf(kind, i));
-  });
+  collect(HeaderOf(ws), 1, names.Index().PlaceOf(0, 0));
+  for (const KeptBlock &b : KeptBlocksInFileOrder(ws))
+    if (const auto *lines = KeptLinesOf(ws, b))
+      collect(*lines, 0, names.Index().PlaceOf(b.kind, b.index));
   return out;
 }
 
@@ -524,7 +407,7 @@ NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going) {
   };
   std::vector<Change> changes;
   const std::vector<std::string> header = HeaderOf(ws);
-  ForEachNaming(header, 1, names, residue, names.PlaceOf(0, 0),
+  ForEachNaming(header, 1, names, residue, names.Index().PlaceOf(0, 0),
                 [&](size_t r, size_t n, const Edited &e) {
                   changes.push_back({r, n, e});
                 });
@@ -549,11 +432,15 @@ NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going) {
   for (const auto &c : changes)
     report(header[c.row], c.e);
   ws.Doc = std::move(doc);
-  ForEachKept(ws, [&](std::vector<std::string> &lines, int kind, int i) {
+  for (const KeptBlock &b : KeptBlocksInFileOrder(ws)) {
+    std::vector<std::string> *kept = KeptLinesOf(ws, b);
+    if (!kept)
+      continue;
+    std::vector<std::string> &lines = *kept;
     std::vector<std::string> result;
     size_t done = 0;
     bool edited = false;
-    const int place = names.PlaceOf(kind, i);
+    const int place = names.Index().PlaceOf(b.kind, b.index);
     ForEachNaming(lines, 0, names, residue, place, [&](size_t r, size_t n, const Edited &e) {
       report(lines[r], e);
       if (!e.names)
@@ -566,10 +453,10 @@ NamesTakenOut TakeNamesOut(Workspace &ws, const std::vector<GoingAtom> &going) {
       edited = true;
     });
     if (!edited)
-      return;
+      continue;
     result.insert(result.end(), lines.begin() + static_cast<long>(done), lines.end());
     lines = std::move(result);
-  });
+  }
   return out;
 }
 
