@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/shelx/header_lines.h"
+#include "orva/shelx/instruction_names.h"
 
 #include <algorithm>
 #include <array>
@@ -36,20 +37,6 @@ std::string LeadingBlanks(std::string_view line) {
   return std::string(line.substr(0, k));
 }
 
-// Where a line stands: the residue whose names it uses, or a whole class of residues.
-struct LineScope {
-  int residue = 0;
-  bool classWide = false;
-};
-
-bool IsNumber(std::string_view s, int &n) {
-  return !s.empty() && common::TryParseInt(s, n);
-}
-
-// The item with its label renamed by the first matching pair. A pair that knows its atom's
-// residue renames only names of that residue: a plain name in that residue's lines, a name
-// with "_n" for residue n. Names for a whole class ("_CLS", "_*", or any name in a line for a
-// class) are left and reported in `classWide`.
 // The pairs looked up by their old label, upper-cased, in table order; and the new labels.
 struct PairIndex {
   const std::vector<RenamePair> &pairs;
@@ -65,8 +52,26 @@ struct PairIndex {
   }
 };
 
+// The model's names as they read before the renaming, and the atom each pair that knows its
+// residue renames (its place in file order; -1 when the residue holds no such atom).
+struct Reading {
+  InstructionNames names;
+  std::vector<int> atomOf;
+};
+
+// A residue suffix that names a class of residues ("_CLS", "_*") rather than one.
+bool ForAClass(std::string_view rest) {
+  int n = 0;
+  return !rest.empty() && rest != "+" && rest != "-" && rest[0] != '$' &&
+         !common::TryParseInt(rest.substr(0, rest.find('_')), n);
+}
+
+// The item with its label renamed by the first matching pair. A pair that knows its atom's
+// residue renames a name only where the name means that atom alone; names for a class of
+// residues ("_CLS", "_*", or any name in a line for a class) that mean it are left and
+// reported in `classWide`. Without `reading` every name of the old label follows.
 bool RenameItem(std::string &item, const PairIndex &index, const LineScope &scope,
-                bool &classWide) {
+                const Reading *reading, bool &classWide) {
   // The pairs whose old label is the item, or the item up to one of its "_".
   std::vector<size_t> candidates;
   auto add = [&](std::string_view key) {
@@ -88,26 +93,18 @@ bool RenameItem(std::string &item, const PairIndex &index, const LineScope &scop
         EqualNoCase(std::string_view(item).substr(0, p.OldName.size()), p.OldName);
     if (!exact && !suffixed)
       continue;
-    if (p.Residue >= 0) {
-      int named = scope.residue;
-      const std::string_view rest = std::string_view(item).substr(p.OldName.size());
-      if (suffixed && rest.substr(0, 2) == "_$") {
-        // A symmetry equivalent (EQIV) of the atom named in the line's own residue.
-        if (scope.classWide) {
-          classWide = true;
-          continue;
-        }
-      } else if (suffixed) {
-        if (!IsNumber(rest.substr(1), named)) {
-          classWide = true;
-          continue;
-        }
-      } else if (scope.classWide) {
+    if (p.Residue >= 0 && reading) {
+      const int atom = reading->atomOf[k];
+      const std::vector<int> meant = reading->names.Resolve(item, scope);
+      if (atom < 0 || std::find(meant.begin(), meant.end(), atom) == meant.end())
+        continue; // another residue's atom of that name
+      if (!scope.cls.empty() ||
+          (suffixed && ForAClass(std::string_view(item).substr(p.OldName.size() + 1)))) {
         classWide = true;
         continue;
       }
-      if (named != p.Residue)
-        continue; // another residue's atom of that name
+      if (meant.size() > 1)
+        continue; // a name SHELXL cannot place: left as it stands
     }
     item = exact ? p.NewName : p.NewName + item.substr(p.OldName.size());
     return true;
@@ -120,31 +117,6 @@ bool NamesNewLabel(const std::vector<std::string> &items, size_t from, const Pai
     if (index.newNames.count(common::UpperAscii(items[j])))
       return true;
   return false;
-}
-
-// The number of a RESI line: class and number in either order, a number may carry a chain
-// ("A:12"); 0 when it has none.
-int ResidueNumber(std::string_view line) {
-  std::vector<std::string> items;
-  for (size_t i = 0; i < line.size();) {
-    while (i < line.size() && IsBlank(line[i]))
-      ++i;
-    size_t b = i;
-    while (i < line.size() && !IsBlank(line[i]) && line[i] != '!')
-      ++i;
-    if (i > b)
-      items.emplace_back(line.substr(b, i - b));
-    if (i < line.size() && line[i] == '!')
-      break;
-  }
-  for (size_t k = 1; k < items.size() && k <= 2; ++k) {
-    std::string_view it = items[k];
-    const size_t colon = it.find(':');
-    int n = 0;
-    if (common::TryParseInt(colon == std::string_view::npos ? it : it.substr(colon + 1), n))
-      return n;
-  }
-  return 0;
 }
 
 } // namespace
@@ -222,7 +194,7 @@ namespace {
 RenameLinesResult RenameLines(const std::vector<std::string> &lines, size_t firstRow,
                               const PairIndex &pairs,
                               std::vector<std::vector<std::string>> &rowsOut,
-                              const std::vector<int> *residues) {
+                              const std::vector<int> *residues, const Reading *reading) {
   RenameLinesResult result;
   rowsOut.assign(lines.size(), {});
   bool inKeywordLine = false; // the row before carries a keyword line on with "="
@@ -240,16 +212,12 @@ RenameLinesResult RenameLines(const std::vector<std::string> &lines, size_t firs
     if (keyword) {
       // "SAME_2" stands for residue 2, "SADI_CCF3" or "DFIX_*" for a class of them.
       shown = common::TrimControl(line);
-      scope = {residues && r < residues->size() ? (*residues)[r] : 0, false};
-      const size_t bar = items[0].find('_');
-      if (bar != std::string::npos &&
-          !IsNumber(std::string_view(items[0]).substr(bar + 1), scope.residue))
-        scope.classWide = true;
+      scope = ScopeOf(items[0], residues && r < residues->size() ? (*residues)[r] : 0);
     }
     size_t from = keyword ? 1 : 0;
     bool changed = false, classWide = false;
     for (size_t j = from; j < items.size(); ++j)
-      changed = RenameItem(items[j], pairs, scope, classWide) || changed;
+      changed = RenameItem(items[j], pairs, scope, reading, classWide) || changed;
     if (classWide && (result.ClassWide.empty() || result.ClassWide.back() != shown))
       result.ClassWide.push_back(shown);
     result.Replaced = result.Replaced || changed;
@@ -265,14 +233,41 @@ RenameLinesResult RenameLines(const std::vector<std::string> &lines, size_t firs
 
 RenameLinesResult RenameLabelsInLines(const std::vector<std::string> &lines, size_t firstRow,
                                       const std::vector<RenamePair> &pairs,
-                                      std::vector<std::vector<std::string>> &rowsOut,
-                                      const std::vector<int> *residues) {
-  return RenameLines(lines, firstRow, PairIndex(pairs), rowsOut, residues);
+                                      std::vector<std::vector<std::string>> &rowsOut) {
+  return RenameLines(lines, firstRow, PairIndex(pairs), rowsOut, nullptr, nullptr);
 }
+
+namespace {
+
+// The atom each pair renames: in the pair's residue, the one that holds the new label (the
+// callers rename the atoms first) or else the old one, each atom once, in table order.
+Reading ReadingOf(const Workspace &ws, const std::vector<RenamePair> &pairs) {
+  Reading reading{InstructionNames(ws), {}};
+  const auto &atoms = reading.names.Atoms();
+  std::vector<bool> claimed(atoms.size(), false);
+  for (const RenamePair &p : pairs) {
+    int at = -1;
+    for (const std::string &want : {p.NewName, p.OldName})
+      for (size_t q = 0; q < atoms.size() && at < 0 && p.Residue >= 0 && !want.empty(); ++q)
+        if (!claimed[q] && atoms[q].residue == p.Residue &&
+            atoms[q].key == common::UpperAscii(common::TrimControl(want)))
+          at = static_cast<int>(q);
+    if (at >= 0)
+      claimed[static_cast<size_t>(at)] = true;
+    reading.atomOf.push_back(at);
+  }
+  for (size_t k = 0; k < pairs.size(); ++k)
+    if (reading.atomOf[k] >= 0)
+      reading.names.Relabel(reading.atomOf[k], pairs[k].OldName);
+  return reading;
+}
+
+} // namespace
 
 RenameResult RenameLabelsInModel(Workspace &ws) {
   RenameResult result;
   const PairIndex pairs(ws.RenameTable);
+  const Reading reading = ReadingOf(ws, ws.RenameTable);
   InsDocument doc = ws.Doc;
   std::vector<std::string> header(
       doc.HeaderLines.begin(),
@@ -294,15 +289,15 @@ RenameResult RenameLabelsInModel(Workspace &ws) {
   auto follow = [&](const std::vector<std::string> &lines) {
     std::vector<int> out(lines.size(), 0);
     for (size_t r = 0; r < lines.size(); ++r) {
-      if (common::UpperAscii(std::string_view(lines[r]).substr(0, 4)) == "RESI")
-        current = ResidueNumber(lines[r]);
+      if (IsResiLine(lines[r]))
+        current = ResidueNumberOf(lines[r]);
       out[r] = current;
     }
     return out;
   };
   const std::vector<int> headerResidues = follow(header);
   std::vector<std::vector<std::string>> rows;
-  RenameLinesResult headerResult = RenameLines(header, 1, pairs, rows, &headerResidues);
+  RenameLinesResult headerResult = RenameLines(header, 1, pairs, rows, &headerResidues, &reading);
   result.Replaced = headerResult.Replaced;
   result.ClassWide = headerResult.ClassWide;
   // From the last row up, so the rows still to be replaced keep their numbers.
@@ -313,7 +308,7 @@ RenameResult RenameLabelsInModel(Workspace &ws) {
   auto renameKept = [&](std::vector<std::string> &kept) {
     std::vector<std::vector<std::string>> out;
     const std::vector<int> residues = follow(kept);
-    const RenameLinesResult k = RenameLines(kept, 0, pairs, out, &residues);
+    const RenameLinesResult k = RenameLines(kept, 0, pairs, out, &residues, &reading);
     if (k.Replaced)
       result.Replaced = true;
     result.ClassWide.insert(result.ClassWide.end(), k.ClassWide.begin(), k.ClassWide.end());
@@ -324,32 +319,18 @@ RenameResult RenameLabelsInModel(Workspace &ws) {
   };
   auto linesBefore = ws.LinesBefore;
   auto tail = ws.AtomListTail;
-  // The kept lines in file order: H atoms ahead of all, each non-H atom with the H atoms
-  // written after it, the H atoms at the end, then the tail.
-  const int n = ws.AsymAtomCount, nh = ws.AsymHCount;
-  std::vector<std::vector<int>> after(static_cast<size_t>(n) + 2);
-  for (int h = 1; h <= nh; ++h) {
-    const int a =
-        static_cast<size_t>(h) < ws.HAnchor.size() ? ws.HAnchor[static_cast<size_t>(h)] : 0;
-    after[a == -1 ? 0 : (a >= 1 && a <= n ? static_cast<size_t>(a) : static_cast<size_t>(n) + 1)]
-        .push_back(h);
-  }
-  auto kept = [&](int kind, int i) -> std::vector<std::string> * {
-    auto &blocks = linesBefore[static_cast<size_t>(kind)];
-    return static_cast<size_t>(i) < blocks.size() ? &blocks[static_cast<size_t>(i)] : nullptr;
-  };
-  for (int i = 0; i <= n + 1; ++i) {
-    if (i >= 1 && i <= n)
-      if (auto *b = kept(NonH, i))
-        renameKept(*b);
-    for (int h : after[static_cast<size_t>(i)])
-      if (auto *b = kept(Hydrogen, h))
-        renameKept(*b);
+  for (const KeptBlock &b : KeptBlocksInFileOrder(ws)) {
+    if (b.kind < 0)
+      continue; // the tail, after the blocks beyond the atom counts
+    auto &blocks = linesBefore[static_cast<size_t>(b.kind)];
+    if (static_cast<size_t>(b.index) < blocks.size())
+      renameKept(blocks[static_cast<size_t>(b.index)]);
   }
   // Blocks beyond the atom counts, as they stand.
   for (int kind : {NonH, Hydrogen}) {
     auto &blocks = linesBefore[static_cast<size_t>(kind)];
-    for (size_t i = static_cast<size_t>(kind == NonH ? n : nh) + 1; i < blocks.size(); ++i)
+    const int n = kind == NonH ? ws.AsymAtomCount : ws.AsymHCount;
+    for (size_t i = static_cast<size_t>(n) + 1; i < blocks.size(); ++i)
       renameKept(blocks[i]);
   }
   renameKept(tail);

@@ -45,13 +45,11 @@ struct RenameLinesResult {
 // are ignored. A row that was changed or names a new label is rebuilt with single blanks; a
 // rebuilt row longer than 80 characters is broken at items with " =" into continuation lines.
 // The lines of one row may therefore grow into several; `rowsOut`, when given, receives for
-// every input row the rows that replace it.
-// `residues`, when given, holds the RESI number in force at every row: a pair that knows its
-// atom's residue renames a plain name only in that residue's lines and "C1_n" only for its n.
+// every input row the rows that replace it. Without the model every name of an old label
+// follows, whatever residue the pair knows.
 RenameLinesResult RenameLabelsInLines(const std::vector<std::string> &lines, size_t firstRow,
                                       const std::vector<RenamePair> &pairs,
-                                      std::vector<std::vector<std::string>> &rowsOut,
-                                      const std::vector<int> *residues = nullptr);
+                                      std::vector<std::vector<std::string>> &rowsOut);
 
 struct RenameResult {
   bool Replaced = false;              // the notice is due
@@ -61,8 +59,10 @@ struct RenameResult {
 };
 
 // Renames in the header (the TITL line never changes) and in the kept lines of the atom list
-// of `ws`, by the pairs of ws.RenameTable. The header keeps its markers on their lines. Throws
-// CapacityError (nothing changed) when broken rows would pass cmd_max.
+// of `ws`, by the pairs of ws.RenameTable. A pair that knows its atom's residue renames the
+// names that mean that atom as SHELXL reads them in their place (InstructionNames). The header
+// keeps its markers on their lines. Throws CapacityError (nothing changed) when broken rows would
+// pass cmd_max.
 RenameResult RenameLabelsInModel(Workspace &ws);
 
 // The pairs of the selection: the label of every picked atom (trimmed, non-H or H label by its

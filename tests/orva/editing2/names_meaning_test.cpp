@@ -2,10 +2,12 @@
 // kept means the atoms it meant, less the deleted ones, and Name points at the lines that still
 // name an old label.
 #include "orva/editing/apply.h"
+#include "orva/editing/atom_table.h"
 #include "orva/editing/selection.h"
 #include "orva/shelx/fvar_refresh.h"
 #include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
+#include "orva/shelx/label_renaming.h"
 
 #include "common/text_file.h"
 #include "support/temp_dir.h"
@@ -217,4 +219,35 @@ TEST(NameMode, TheLinesThatStillNameTheOldLabelAreNamed) {
   const ApplyResult quiet = ApplyButton(g.ws, c);
   for (const auto &m : quiet.messages)
     EXPECT_EQ(m.find("instruction lines"), std::string::npos) << m;
+}
+
+TEST(RenameByMeaning, ANameFollowsTheAtomItMeans) {
+  struct Case {
+    std::string atom;
+    int residue;
+    std::string to;
+    std::vector<std::string> after;
+    bool classWide; // named in the warning, left as it stands
+  };
+  // "C1_+" of residue 1 means C1 of residue 2; O9 is named from residue 2 but stands in
+  // residue 0; DFIX_BEN is for residue 3 alone.
+  const Case cases[] = {
+      {"C1", 2, "C7", {"DFIX 1.34 N1 C7_+", "DANG 2.5 C7 O9", "DFIX_BEN 1.39 C1 C2"}, false},
+      {"O9", 0, "O5", {"DFIX 1.34 N1 C1_+", "DANG 2.5 C1 O5"}, false},
+      {"C1", 1, "C7", {"DFIX 1.34 N1 C1_+", "DANG 2.5 C1 O9", "DFIX_BEN 1.39 C1 C2"}, false},
+      {"C1", 3, "C7", {"DFIX 1.34 N1 C1_+", "DFIX_BEN 1.39 C1 C2"}, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.atom + "_" + std::to_string(c.residue));
+    Opened f("orva/editing2/residue_names.res");
+    // As the atom table renames: the label first, then the lines.
+    const CellEditResult r = ApplyOneCell(f.ws, 1, f.Index(c.atom, c.residue), c.to, false);
+    ASSERT_EQ(r.renamed.size(), 1u);
+    f.ws.RenameTable = {{r.renamed[0].OldLabel, r.renamed[0].NewLabel, r.renamed[0].Residue}};
+    const RenameResult rr = RenameLabelsInModel(f.ws);
+    const std::vector<std::string> saved = f.Saved();
+    for (const auto &l : c.after)
+      EXPECT_TRUE(Holds(saved, l)) << l;
+    EXPECT_EQ(rr.ClassWide.empty(), !c.classWide);
+  }
 }
