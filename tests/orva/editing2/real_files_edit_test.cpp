@@ -1,7 +1,8 @@
 // Editing real SHELX files: a delete, renaming every non-H atom and back, and a renumbering
 // onto a label that is taken keep everything else of the file as it was; deleting the first
 // atom of a residue keeps every H atom in its residue, and deleting an atom a SAME line pairs
-// leaves no SAME line pairing other atoms.
+// leaves no SAME line pairing other atoms (a SAME for a class read in each of its residues), and
+// deleting an atom a FLAT, CONF, MPLA or ANIS n line covers leaves it covering the rest.
 #include "orva/editing/apply.h"
 #include "orva/editing/selection.h"
 #include "orva/shelx/deleted_names.h"
@@ -522,47 +523,83 @@ int ResolveName(const Workspace &ws, const std::string &name, int residue, const
   return found;
 }
 
-std::vector<SameReading> SameLines(const Workspace &ws) {
-  std::vector<SameReading> out;
-  int residue = 0;
+// The non-H atoms an atom list means in order, read in residue `residue` (or class `cls`):
+// a name its atom, a range the non-H atoms from one end to the other in file order.
+std::vector<int> ListOf(const Workspace &ws, const std::vector<std::string> &items, size_t j,
+                        int residue, const std::string &cls) {
+  std::vector<int> list;
+  for (; j < items.size(); ++j) {
+    if (j + 2 < items.size() && (items[j + 1] == ">" || items[j + 1] == "<")) {
+      const int a = ResolveName(ws, items[j], residue, cls),
+                b = ResolveName(ws, items[j + 2], residue, cls);
+      for (int k = a; a > 0 && b > 0 && k != b + (b >= a ? 1 : -1); k += b >= a ? 1 : -1)
+        list.push_back(k);
+      j += 2;
+    } else if (items[j] != "=") {
+      list.push_back(ResolveName(ws, items[j], residue, cls));
+    }
+  }
+  return list;
+}
+
+// The first list item of an instruction: after its numbers.
+size_t FirstName(const std::vector<std::string> &items) {
+  size_t j = 1;
+  double v;
+  while (j < items.size() && common::TryParseDouble(items[j], v))
+    ++j;
+  return j;
+}
+
+// The scope of an instruction's keyword in residue `residue`: the residue its plain names
+// mean, or the class it is for ("" for none).
+std::pair<int, std::string> KeywordScope(const std::string &keyword, int residue) {
+  const size_t bar = keyword.find('_');
+  const std::string suffix = bar == std::string::npos ? "" : Upper(keyword.substr(bar + 1));
+  int scope = residue;
+  if (suffix.empty() || common::TryParseInt(suffix, scope))
+    return {scope, ""};
+  return {residue, suffix};
+}
+
+// The residues of a class (every residue for "*") in the file order of their first atom.
+std::vector<int> ResiduesOf(const Workspace &ws, const std::string &cls) {
+  std::vector<int> out;
+  for (int i = 1; i <= ws.AsymAtomCount; ++i)
+    if ((cls == "*" || Upper(ws.AtomResiClass[i]) == cls) &&
+        std::find(out.begin(), out.end(), ws.AtomResiNumber[i]) == out.end())
+      out.push_back(ws.AtomResiNumber[i]);
+  return out;
+}
+
+// Every atom, non-H and H, as "LABEL_residue" in the order of the file.
+std::vector<std::string> AllInFileOrder(const Workspace &ws) {
+  std::vector<std::string> out;
+  const int n = ws.AsymAtomCount;
+  auto h = [&](int anchor) {
+    for (int k = 1; k <= ws.AsymHCount; ++k)
+      if (ws.HAnchor[k] == anchor || (anchor == 0 && (ws.HAnchor[k] < -1 || ws.HAnchor[k] > n)))
+        out.push_back(Upper(ws.HLabels[k]) + "_" + std::to_string(ws.HResiNumber[k]));
+  };
+  h(-1);
+  for (int i = 1; i <= n; ++i) {
+    out.push_back(AtomKey(ws, i));
+    h(i);
+  }
+  h(0);
+  return out;
+}
+
+// Every instruction of the model in file order (continuation rows joined) with the RESI in
+// force and where the atoms after it begin: the non-H atom, and the place among all atoms.
+void WalkInstructions(const Workspace &ws,
+                      const std::function<void(const std::string &, int, int, int)> &f) {
+  int residue = 0, all = 0;
   auto read = [&](const std::vector<std::string> &lines, int place) {
-    const std::vector<std::string> joined = JoinedInstructions(lines);
-    for (const auto &l : joined) {
-      const std::string t = Upper(l);
-      if (t.rfind("RESI", 0) == 0)
-        residue = ResidueOfResiLine(t);
-      if (t.rfind("SAME", 0) != 0)
-        continue;
-      std::vector<std::string> items = Items(l.substr(0, l.find('!')));
-      const size_t bar = items[0].find('_');
-      const std::string suffix = bar == std::string::npos ? "" : Upper(items[0].substr(bar + 1));
-      int scope = residue;
-      std::string cls;
-      if (suffix.empty() || !common::TryParseInt(suffix, scope))
-        cls = suffix;
-      SameReading r;
-      r.text = common::TrimControl(l);
-      size_t j = 1;
-      double v;
-      while (j < items.size() && common::TryParseDouble(items[j], v))
-        ++j;
-      for (; j < items.size(); ++j) {
-        if (j + 2 < items.size() && (items[j + 1] == ">" || items[j + 1] == "<")) {
-          const int a = ResolveName(ws, items[j], scope, cls),
-                    b = ResolveName(ws, items[j + 2], scope, cls);
-          for (int k = a; a > 0 && b > 0 && k != b + (b >= a ? 1 : -1); k += b >= a ? 1 : -1)
-            r.list.push_back(k);
-          j += 2;
-        } else if (items[j] != "=") {
-          r.list.push_back(ResolveName(ws, items[j], scope, cls));
-        }
-      }
-      for (int k = place; k <= ws.AsymAtomCount && r.target.size() < r.list.size(); ++k)
-        r.target.push_back(k);
-      for (size_t k = 0; k < r.list.size(); ++k)
-        r.pairs.push_back((r.list[k] > 0 ? AtomKey(ws, r.list[k]) : "?") + "~" +
-                          (k < r.target.size() ? AtomKey(ws, r.target[k]) : "?"));
-      out.push_back(std::move(r));
+    for (const auto &l : JoinedInstructions(lines)) {
+      if (Upper(l).rfind("RESI", 0) == 0)
+        residue = ResidueOfResiLine(Upper(l));
+      f(l, residue, place, all);
     }
   };
   std::vector<std::string> header(ws.Doc.HeaderLines.begin() + 1,
@@ -576,12 +613,52 @@ std::vector<SameReading> SameLines(const Workspace &ws) {
         .push_back(h);
   }
   for (int i = 0; i <= n + 1; ++i) {
-    if (i >= 1 && i <= n)
+    if (i >= 1 && i <= n) {
       read(ws.LinesBefore[NonH][i], i);
-    for (int h : after[static_cast<size_t>(i)])
+      ++all;
+    }
+    for (int h : after[static_cast<size_t>(i)]) {
       read(ws.LinesBefore[Hydrogen][h], std::min(i + 1, n + 1));
+      ++all;
+    }
   }
   read(ws.AtomListTail, n + 1);
+}
+
+// A SAME line for a class is read in every residue of the class: the list of the first
+// residue paired with the list of each other one.
+std::vector<SameReading> SameLines(const Workspace &ws) {
+  std::vector<SameReading> out;
+  WalkInstructions(ws, [&](const std::string &l, int residue, int place, int) {
+    if (Upper(l).rfind("SAME", 0) != 0)
+      return;
+    std::vector<std::string> items = Items(l.substr(0, l.find('!')));
+    const auto [scope, cls] = KeywordScope(items[0], residue);
+    SameReading r;
+    r.text = common::TrimControl(l);
+    const size_t j = FirstName(items);
+    if (cls.empty()) {
+      r.list = ListOf(ws, items, j, scope, "");
+      for (int k = place; k <= ws.AsymAtomCount && r.target.size() < r.list.size(); ++k)
+        r.target.push_back(k);
+      for (size_t k = 0; k < r.list.size(); ++k)
+        r.pairs.push_back((r.list[k] > 0 ? AtomKey(ws, r.list[k]) : "?") + "~" +
+                          (k < r.target.size() ? AtomKey(ws, r.target[k]) : "?"));
+    } else {
+      const std::vector<int> residues = ResiduesOf(ws, cls);
+      for (size_t q = 0; q < residues.size(); ++q) {
+        const std::vector<int> list = ListOf(ws, items, j, residues[q], "");
+        if (q == 0)
+          r.list = list;
+        else if (q == 1)
+          r.target = list;
+        for (size_t k = 0; q > 0 && k < std::max(list.size(), r.list.size()); ++k)
+          r.pairs.push_back((k < r.list.size() && r.list[k] > 0 ? AtomKey(ws, r.list[k]) : "?") +
+                            "~" + (k < list.size() && list[k] > 0 ? AtomKey(ws, list[k]) : "?"));
+      }
+    }
+    out.push_back(std::move(r));
+  });
   return out;
 }
 
@@ -627,6 +704,101 @@ void DeleteFromEachSame(const fs::path &original, std::vector<std::string> &skip
   }
 }
 
+// A line whose atoms count (FLAT, CONF, MPLA, and "ANIS n" before the atoms it makes
+// anisotropic) as the test reads it: the atoms it covers, MPLA's first n (its plane) apart.
+struct CountedReading {
+  std::string text;
+  std::vector<std::string> counted, rest; // "LABEL_residue", sorted
+  std::vector<int> ends;                  // the first and last non-H atom it covers
+  size_t needed = 1;
+};
+
+std::vector<CountedReading> CountedLines(const Workspace &ws) {
+  const std::vector<std::string> order = AllInFileOrder(ws);
+  std::vector<CountedReading> out;
+  WalkInstructions(ws, [&](const std::string &l, int residue, int, int place) {
+    const std::string key = Upper(l).substr(0, 4);
+    if (key != "FLAT" && key != "CONF" && key != "MPLA" && key != "ANIS")
+      return;
+    const std::vector<std::string> items = Items(l.substr(0, l.find('!')));
+    const size_t j = FirstName(items);
+    int count = -1;
+    if ((key == "MPLA" || key == "ANIS") && j > 1 && !common::TryParseInt(items[1], count))
+      count = -1;
+    CountedReading r;
+    r.text = common::TrimControl(l);
+    if (key == "ANIS") {
+      if (count < 1 || j < items.size())
+        return; // ANIS with names counts nothing
+      for (size_t k = static_cast<size_t>(place);
+           k < order.size() && r.counted.size() < size_t(count); ++k)
+        r.counted.push_back(order[k]);
+      for (int i = 1; i <= ws.AsymAtomCount; ++i)
+        if (!r.counted.empty() &&
+            (AtomKey(ws, i) == r.counted.front() || AtomKey(ws, i) == r.counted.back()))
+          r.ends.push_back(i);
+    } else {
+      const auto [scope, cls] = KeywordScope(items[0], residue);
+      if (!cls.empty())
+        return; // a line for a class of residues is not judged here
+      const std::vector<int> list = ListOf(ws, items, j, scope, "");
+      if (list.empty() || std::count(list.begin(), list.end(), 0) > 0)
+        return; // a name the test cannot place
+      for (size_t k = 0; k < list.size(); ++k)
+        (count >= 0 && k >= size_t(count) ? r.rest : r.counted).push_back(AtomKey(ws, list[k]));
+      r.ends = {list.front(), list.back()};
+      r.needed = key == "MPLA" ? 3 : 4;
+    }
+    std::sort(r.counted.begin(), r.counted.end());
+    std::sort(r.rest.begin(), r.rest.end());
+    out.push_back(std::move(r));
+  });
+  return out;
+}
+
+std::vector<std::string> Without(std::vector<std::string> keys, const std::string &gone) {
+  keys.erase(std::remove(keys.begin(), keys.end(), gone), keys.end());
+  return keys;
+}
+
+// For each counted line, deletes the first and the last non-H atom it covers (each in a fresh
+// session): every counted line kept covers what one line covered before less the deleted
+// atom, and a line goes only when that leaves it too few atoms.
+void DeleteFromEachCounted(const fs::path &original, std::vector<std::string> &skipped) {
+  Session s(original);
+  const Workspace ws = s.Open(s.copy);
+  const std::vector<CountedReading> before = CountedLines(ws);
+  if (before.empty()) {
+    skipped.push_back("counted lines the test cannot place");
+    return;
+  }
+  std::vector<int> gone;
+  for (const auto &c : before)
+    for (int i : c.ends)
+      if (std::find(gone.begin(), gone.end(), i) == gone.end())
+        gone.push_back(i);
+  for (int i : gone) {
+    const std::string x = AtomKey(ws, i);
+    SCOPED_TRACE("deleting " + x);
+    Session fresh(original);
+    const Workspace back = DeletedAndReadBack(fresh, i);
+    std::vector<bool> used(before.size(), false);
+    for (const auto &kept : CountedLines(back)) {
+      size_t k = 0;
+      while (k < before.size() && (used[k] || Without(before[k].counted, x) != kept.counted ||
+                                   Without(before[k].rest, x) != kept.rest))
+        ++k;
+      if (k < before.size())
+        used[k] = true;
+      else
+        ADD_FAILURE() << kept.text << " covers atoms no line covered before";
+    }
+    for (size_t k = 0; k < before.size(); ++k)
+      if (!used[k] && Without(before[k].counted, x).size() >= before[k].needed)
+        ADD_FAILURE() << before[k].text << " went, though it kept enough atoms";
+  }
+}
+
 } // namespace
 
 TEST(RealFiles, EditsKeepTheFile) {
@@ -665,6 +837,11 @@ TEST(RealFiles, EditsKeepTheFile) {
     if (std::any_of(raw.begin(), raw.end(),
                     [](const std::string &l) { return Upper(l).rfind("SAME", 0) == 0; }))
       DeleteFromEachSame(original, skipped);
+    if (std::any_of(raw.begin(), raw.end(), [](const std::string &l) {
+          const std::string k = Upper(l).substr(0, 4);
+          return k == "FLAT" || k == "CONF" || k == "MPLA" || k == "ANIS";
+        }))
+      DeleteFromEachCounted(original, skipped);
     for (const auto &why : skipped)
       std::cout << original.filename().string() << ": " << why << "\n";
     ++edited;
