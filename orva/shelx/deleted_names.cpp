@@ -7,9 +7,7 @@
 #include "orva/shelx/label_renaming.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace orva {
@@ -21,10 +19,6 @@ size_t U(int i) {
   return static_cast<size_t>(i);
 }
 
-const std::string &LabelOf(const Workspace &ws, int kind, int i) {
-  return kind == Hydrogen ? ws.HLabels[U(i)] : ws.AtomLabels[U(i)];
-}
-
 // Whether a name of a line refers to atoms that go: none, only atoms that go, or atoms that
 // go and atoms that stay (a name for several residues of which some keep the atom).
 enum class Named { None, Going, Mixed };
@@ -33,18 +27,18 @@ enum class Named { None, Going, Mixed };
 class Names {
 public:
   Names(const Workspace &ws, const std::vector<GoingAtom> &going) : index_(ws) {
+    const auto &atoms = index_.Atoms();
+    going_.assign(atoms.size(), false);
     std::unordered_set<std::string> gone;
     for (const auto &g : going)
-      gone.insert(UpperAscii(common::TrimControl(LabelOf(ws, g.kind, g.index))));
+      if (const int p = index_.PositionOf({g.kind, g.index}); p >= 0) {
+        going_[U(p)] = true;
+        gone.insert(atoms[U(p)].key);
+      }
     auto marked = [&](int kind, int i) {
       const auto &m = ws.DeleteMarks[U(kind)];
       return U(i) < m.size() && m[U(i)] == 1;
     };
-    const auto &atoms = index_.Atoms();
-    going_.assign(atoms.size(), false);
-    for (const auto &g : going)
-      if (const int p = index_.PositionOf({g.kind, g.index}); p >= 0)
-        going_[U(p)] = true;
     for (size_t p = 0; p < atoms.size(); ++p) {
       const auto &a = atoms[p];
       going_[p] = going_[p] || (gone.count(a.key) && marked(a.ref.kind, a.ref.index));

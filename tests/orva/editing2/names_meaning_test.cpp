@@ -1,6 +1,7 @@
 // Deleting and naming atoms that lines name by residue class, by range or by count: every line
 // kept means the atoms it meant, less the deleted ones, and Name points at the lines that still
 // name an old label.
+#include "opened_file.h"
 #include "orva/editing/apply.h"
 #include "orva/editing/atom_table.h"
 #include "orva/editing/selection.h"
@@ -20,50 +21,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Opened {
-  testsupport::TempDir tmp;
-  Workspace start, ws;
-  explicit Opened(const std::string &fixture) {
-    testsupport::CopyProgramData(tmp / "program");
-    const fs::path copy = tmp / fs::path(fixture).filename().string();
-    fs::copy_file(testsupport::FixturePath(fixture), copy);
-    start.Paths.StartupDir = tmp / "program";
-    start.Limits = ArrayLimits::Defaults();
-    start.Set_Array_MaxClick();
-    ws = Read(copy);
-  }
-  Workspace Read(const fs::path &file) {
-    ReaderEvents ev;
-    Workspace w = ReadInstructionFile(start, file, ev);
-    ReAssignFV1Click(w);
-    return w;
-  }
+struct Opened : editing2::OpenedFile {
+  using OpenedFile::OpenedFile;
   int Index(const std::string &label, int residue = 0) const {
-    for (int i = 1; i <= ws.AsymAtomCount; ++i)
-      if (common::TrimControl(ws.AtomLabels[i]) == label && ws.AtomResiNumber[i] == residue)
-        return i;
-    return 0;
+    return OpenedFile::Index(NonH, label, residue);
   }
   // Deletes one non-H atom with Yes to any question; the question ("" when none) and the
   // messages after it, joined.
   std::pair<std::string, std::string> Delete(const std::string &label, int residue = 0) {
-    ws.PickCount = 0;
-    const int i = Index(label, residue);
-    EXPECT_GT(i, 0) << label;
-    Pick(ws, NonH, i);
-    ws.Mouse.Mode = MouseMode::Delete;
-    std::string asked;
-    ApplyControls c;
-    c.confirmDelete = [&](const std::string &q) {
-      asked = q + "\n";
-      return true;
-    };
-    const ApplyResult r = ApplyButton(ws, c);
-    ReAssignFV1Click(ws);
+    const auto [asked, r] = DeleteSayingYes({{label, residue}});
     std::string told;
     for (const auto &m : r.messages)
       told += m + "\n";
-    return {asked, told};
+    return {asked + "\n", told};
   }
   std::vector<std::string> Saved() {
     std::vector<std::string> out;
