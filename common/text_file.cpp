@@ -123,4 +123,11 @@ std::string ShownPath(const fs::path &path) {
   return s;
 }
 
+fs::path SiblingPath(const fs::path &file, std::string_view extension) {
+  fs::path p = file;
+  p.replace_extension();
+  p += std::string(extension);
+  return p;
+}
+
 } // namespace common

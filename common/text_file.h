@@ -41,5 +41,8 @@ std::string UpperAscii(std::string_view text);
 std::string LowerAscii(std::string_view text);
 // A path as shown inside a quoted message: "\" becomes "/".
 std::string ShownPath(const std::filesystem::path &path);
+// A file beside `file` that shares its base, the name without its extension whatever the
+// extension's length: "x.fdat" with ".ins" gives "x.ins", "x" with ".bak" gives "x.bak".
+std::filesystem::path SiblingPath(const std::filesystem::path &file, std::string_view extension);
 
 } // namespace common

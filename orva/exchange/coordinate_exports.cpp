@@ -71,12 +71,9 @@ std::string CartesianLine(const std::string &label, double x, double y, double z
 } // namespace
 
 fs::path NumberedName(const fs::path &current, const std::string &extension) {
-  fs::path base = current;
-  base.replace_extension();
   std::error_code ec;
   for (int n = 1;; ++n) {
-    fs::path candidate = base;
-    candidate += "_" + std::to_string(n) + extension;
+    const fs::path candidate = common::SiblingPath(current, "_" + std::to_string(n) + extension);
     if (!fs::exists(candidate, ec))
       return candidate;
   }

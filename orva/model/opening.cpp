@@ -30,8 +30,9 @@ void WriteDirinf(const fs::path &startupDir, const fs::path &workDir) {
 
 std::vector<std::string> FileListNames(const fs::path &folder, const fs::path &currentFile) {
   std::vector<std::string> ins, res, family;
-  std::string stem = currentFile.empty() ? std::string() : currentFile.filename().string();
-  stem = stem.size() >= 4 ? stem.substr(0, stem.size() - 4) + "." : std::string();
+  const std::string stem = currentFile.empty()
+                               ? std::string()
+                               : common::SiblingPath(currentFile.filename(), ".").string();
   std::error_code ec;
   bool sameFolder = !currentFile.empty() &&
                     fs::equivalent(fs::absolute(currentFile).parent_path(), folder, ec) && !ec;
@@ -57,16 +58,11 @@ std::vector<std::string> FileListNames(const fs::path &folder, const fs::path &c
   return out;
 }
 
-std::string LessLastFour(const fs::path &file) {
-  std::string s = file.string();
-  return s.size() >= 4 ? s.substr(0, s.size() - 4) : std::string();
-}
-
 fs::path ResultFileName(const fs::path &currentFile) {
   std::string s = currentFile.string();
   if (s.size() >= 3 && common::UpperAscii(s.substr(s.size() - 3)) == "RES")
     return currentFile;
-  return fs::path(LessLastFour(currentFile) + ".res");
+  return common::SiblingPath(currentFile, ".res");
 }
 
 namespace {

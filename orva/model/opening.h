@@ -20,16 +20,14 @@ std::filesystem::path ExistingFolderOr(const std::filesystem::path &folder,
 void WriteDirinf(const std::filesystem::path &startupDir, const std::filesystem::path &workDir);
 
 // The names of the file list of `folder`: every *.ins, then every *.res (extensions compared
-// without regard to case), then every file of the family of `currentFile` (its name less the
-// last four characters, followed by "." and any extension) when it lies in `folder`. Each
-// group is sorted by name; a name may appear in a first group and in the family.
+// without regard to case), then every file of the family of `currentFile` (its name without
+// its extension, followed by "." and any extension) when it lies in `folder`. Each group is
+// sorted by name; a name may appear in a first group and in the family.
 std::vector<std::string> FileListNames(const std::filesystem::path &folder,
                                        const std::filesystem::path &currentFile);
 
-// The text of `file` less its last four characters (nothing left when it is shorter).
-std::string LessLastFour(const std::filesystem::path &file);
 // The result file of `currentFile`: itself when it ends in "RES" (any case), else its name
-// less the last four characters followed by ".res".
+// without its extension followed by ".res".
 std::filesystem::path ResultFileName(const std::filesystem::path &currentFile);
 
 // Clears the first 100 entries of both pick lists with the selection marks they point to,

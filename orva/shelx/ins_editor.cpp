@@ -32,12 +32,7 @@ int InitialEditorRow(const std::vector<std::string> &lines) {
 }
 
 std::filesystem::path BakNameFor(const std::filesystem::path &name) {
-  std::filesystem::path bak = name;
-  if (name.has_stem() && name.has_extension() && name.stem() != ".")
-    bak.replace_extension(".bak");
-  else
-    bak += ".bak";
-  return bak;
+  return common::SiblingPath(name, ".bak");
 }
 
 namespace {

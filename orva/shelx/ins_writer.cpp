@@ -382,8 +382,8 @@ private:
                                   "U22", "U33", "U23", "U13", "U12"};
     size_t k = static_cast<size_t>(atom);
     // An H atom can be anisotropic too: then its fifth item is U11 as well.
-    const bool aniso = set == 1 ? ws.AtomAniso[k] == 1
-                                : At(ws.HAniso, atom) == 1 && k < ws.HUaniso.size();
+    const bool aniso =
+        set == 1 ? ws.AtomAniso[k] == 1 : At(ws.HAniso, atom) == 1 && k < ws.HUaniso.size();
     std::string item = p == 5 && !aniso ? "Uiso" : names[p];
     return (set == 1 ? ws.AtomLabels[k] : ws.HLabels[k]) + ": " + item;
   }
@@ -576,8 +576,7 @@ void InstructionFileLinesInto(const Workspace &ws, std::vector<std::string> &lin
 
 std::vector<std::string> InstructionFileLines(const Workspace &ws) {
   std::vector<std::string> out;
-  out.reserve(static_cast<size_t>(ws.Doc.HeaderCount + 3 * ws.AsymAtomCount + ws.AsymHCount) +
-              16);
+  out.reserve(static_cast<size_t>(ws.Doc.HeaderCount + 3 * ws.AsymAtomCount + ws.AsymHCount) + 16);
   InstructionFileLinesInto(ws, out);
   return out;
 }
@@ -656,7 +655,8 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
   if (std::string refusal = SfacNumberRefusal(ws); !refusal.empty())
     throw common::CommandStopped(refusal);
   std::string ext3 = UpperAscii(current.substr(current.size() - 3));
-  std::string base = current.substr(0, current.size() - 3); // ends in the dot
+  // The name without its extension, whatever its length, and the dot: "x.fdat" gives "x.".
+  std::string base = common::SiblingPath(current, ".").string();
   std::string title = ws.Doc.HeaderLines[0];
   SaveResult result;
   fs::path target, backup, insBackup;
@@ -681,8 +681,7 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
       NoFreeNumber(base);
     stampNumber = n;
     backup = base + Numbered(n);
-    target = ext3 == "RES" ? fs::path(current.substr(0, current.size() - 4) + ".ins")
-                           : fs::path(current);
+    target = ext3 == "RES" ? common::SiblingPath(current, ".ins") : fs::path(current);
     if (ext3 == "RES" && Exists(target)) {
       // The .ins that stands beside the result file may hold edits made by hand.
       int m = FreeNumberAfter(base, n);
@@ -769,8 +768,7 @@ SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText) {
   // The lines as written: what reading the file back gives.
   ws.Doc.FileBuffer.swap(lines);
   spare.swap(lines);
-  std::string t = target.string();
-  const fs::path bak = t.substr(0, t.size() - 4) + ".bak";
+  const fs::path bak = common::SiblingPath(target, ".bak");
   try {
     common::PendingFile copy(bak, bytes);
     copy.Commit();

@@ -56,11 +56,12 @@ struct SaveResult {
 
 // "Save *.ins": renames the file under the target name to the next free numbered backup
 // (never replacing a file), stamps the TITL line, writes the file through a temporary one,
-// reloads it into FileBuffer and copies it to the .bak file. After a result file x.res, x.res
-// takes the stamp's number and an x.ins that stands already the next free one, so a hand
-// edit of it is kept. When no backup number is free or a file operation fails, or an atom's
-// SFAC number is not on the SFAC line, throws and
-// leaves the files and the model as they were.
+// reloads it into FileBuffer and copies it to the .bak file. The .ins, the backups and the
+// .bak share the open file's name without its extension ("x.fdat": x.ins, x.000, x.bak). After a
+// result file x.res, x.res takes the stamp's number and an x.ins that stands already the next free
+// one, so a hand edit of it is kept. When no backup number is free or a file operation fails, or an
+// atom's SFAC number is not on the SFAC line, throws and leaves the files and the model as they
+// were.
 SaveResult SaveInstructionFile(Workspace &ws, const std::string &dateText);
 
 // What the message after a save says: which backups a result file and the .ins beside it

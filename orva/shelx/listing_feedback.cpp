@@ -52,8 +52,7 @@ bool IsInteger(std::string_view s) {
 } // namespace
 
 std::filesystem::path ListingFileName(const std::filesystem::path &current) {
-  std::string s = current.string();
-  return s.size() >= 4 ? s.substr(0, s.size() - 4) + ".lst" : s + ".lst";
+  return common::SiblingPath(current, ".lst");
 }
 
 bool IsReflectionLine(std::string_view line) {

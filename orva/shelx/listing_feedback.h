@@ -11,7 +11,7 @@
 
 namespace orva {
 
-// The open file's name with its last four characters replaced by ".lst".
+// The open file's name with its extension replaced by ".lst".
 std::filesystem::path ListingFileName(const std::filesystem::path &current);
 
 // The section " Most Disagreeable Reflections": Rows[0] its heading, then the lines between

@@ -129,10 +129,7 @@ void TForm10::SheetsChanged() {
 }
 
 std::string TForm10::BaseName() const {
-  std::string name = main_.ws.Paths.CurrentFileName.string();
-  if (name.size() >= 4)
-    name.resize(name.size() - 4);
-  return name;
+  return common::SiblingPath(main_.ws.Paths.CurrentFileName, "").string();
 }
 
 bool TForm10::ReadTemplateCIFClick() {

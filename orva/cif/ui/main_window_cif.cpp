@@ -58,9 +58,7 @@ void TForm1::GenerateCIFAuto1Click() {
       return;
     }
     dialogs.Message("Using the file template.cif in the Orva folder!");
-    std::string base = ws.Paths.CurrentFileName.string();
-    if (base.size() >= 4)
-      base.resize(base.size() - 4);
+    const std::string base = common::SiblingPath(ws.Paths.CurrentFileName, "").string();
     f.Paths.TemplatePath = ws.Paths.StartupDir / "template.cif";
     // Without the template or the SHELXL CIF the grid would hold an older CIF, which must not be
     // saved under this structure's name.

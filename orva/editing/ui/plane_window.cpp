@@ -168,10 +168,8 @@ void TForm37::DecreasePlnClick() {
 
 void TForm37::File2Click() {
   common::Guarded(main_.dialogs, [&] {
-    std::string base = main_.ws.Paths.CurrentFileName.string();
-    if (base.size() >= 4)
-      base.resize(base.size() - 4);
-    auto chosen = main_.dialogs.SaveFile("Save", {}, base + "_plane_calc.txt", "Text (*.txt)");
+    const auto proposed = common::SiblingPath(main_.ws.Paths.CurrentFileName, "_plane_calc.txt");
+    auto chosen = main_.dialogs.SaveFile("Save", {}, proposed.string(), "Text (*.txt)");
     if (!chosen)
       return;
     common::WriteLines(*chosen, PlaneReport(Sheet));
