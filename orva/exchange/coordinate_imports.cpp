@@ -30,15 +30,6 @@ void CoordinateRows(ImportSource &src, const std::vector<std::string> &rows, siz
   }
 }
 
-// Without blanks and in capitals: how an FDAT symbol is compared with a setting's name.
-std::string SymbolKey(const std::string &s) {
-  std::string k;
-  for (char c : s)
-    if (c != ' ' && c != '\t')
-      k += c;
-  return common::UpperAscii(k);
-}
-
 } // namespace
 
 double DecodeFdatLength(double v) {
@@ -143,6 +134,17 @@ ImportSource ReadXyzImport(const std::vector<std::string> &rows, const std::stri
   src.Cell.Gamma = ImportNumber(file, 1, "gamma", ImportValueField(c, 6));
   src.Cell.Lines.fill(1);
   src.Cell.Z = 1; // the file gives none
+  // The XYZ export names the space group after gamma: "  P21/c  No.14".
+  const auto starts = ImportFieldStarts(c);
+  const std::string last = ImportFieldToEnd(c, static_cast<int>(starts.size()));
+  if (starts.size() >= 7 && last.rfind("No.", 0) == 0 &&
+      common::TryParseInt(last.substr(3), src.SpaceGroupNumber) && src.SpaceGroupNumber > 0) {
+    src.SpaceGroupSymbol =
+        common::TrimControl(std::string_view(c).substr(starts[6], starts.back() - starts[6]));
+    src.SymmetryFollows = true;
+  } else {
+    src.SpaceGroupNumber = 0;
+  }
   src.Rows = rows;
   CoordinateRows(src, rows, 1);
   return src;
@@ -198,31 +200,55 @@ ImportSource ReadPdbImport(const std::vector<std::string> &lines, const std::str
 
 #include "orva/model/file_buffer.h"
 #include "orva/shelx/space_groups.h"
+#include "orva/shelx/symmetry_cards.h"
 #include <optional>
 
 namespace orva {
 
 namespace {
 
-// The setting whose name is the file's symbol (blanks removed, case ignored), else 1.
-int FdatSetting(const Workspace &ws, int group, const std::string &symbol) {
-  const std::string key = SymbolKey(symbol);
-  if (key.empty())
-    return 1;
-  if (group >= 1 && group <= 65) {
-    for (int s = 1; s <= BuiltInSettingCount(group); ++s)
-      if (auto e = BuiltInEntry(group, s); e && SymbolKey(e->Name) == key)
-        return s;
-  } else if (group > 65 && group <= 300) {
-    const auto file = ws.Paths.StartupDir / "spcg.inf";
-    const int settings = LookUpSpcgFile(file, group, 1).SettingCount;
-    for (int s = 1; s <= settings && s <= 50; ++s) {
-      SpcgLookup r = LookUpSpcgFile(file, group, s);
-      if (r.Status == SpcgStatus::Found && SymbolKey(r.Entry.Name) == key)
-        return s;
-    }
+// The table entry of a group and setting.
+std::optional<SpaceGroupEntry> Entry(const Workspace &ws, int group, int setting) {
+  if (group >= 1 && group <= 65)
+    return BuiltInEntry(group, setting);
+  if (group > 65 && group <= 300) {
+    SpcgLookup r = LookUpSpcgFile(ws.Paths.StartupDir / "spcg.inf", group, setting);
+    if (r.Status == SpcgStatus::Found)
+      return r.Entry;
   }
-  return 1;
+  return std::nullopt;
+}
+
+// The setting whose name is the file's symbol; nullopt when none is.
+std::optional<int> NamedSetting(const Workspace &ws, int group, const std::string &symbol) {
+  int settings = 0;
+  if (group >= 1 && group <= 65)
+    settings = BuiltInSettingCount(group);
+  else if (group > 65 && group <= 300)
+    settings = LookUpSpcgFile(ws.Paths.StartupDir / "spcg.inf", group, 1).SettingCount;
+  for (int s = 1; s <= settings && s <= 50; ++s)
+    if (auto e = Entry(ws, group, s); e && SymbolNamesEntry(symbol, e->Name))
+      return s;
+  return std::nullopt;
+}
+
+// The group the file names by number takes the setting its symbol names, else setting 1, and
+// its operators become LATT and SYMM; they are built again even for the group already chosen,
+// whose setting may not be the file's.
+void TakeNumberedSpaceGroup(const Workspace &ws, ImportSource &src, ImportReport &report) {
+  const int group = src.SpaceGroupNumber;
+  const std::optional<int> named = NamedSetting(ws, group, src.SpaceGroupSymbol);
+  src.SpaceGroupSetting = named.value_or(1);
+  if (auto entry = Entry(ws, group, src.SpaceGroupSetting)) {
+    src.SpaceGroupFound = true;
+    src.Operators = EntryCardOperators(*entry);
+    if (!named && !src.SpaceGroupSymbol.empty())
+      report.Messages.push_back(src.ShownName + ": the space-group symbol '" +
+                                src.SpaceGroupSymbol + "' names no setting of group " +
+                                std::to_string(group) + " in the space-group table; setting 1 (" +
+                                entry->Name +
+                                ") was taken for LATT and SYMM. Check them before refining.");
+  }
 }
 
 } // namespace
@@ -248,25 +274,8 @@ Workspace ImportStructure(const Workspace &current, ImportFormat format,
     src = ReadPdbImport(common::ReadLines(file), shown);
     break;
   }
-  if (format == ImportFormat::Fdat && src.SpaceGroupNumber != 0) {
-    // The group's operators become LATT and SYMM; they are built again even for the group
-    // already chosen, whose setting may not be the file's.
-    const int group = src.SpaceGroupNumber;
-    src.SpaceGroupSetting = FdatSetting(current, group, src.SpaceGroupSymbol);
-    std::optional<SpaceGroupEntry> entry;
-    if (group >= 1 && group <= 65) {
-      entry = BuiltInEntry(group, src.SpaceGroupSetting);
-    } else if (group > 65 && group <= 300) {
-      SpcgLookup r =
-          LookUpSpcgFile(current.Paths.StartupDir / "spcg.inf", group, src.SpaceGroupSetting);
-      if (r.Status == SpcgStatus::Found)
-        entry = r.Entry;
-    }
-    if (entry) {
-      src.SpaceGroupFound = true;
-      src.Operators = EntryCardOperators(*entry);
-    }
-  }
+  if (src.SpaceGroupNumber != 0)
+    TakeNumberedSpaceGroup(current, src, report);
   return BuildImportedModel(current, file, src, report);
 }
 

@@ -5,13 +5,16 @@
 #include "common/text_file.h"
 #include "orva/exchange/import_symmetry.h"
 #include "orva/model/settings_files.h"
+#include "orva/shelx/atom_names.h"
 #include "orva/shelx/formula.h"
 #include "orva/shelx/header_lines.h"
+#include "orva/shelx/label_renaming.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <map>
+#include <optional>
 
 namespace orva {
 namespace {
@@ -223,7 +226,8 @@ std::vector<int> RowElements(const Workspace &ws, const ImportRow &row) {
 
 } // namespace
 
-void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report) {
+void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report,
+                    const std::set<CardOperator> *siteOperators) {
   ws.AtomCount = ws.HCount = ws.AsymAtomCount = ws.AsymHCount = ws.IsoCount = ws.AnisoCount = 0;
   const int capacity = std::min(ws.Limits.AtmMax, ws.Limits.ExpMax);
   const std::string &file = src.ShownName;
@@ -254,10 +258,9 @@ void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report
       auto number = [&](const std::string &text, int item) {
         return ImportNumber(file, lineOf(item), src.Items[static_cast<size_t>(item)], text);
       };
-      if (label.find_first_of(" \t") != std::string::npos)
-        RefuseItem(file, row.Line, src.Items[5],
-                   "the label '" + label +
-                       "' holds a blank, so SHELXL would read it as two items.");
+      // A model of the 1 A pseudo-cell is never written as an instruction file.
+      if (std::string why = src.Cartesian ? "" : UnreadableAtomName(label); !why.empty())
+        RefuseItem(file, row.Line, src.Items[5], why);
       double x = number(row.X, 0) / src.CoordDivisor;
       double y = number(row.Y, 1) / src.CoordDivisor;
       double z = number(row.Z, 2) / src.CoordDivisor;
@@ -278,15 +281,17 @@ void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report
                    "'" + row.Occupancy +
                        "' is not an occupancy from 0 to 1; SHELXL would read its sof as a "
                        "free-variable reference.");
+      // The sof of an atom on a special position is its share of the site, as SHELXL
+      // writes it: occupancy over the site symmetry order.
       if (!row.SiteOrder.empty()) {
-        // The sof of an atom on a special position is its share of the site, as SHELXL
-        // writes it: occupancy over the site symmetry order.
         int order = 0;
         if (!common::TryParseInt(row.SiteOrder, order) || order < 1 || order > 192)
           RefuseItem(file, lineOf(4), src.Items[4],
                      "'" + row.SiteOrder +
                          "' is not a site symmetry order (a whole number from 1 to 192).");
         occ /= order;
+      } else if (siteOperators && !src.Cartesian) {
+        occ /= SiteSymmetryOrder(*siteOperators, ws.Cell, x, y, z);
       }
       const auto &o = ws.Cell.OrthoMatrix;
       double cx = x * o[1][1] + y * o[2][1] + z * o[3][1];
@@ -464,19 +469,52 @@ const char *const kHeaderBuiltMessage =
     "LATT, SYMM and the other instructions are not the imported file's: it gives none, so add "
     "those of its space group before refining.";
 
-std::string StaleLinesMessage(const std::vector<std::string> &lines) {
+std::string StaleLinesMessage(const std::vector<std::string> &lines, double previousWavelength,
+                              double wavelength) {
   std::string text = "These lines of the previous header name atoms the imported structure "
-                     "lacks, or free variables beyond FVAR 1, on which SHELXL would stop; "
-                     "they were made REM lines:";
+                     "lacks, or free variables beyond FVAR 1, on which SHELXL would stop, or give "
+                     "f' and f'' (DISP) of an element or a wavelength it does not have";
+  if (OtherWavelength(previousWavelength, wavelength))
+    text += " (the wavelength is now " + common::FormatGeneral(wavelength) + " A, not " +
+            common::FormatGeneral(previousWavelength) + " A)";
+  text += "; they were made REM lines:";
   for (const auto &l : lines)
     text += "\n" + l;
   return text;
 }
 
-// Labels the writer's cut to five characters makes equal are refused: SHELXL would take them
-// for one atom. Labels over four characters are named once.
+// The lines of the previous header that make SHELXL read that structure's own files or data:
+// includes, ABIN, TWIN, BASF, and an HKLF 5 or HKLF with a matrix.
+std::vector<std::string> LinesReadingOwnData(const InsDocument &doc) {
+  std::vector<std::string> out;
+  const int n = std::min(doc.HeaderCount, static_cast<int>(doc.HeaderLines.size()));
+  for (int r = 1; r < n; ++r) {
+    const std::string &l = doc.HeaderLines[static_cast<size_t>(r)];
+    const std::string k = Key4(l);
+    if ((!l.empty() && l[0] == '+') || k == "ABIN" || k == "TWIN" || k == "BASF")
+      out.push_back(common::TrimControl(l));
+  }
+  // HKLF n s r11 ... r33: a matrix from the fourth item on.
+  const auto items = SplitCommandTokens(Uncommented(doc.TailLine));
+  int format = 0;
+  if (Key4(doc.TailLine) == "HKLF" &&
+      (items.size() > 3 ||
+       (items.size() > 1 && common::TryParseInt(items[1], format) && std::abs(format) == 5)))
+    out.push_back(common::TrimControl(doc.TailLine));
+  return out;
+}
+
+// The refusal of a header that would hold more than cmd_max instruction lines (TITL aside).
+[[noreturn]] void RefuseHeader(const std::string &file, size_t lines, int cmdMax) {
+  throw common::CapacityError(file + " holds " + std::to_string(lines - 1) +
+                              " instruction lines: " + HeaderCapacityMessage(cmdMax) +
+                              " Nothing was imported.");
+}
+
+// Labels with one name to SHELXL are refused: it would take them for one atom. Labels over
+// four characters are named once.
 void CheckWrittenLabels(const ImportSource &src, ImportReport &report) {
-  std::map<std::string, size_t> seen; // written label -> index into `labels`
+  std::map<std::string, size_t> seen; // the name SHELXL reads -> index into `labels`
   std::vector<std::string> labels, longer;
   std::vector<int> lines;
   for (const ImportRow &row : src.Atoms) {
@@ -488,14 +526,14 @@ void CheckWrittenLabels(const ImportSource &src, ImportReport &report) {
                 (d >= report.DroppedLines.size() || report.DroppedLines[d] == row.Line);
     if (dropped)
       continue;
-    const std::string written = common::UpperAscii(row.Label.substr(0, 5));
-    auto [it, added] = seen.insert({written, labels.size()});
+    auto [it, added] = seen.insert({ShelxAtomName(row.Label), labels.size()});
     if (!added)
       throw common::CommandStopped(src.ShownName + ", line " + std::to_string(lines[it->second]) +
                                    " and line " + std::to_string(row.Line) + ", " + src.Items[5] +
                                    ": the labels " + labels[it->second] + " and " + row.Label +
-                                   " are both written as " + row.Label.substr(0, 5) +
-                                   ", which SHELXL reads as one atom. Nothing was imported.");
+                                   " agree in their first four characters, which are all SHELXL "
+                                   "reads of a name, so it would take them for one atom. Nothing "
+                                   "was imported.");
     labels.push_back(row.Label);
     lines.push_back(row.Line);
     if (row.Label.size() > 4)
@@ -514,7 +552,7 @@ void CheckWrittenLabels(const ImportSource &src, ImportReport &report) {
 
 } // namespace
 
-void ImportHeader(Workspace &ws, const ImportSource &src, const std::string &previousFile,
+void ImportHeader(Workspace &ws, const ImportSource &src,
                   const std::vector<std::string> &symmetryLines, int symmetryCount,
                   ImportReport &report) {
   ImportUnitCounts(ws, src, symmetryCount, report);
@@ -555,9 +593,10 @@ void ImportHeader(Workspace &ws, const ImportSource &src, const std::string &pre
                  doc.HeaderLines.begin() + std::min<size_t>(doc.HeaderLines.size(),
                                                             static_cast<size_t>(doc.HeaderCount)));
     // SFAC and UNIT lines go, with the continuation lines that follow them (held with a
-    // leading blank); one of each takes the place of the first SFAC line.
+    // leading blank); one of each takes the place of the first SFAC line, with the DISP lines
+    // between them, where SHELXL writes them.
     int elementsAt = -1;
-    std::vector<std::string> kept{lines[0]};
+    std::vector<std::string> kept{lines[0]}, disp;
     bool dropping = false;
     for (size_t m = 1; m < lines.size(); ++m) {
       const std::string &l = lines[m];
@@ -570,7 +609,9 @@ void ImportHeader(Workspace &ws, const ImportSource &src, const std::string &pre
       dropping = k == "SFAC" || k == "UNIT";
       if (dropping && elementsAt < 0 && k == "SFAC")
         elementsAt = static_cast<int>(kept.size());
-      if (!dropping)
+      if (k == "DISP")
+        disp.push_back(l);
+      else if (!dropping)
         kept.push_back(l);
     }
     lines = std::move(kept);
@@ -601,7 +642,9 @@ void ImportHeader(Workspace &ws, const ImportSource &src, const std::string &pre
     }
     if (elementsAt < 1)
       elementsAt = std::max(cellAt, zerrAt) + 1;
-    lines.insert(lines.begin() + elementsAt, {sfac, unit});
+    disp.insert(disp.begin(), sfac);
+    disp.push_back(unit);
+    lines.insert(lines.begin() + elementsAt, disp.begin(), disp.end());
     if (!symmetryLines.empty()) {
       // The old structure's operators and space-group line go; the file's follow ZERR.
       const size_t after = static_cast<size_t>(find("ZERR"));
@@ -621,17 +664,12 @@ void ImportHeader(Workspace &ws, const ImportSource &src, const std::string &pre
     }
   }
   if (static_cast<int>(lines.size()) > ws.Limits.CmdMax + 1)
-    throw common::CapacityError(HeaderCapacityMessage(ws.Limits.CmdMax));
+    RefuseHeader(src.ShownName, lines.size(), ws.Limits.CmdMax);
   const size_t held = std::max(doc.HeaderLines.size(), lines.size());
   doc.HeaderCount = static_cast<int>(lines.size());
   doc.HeaderLines = std::move(lines);
   doc.HeaderLines.resize(held);
   DeriveHeaderRows(doc);
-  report.ClosingMessage =
-      fresh ? kHeaderBuiltMessage
-            : kHeaderKeptMessage +
-                  (previousFile.empty() ? std::string("the file opened before") : previousFile) +
-                  ". Check them before refining.";
 }
 
 Workspace BuildImportedModel(const Workspace &current, const std::filesystem::path &file,
@@ -650,7 +688,24 @@ Workspace BuildImportedModel(const Workspace &current, const std::filesystem::pa
   c.CellZ = src.Cell.Z;
   ComputeOrthoMatrix(c);
   ImportElementPass(ws, src.Atoms, src.ShownName);
-  ImportAtomPass(ws, src, report);
+  const bool fresh = ws.Doc.HeaderCount < 1;
+  // The operators SHELXL will apply to the atoms: the file's, or those of the LATT and SYMM
+  // lines that stay.
+  ImportSymmetry sym;
+  std::optional<std::set<CardOperator>> operators;
+  int count = src.SymmetryCount;
+  if (src.HeaderFollows) {
+    sym = ResolveImportSymmetry(ws, src);
+    std::set<CardOperator> kept;
+    if (sym.Known) {
+      operators = sym.Operators;
+      count = sym.Count;
+    } else if (!sym.Follows && !fresh && HeaderOperators(ws.Doc, kept)) {
+      count = static_cast<int>(kept.size());
+      operators = std::move(kept);
+    }
+  }
+  ImportAtomPass(ws, src, report, operators ? &*operators : nullptr);
   if (ws.AsymAtomCount + ws.AsymHCount == 0) {
     std::string text = src.ShownName + " holds no atom of a known element";
     if (!report.DroppedLabels.empty())
@@ -679,25 +734,33 @@ Workspace BuildImportedModel(const Workspace &current, const std::filesystem::pa
   ws.FvarCount = 1;
   ws.Doc.NoFvarLine = false;
   if (src.HeaderFollows) {
-    const bool fresh = ws.Doc.HeaderCount < 1;
-    const ImportSymmetry sym = ResolveImportSymmetry(ws, src);
-    const int count = sym.Known ? sym.Count : src.SymmetryCount;
-    ImportHeader(ws, src, common::ShownPath(current.Paths.CurrentFileName.filename()), sym.Lines,
-                 count, report);
-    if (sym.Follows)
-      report.ClosingMessage =
-          fresh ? kHeaderBuiltWithSymmetryMessage
-                : kHeaderSymmetryMessage +
-                      (current.Paths.CurrentFileName.empty()
-                           ? std::string("the file opened before")
-                           : common::ShownPath(current.Paths.CurrentFileName.filename())) +
-                      ". Check them before refining.";
-    ApplyImportSpaceGroup(ws, src, sym, report);
+    ImportHeader(ws, src, sym.Lines, count, report);
+    try {
+      ApplyImportSpaceGroup(ws, src, sym, report);
+    } catch (const common::CapacityError &) {
+      RefuseHeader(src.ShownName, static_cast<size_t>(ws.Doc.HeaderCount) + 1, ws.Limits.CmdMax);
+    }
     report.Messages.insert(report.Messages.end(), sym.Messages.begin(), sym.Messages.end());
-    if (!fresh) {
-      const std::vector<std::string> stale = RemStaleHeaderLines(ws);
+    const std::string previous = current.Paths.CurrentFileName.empty()
+                                     ? std::string("the file opened before")
+                                     : common::ShownPath(current.Paths.CurrentFileName.filename());
+    if (fresh) {
+      report.ClosingMessage = sym.Follows ? kHeaderBuiltWithSymmetryMessage : kHeaderBuiltMessage;
+    } else {
+      const std::vector<std::string> stale = RemStaleHeaderLines(ws, current.Cell.Wavelength);
       if (!stale.empty())
-        report.Messages.push_back(StaleLinesMessage(stale));
+        report.Messages.push_back(
+            StaleLinesMessage(stale, current.Cell.Wavelength, ws.Cell.Wavelength));
+      report.ClosingMessage = (sym.Follows ? kHeaderSymmetryMessage : kHeaderKeptMessage) +
+                              previous + ". Check them before refining.";
+      const std::vector<std::string> own = LinesReadingOwnData(ws.Doc);
+      if (!own.empty()) {
+        report.ClosingMessage += " These lines of " + previous +
+                                 " make SHELXL read that structure's own files or data; they "
+                                 "stay as they are:";
+        for (const auto &l : own)
+          report.ClosingMessage += "\n" + l;
+      }
     }
   }
   ws.Doc.FileBuffer = src.Rows;

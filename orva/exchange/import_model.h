@@ -5,6 +5,7 @@
 #include "orva/shelx/symmetry_cards.h"
 
 #include <array>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,26 +117,34 @@ void CheckImportCell(const ImportSource &src);
 // A refusal names `shownName` and the count of elements.
 void ImportElementPass(Workspace &ws, const std::vector<ImportRow> &rows,
                        const std::string &shownName = "");
-// Fills the atom tables with the import defaults. Throws ConversionError on a value that is
-// not a number; CommandStopped on what SHELXL would misread (an occupancy outside [0, 1], a
-// fractional coordinate of 5 or more from 0, a label holding a blank, a site symmetry order
-// that is no whole number from 1 to 192) and on an atom farther than 10,000 A from the
-// origin; CapacityError, naming the file and the count, beyond AtmMax.
-void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report);
+// Fills the atom tables with the import defaults. The sof of an atom is its occupancy over
+// its site symmetry order: the file's, else the count of `siteOperators` (every operator of
+// the group) that keep the site, else 1. Throws ConversionError on a value that is not a
+// number; CommandStopped on what SHELXL would misread (an occupancy outside [0, 1], a
+// fractional coordinate of 5 or more from 0, a label SHELXL would not read as this atom, a site
+// symmetry order that is no whole number from 1 to 192) and on an atom farther than 10,000 A
+// from the origin; CapacityError, naming the file and the count, beyond AtmMax.
+void ImportAtomPass(Workspace &ws, const ImportSource &src, ImportReport &report,
+                    const std::set<CardOperator> *siteOperators = nullptr);
 
 // Rewrites CELL, ZERR, SFAC and UNIT from the import (or builds the header when there is
-// none) and sets the UNIT numbers by the first rule the file allows. `symmetryLines`, when
-// not empty, take the place of every LATT and SYMM line (after ZERR); `symmetryCount` is the
-// number of the file's operators for the UNIT rule. Throws CapacityError when the header
-// would outgrow cmd_max.
-void ImportHeader(Workspace &ws, const ImportSource &src, const std::string &previousFile,
+// none), with the DISP lines between SFAC and UNIT, and sets the UNIT numbers by the first
+// rule the file allows. `symmetryLines`, when not empty, take the place of every LATT and SYMM
+// line (after ZERR); `symmetryCount` is the number of operators SHELXL applies, for the UNIT
+// rule. Throws CapacityError, naming the file and the count, when the header would hold more
+// than cmd_max instruction lines.
+void ImportHeader(Workspace &ws, const ImportSource &src,
                   const std::vector<std::string> &symmetryLines, int symmetryCount,
                   ImportReport &report);
 
 // Makes REM lines of the header lines that name an atom the model lacks (plain, residue-
-// numbered or a range end; element "$El" and residue-class names do not count) or refer to a
-// free variable beyond those written; returns them as they read before.
-std::vector<std::string> RemStaleHeaderLines(Workspace &ws);
+// numbered or a range end; element "$El" and residue-class names do not count), refer to a
+// free variable beyond those written, or are DISP lines of an element the SFAC line lacks or,
+// every one, when the wavelength is no longer `previousWavelength`; returns them as they read
+// before.
+std::vector<std::string> RemStaleHeaderLines(Workspace &ws, double previousWavelength);
+// True when two wavelengths are not one line of radiation written to other decimals.
+bool OtherWavelength(double previous, double now);
 
 // The new model: a copy of `current` with the limits, elems.inf (read from the program
 // folder), cell, element table and atoms of `src`; the FileBuffer holds src.Rows and

@@ -24,7 +24,8 @@ double DecodeFdatLength(double v);
 double DecodeFdatAngle(double v);
 
 // An XYZ file (trimmed rows): a cell line of six values, then label and fractional x, y, z.
-// Throws CommandStopped when the first row holds fewer than six fields.
+// A cell line that goes on as the XYZ export writes it ("  P21/c  No.14") names the space
+// group. Throws CommandStopped when the first row holds fewer than six fields.
 ImportSource ReadXyzImport(const std::vector<std::string> &rows, const std::string &file);
 
 // A Cartesian file (trimmed rows): label, X, Y, Z in angstrom into the 1 A cube.
@@ -37,9 +38,9 @@ ImportSource ReadPdbImport(const std::vector<std::string> &lines, const std::str
 enum class ImportFormat { Cif, Fdat, Xyz, Cartesian, Pdb };
 
 // Reads `file` in `format` and builds the new model from `current` (BuildImportedModel);
-// the FDAT import also sets its space group and the setting its symbol names. Messages of the
-// space-group step are added to report.Messages. Throws on any error, leaving `current` as it
-// was.
+// an FDAT or XYZ file that names a space group by number also sets it, in the setting its
+// symbol names, else in setting 1 with a message saying so. Messages of the space-group step
+// are added to report.Messages. Throws on any error, leaving `current` as it was.
 Workspace ImportStructure(const Workspace &current, ImportFormat format,
                           const std::filesystem::path &file, ImportReport &report);
 

@@ -3,10 +3,12 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/exchange/import_model.h"
+#include "orva/shelx/atom_names.h"
 #include "orva/shelx/fvar_refresh.h"
 #include "orva/shelx/header_lines.h"
 #include "orva/shelx/label_renaming.h"
 
+#include <cmath>
 #include <unordered_set>
 
 namespace orva {
@@ -19,13 +21,13 @@ bool IsNumberText(const std::string &s) {
   return common::TryParseDouble(s, v);
 }
 
-// The labels of the model as the writer writes them (at most five characters), in capitals.
-std::unordered_set<std::string> WrittenLabels(const Workspace &ws) {
+// The names SHELXL reads of the model's atoms.
+std::unordered_set<std::string> AtomNames(const Workspace &ws) {
   std::unordered_set<std::string> out;
   for (int i = 1; i <= ws.AsymAtomCount; ++i)
-    out.insert(UpperAscii(common::TrimControl(ws.AtomLabels[static_cast<size_t>(i)]).substr(0, 5)));
+    out.insert(ShelxAtomName(common::TrimControl(ws.AtomLabels[static_cast<size_t>(i)])));
   for (int i = 1; i <= ws.AsymHCount; ++i)
-    out.insert(UpperAscii(common::TrimControl(ws.HLabels[static_cast<size_t>(i)]).substr(0, 5)));
+    out.insert(ShelxAtomName(common::TrimControl(ws.HLabels[static_cast<size_t>(i)])));
   return out;
 }
 
@@ -60,13 +62,13 @@ bool KeywordScope(const std::vector<std::string> &items, int &residue, size_t &f
 // True when one of the items from `first` on names an atom the model lacks in `residue`
 // (the imported atoms are all in residue 0).
 bool NamesLackingAtom(const std::vector<std::string> &items, size_t first, int residue,
-                      const std::unordered_set<std::string> &labels) {
+                      const std::unordered_set<std::string> &names) {
   for (size_t j = first; j < items.size(); ++j) {
     const std::string &it = items[j];
     if (it.empty() || it == "=" || it == ">" || it == "<" || it[0] == '$' || IsNumberText(it))
       continue;
     const size_t bar = it.find('_');
-    const std::string base = UpperAscii(it.substr(0, bar));
+    const std::string base = it.substr(0, bar);
     int inResidue = residue;
     if (bar != std::string::npos) {
       const std::string rest = it.substr(bar + 1);
@@ -81,7 +83,7 @@ bool NamesLackingAtom(const std::vector<std::string> &items, size_t first, int r
         continue; // a class of residues ("C1_BEN", "C1_*")
       }
     }
-    if (inResidue != 0 || !labels.count(base.substr(0, 5)))
+    if (inResidue != 0 || !names.count(ShelxAtomName(base)))
       return true;
   }
   return false;
@@ -96,13 +98,36 @@ bool Rebuilt(const std::string &line) {
   return false;
 }
 
+// A DISP line gives f' and f'' of one element at one wavelength: stale for an element the SFAC
+// line lacks, or when the wavelength changed.
+bool StaleDisp(const Workspace &ws, const std::string &line, bool otherWavelength) {
+  if (UpperAscii(std::string_view(line).substr(0, 4)) != "DISP")
+    return false;
+  if (otherWavelength)
+    return true;
+  const auto items = SplitCommandTokens(Uncommented(line));
+  if (items.size() < 2)
+    return false;
+  const std::string element = UpperAscii(items[1].substr(items[1][0] == '$' ? 1 : 0));
+  for (int k = 1; k <= ws.SfacCount; ++k)
+    if (UpperAscii(ws.SfacSymbols[static_cast<size_t>(k)]) == element)
+      return false;
+  return true;
+}
+
 } // namespace
 
-std::vector<std::string> RemStaleHeaderLines(Workspace &ws) {
+bool OtherWavelength(double previous, double now) {
+  // Written to a different number of decimals, one line of radiation is still the same.
+  return std::fabs(previous - now) > 1e-4;
+}
+
+std::vector<std::string> RemStaleHeaderLines(Workspace &ws, double previousWavelength) {
+  const bool otherWavelength = OtherWavelength(previousWavelength, ws.Cell.Wavelength);
   std::vector<std::string> made;
   InsDocument &doc = ws.Doc;
   const int n = std::min(doc.HeaderCount, static_cast<int>(doc.HeaderLines.size()));
-  const auto labels = WrittenLabels(ws);
+  const auto names = AtomNames(ws);
   int residue = 0;
   for (int r = 1; r < n;) {
     std::string &line = doc.HeaderLines[static_cast<size_t>(r)];
@@ -120,7 +145,7 @@ std::vector<std::string> RemStaleHeaderLines(Workspace &ws) {
         if (int v = 0; common::TryParseInt(it.substr(it.find(':') + 1), v))
           residue = v;
     }
-    bool stale = LineRefersToFreeVariable(line);
+    bool stale = LineRefersToFreeVariable(line) || StaleDisp(ws, line, otherWavelength);
     int scope = residue;
     size_t first = 1;
     if (!stale && IsRenamingKeywordLine(line) &&
@@ -128,7 +153,7 @@ std::vector<std::string> RemStaleHeaderLines(Workspace &ws) {
       for (int k = r; k < end && !stale; ++k)
         stale = NamesLackingAtom(
             SplitCommandTokens(Uncommented(doc.HeaderLines[static_cast<size_t>(k)])),
-            k == r ? first : 0, scope, labels);
+            k == r ? first : 0, scope, names);
     if (stale) {
       made.push_back(common::TrimControl(line));
       for (int k = r; k < end; ++k)

@@ -5,8 +5,6 @@
 #include "orva/shelx/header_lines.h"
 #include "orva/shelx/space_groups.h"
 
-#include <set>
-
 namespace orva {
 
 ImportSymmetry ResolveImportSymmetry(const Workspace &ws, const ImportSource &src) {
@@ -21,8 +19,19 @@ ImportSymmetry ResolveImportSymmetry(const Workspace &ws, const ImportSource &sr
     if (auto hall = HallSymbolOperators(src.HallSymbol))
       ops = *hall;
   if (ops.empty() && !src.OperatorSymbol.empty())
-    if ((out.Group = SpaceGroupOfSymbol(src.OperatorSymbol, spcg)))
+    if ((out.Group = SpaceGroupOfSymbol(src.OperatorSymbol, spcg))) {
       ops = EntryCardOperators(out.Group->Entry);
+      if (HasTwoOrigins(out.Group->Group) && SymbolOriginChoice(src.OperatorSymbol) == 0) {
+        const int origin = EntryOriginChoice(out.Group->Entry);
+        out.Messages.push_back(
+            src.ShownName + ": the space-group symbol '" + src.OperatorSymbol +
+            "' does not say its origin choice; origin choice " + std::to_string(origin) + " (" +
+            (origin == 2 ? "the inversion centre at the origin"
+                         : "the origin on the highest "
+                           "site symmetry") +
+            ") was taken for LATT and SYMM. Check it against the coordinates before refining.");
+      }
+    }
   if (src.SpaceGroupNumber > 0 && src.SpaceGroupFound && !ops.empty())
     out.Group = MatchedSpaceGroup{src.SpaceGroupNumber, src.SpaceGroupSetting, {}};
   std::optional<LattSymmLines> cards;
@@ -43,7 +52,9 @@ ImportSymmetry ResolveImportSymmetry(const Workspace &ws, const ImportSource &sr
   }
   out.Known = true;
   out.Lines = cards->Lines;
-  out.Count = static_cast<int>(ops.size());
+  // What SHELXL generates from the lines, which is more than a list that is no whole group.
+  out.Operators = cards->Operators;
+  out.Count = static_cast<int>(out.Operators.size());
   if (!cards->Complete)
     out.Messages.push_back(
         src.ShownName + " lists " + std::to_string(ops.size()) +

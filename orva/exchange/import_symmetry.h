@@ -4,6 +4,7 @@
 #include "orva/exchange/import_model.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ struct ImportSymmetry {
   bool Follows = false;                   // the import rewrites LATT, SYMM and REM SPCG
   bool Known = false;                     // the file's operators were read
   std::vector<std::string> Lines;         // "LATT n" and the SYMM lines
-  int Count = 0;                          // the number of the file's operators; 0 when unknown
+  std::set<CardOperator> Operators;       // every operator the lines give; empty when unknown
+  int Count = 0;                          // their number; 0 when unknown
   std::optional<MatchedSpaceGroup> Group; // the table entry whose operators they are
   std::vector<std::string> Messages;
 };

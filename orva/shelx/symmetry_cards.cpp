@@ -259,8 +259,33 @@ std::optional<LattSymmLines> BuildLattSymm(const std::vector<CardOperator> &ops)
   out.Lines.push_back("LATT " + std::to_string(out.Latt));
   for (const auto &op : out.Symm)
     out.Lines.push_back("SYMM " + SymmText(op));
-  out.Complete = Expanded(out.Latt, out.Symm) == std::set<CardOperator>(ops.begin(), ops.end());
+  out.Operators = Expanded(out.Latt, out.Symm);
+  out.Complete = out.Operators == std::set<CardOperator>(ops.begin(), ops.end());
   return out;
+}
+
+int SiteSymmetryOrder(const std::set<CardOperator> &ops, const CellParams &cell, double x, double y,
+                      double z) {
+  const double p[3] = {x, y, z};
+  const auto &o = cell.OrthoMatrix;
+  int order = 0;
+  for (const auto &op : ops) {
+    double d[3];
+    for (size_t i = 0; i < 3; ++i) {
+      d[i] = op.t[i] / 24.0 - p[i];
+      for (size_t j = 0; j < 3; ++j)
+        d[i] += op.r[i][j] * p[j];
+      d[i] -= std::round(d[i]);
+    }
+    double length2 = 0;
+    for (size_t k = 1; k <= 3; ++k) {
+      const double c = d[0] * o[1][k] + d[1] * o[2][k] + d[2] * o[3][k];
+      length2 += c * c;
+    }
+    if (length2 < 0.01 * 0.01)
+      ++order;
+  }
+  return std::max(order, 1);
 }
 
 std::string SymmText(const CardOperator &op) {
@@ -323,6 +348,32 @@ std::optional<MatchedSpaceGroup> SpaceGroupOfSymbol(const std::string &symbol,
     const std::string name = SymbolKey(e.Name);
     return name.rfind(key + ":", 0) == 0;
   });
+}
+
+bool SymbolNamesEntry(const std::string &symbol, const std::string &entryName) {
+  const std::string key = SymbolKey(ShortMonoclinic(common::TrimControl(symbol)));
+  return !key.empty() && key == SymbolKey(entryName);
+}
+
+int SymbolOriginChoice(const std::string &symbol) {
+  const std::string key = SymbolKey(symbol);
+  const size_t colon = key.rfind(':');
+  if (colon == std::string::npos || colon + 2 != key.size())
+    return 0;
+  return key[colon + 1] == '1' ? 1 : key[colon + 1] == '2' ? 2 : 0;
+}
+
+bool HasTwoOrigins(int group) {
+  static const int groups[] = {48,  50,  59,  68,  70,  85,  86,  88,  125, 126, 129, 130,
+                               133, 134, 137, 138, 141, 142, 201, 203, 222, 224, 227, 228};
+  return std::find(std::begin(groups), std::end(groups), group) != std::end(groups);
+}
+
+int EntryOriginChoice(const SpaceGroupEntry &e) {
+  for (const auto &op : EntryCardOperators(e))
+    if (op.r == kInversion && op.t == std::array<int, 3>{0, 0, 0})
+      return 2;
+  return 1;
 }
 
 } // namespace orva

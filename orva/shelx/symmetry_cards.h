@@ -35,10 +35,17 @@ bool HeaderOperators(const InsDocument &doc, std::set<CardOperator> &ops);
 struct LattSymmLines {
   int Latt = 1;
   std::vector<CardOperator> Symm;
-  std::vector<std::string> Lines; // "LATT n", then "SYMM ..." lines
-  bool Complete = false;          // the lines give back exactly the list
+  std::vector<std::string> Lines;   // "LATT n", then "SYMM ..." lines
+  std::set<CardOperator> Operators; // every operator the lines give
+  bool Complete = false;            // the lines give back exactly the list
 };
 std::optional<LattSymmLines> BuildLattSymm(const std::vector<CardOperator> &ops);
+
+// The site symmetry order of fractional (x, y, z) as SHELXL counts it: the number of `ops`
+// (every operator of the group, the centred ones included) that map the site onto itself,
+// modulo whole-cell translations, within 0.01 A in the cell of `cell.OrthoMatrix`.
+int SiteSymmetryOrder(const std::set<CardOperator> &ops, const CellParams &cell, double x, double y,
+                      double z);
 
 // "-X, 1/2+Y, 1/2-Z".
 std::string SymmText(const CardOperator &op);
@@ -59,5 +66,15 @@ std::optional<MatchedSpaceGroup> MatchSpaceGroup(const std::set<CardOperator> &o
 // "R -3 c :H"), compared without blanks, parentheses and case; nullopt when no entry has it.
 std::optional<MatchedSpaceGroup> SpaceGroupOfSymbol(const std::string &symbol,
                                                     const std::filesystem::path &spcgFile);
+
+// True when a Hermann-Mauguin symbol is the name of a table entry, compared as above.
+bool SymbolNamesEntry(const std::string &symbol, const std::string &entryName);
+
+// The origin choice a symbol names: 1 or 2 after ":", else 0 (it leaves the choice open).
+int SymbolOriginChoice(const std::string &symbol);
+// True for the 24 groups whose tables give two origins (48, 50, 59, 68, 70, 85, ...).
+bool HasTwoOrigins(int group);
+// The origin choice of an entry of such a group: 2 with the inversion centre at the origin.
+int EntryOriginChoice(const SpaceGroupEntry &e);
 
 } // namespace orva

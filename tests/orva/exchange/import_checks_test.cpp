@@ -209,8 +209,8 @@ TEST(ImportHeader, ElementLinesWithContinuationsAndFactorsAreReplacedWhole) {
                                   ws.Doc.HeaderLines.begin() + ws.Doc.HeaderCount);
   EXPECT_EQ(header, (std::vector<std::string>{"TITL old", "CELL 0.71073 10 11 12 90 90 90",
                                               "ZERR 2 0 0 0 0 0 0", "LATT -1", "SFAC FE CL",
-                                              "UNIT 2 4", "DISP FE 0.3463 0.8441 0.0", "L.S. 4"}));
+                                              "DISP FE 0.3463 0.8441 0.0", "UNIT 2 4", "L.S. 4"}));
   EXPECT_EQ(ws.Doc.Rows.SfacRow, 4);
-  EXPECT_EQ(ws.Doc.Rows.UnitRow, 5);
+  EXPECT_EQ(ws.Doc.Rows.UnitRow, 6);
   EXPECT_EQ(ws.Doc.Rows.LsRow, 7);
 }

@@ -3,6 +3,7 @@
 // refused.
 #include "common/errors.h"
 #include "common/text_file.h"
+#include "orva/exchange/coordinate_exports.h"
 #include "orva/exchange/import_readers.h"
 #include "orva/shelx/formula.h"
 #include "orva/shelx/ins_reader.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace orva;
 namespace fs = std::filesystem;
@@ -277,7 +279,7 @@ TEST(ImportRefusals, WhatShelxlWouldMisreadIsRefused) {
   ImportReport report;
   Workspace ws =
       p.Import(p.ws, ImportFormat::Cif,
-               p.work.Write("fine.cif", occ + "C1 4.99 -4.99 0 0\nC123 0 0 0 1\nC1234 0 0 0.5 1\n"
+               p.work.Write("fine.cif", occ + "C1 4.99 -4.99 0 0\nN123 0 0 0 1\nC1234 0 0 0.5 1\n"
                                               "O12345 0 0 0.7 1\n"),
                report);
   EXPECT_EQ(ws.AsymAtomCount, 4);
@@ -286,7 +288,7 @@ TEST(ImportRefusals, WhatShelxlWouldMisreadIsRefused) {
     if (m.find("C1234") != std::string::npos) {
       ++warned;
       EXPECT_NE(m.find("O12345"), std::string::npos);
-      EXPECT_EQ(m.find("C123,"), std::string::npos);
+      EXPECT_EQ(m.find("N123"), std::string::npos);
     }
   EXPECT_EQ(warned, 1);
 }
@@ -337,4 +339,117 @@ TEST(ImportHeader, ABuiltHeaderHoldsLsAndReopensWithoutAComplaint) {
   EXPECT_TRUE(events.Messages.empty()) << events.Messages.front();
   EXPECT_EQ(back.AsymAtomCount, 4);
   EXPECT_EQ(back.SpaceGroup.Name, "C2/c");
+}
+
+// A symbol that leaves the setting open gives a message naming the one taken.
+TEST(ImportSymmetry, TheSettingTakenForAnOpenSymbolIsNamed) {
+  Program p;
+  auto origin = [](const ImportReport &r) {
+    std::string found;
+    for (const auto &m : r.Messages)
+      if (m.find("origin choice") != std::string::npos || m.find("setting") != std::string::npos)
+        found += m;
+    return found;
+  };
+  struct Case {
+    const char *name;
+    std::string symmetry;
+    std::vector<std::string> named; // parts of the message; none: no message
+  } cases[] = {
+      {"pnnn.cif",
+       "_space_group_name_H-M_alt 'P n n n'\n",
+       {"pnnn.cif", "'P n n n'", "origin choice 2"}},
+      {"fddd.cif",
+       "_symmetry_space_group_name_H-M 'F d d d'\n",
+       {"fddd.cif", "'F d d d'", "origin choice 2"}},
+      {"fd-3m.cif", "_symmetry_space_group_name_H-M 'F d -3 m'\n", {"origin choice 2"}},
+      {"fddd1.cif", "_symmetry_space_group_name_H-M 'F d d d :1'\n", {}},
+      {"p21c.cif", "_symmetry_space_group_name_H-M 'P 21/c'\n", {}},
+      {"hall.cif",
+       "_space_group_name_Hall '-P 2ab 2bc'\n_space_group_name_H-M_alt 'P n n n'\n",
+       {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportReport report;
+    p.Import(p.ws, ImportFormat::Cif, p.work.Write(c.name, Cif(c.symmetry)), report);
+    const std::string m = origin(report);
+    if (c.named.empty()) {
+      EXPECT_EQ(m, "");
+    }
+    for (const auto &part : c.named)
+      EXPECT_NE(m.find(part), std::string::npos) << m;
+  }
+
+  auto fdat = [](const std::string &group) {
+    std::string cell = " 12345  5123  4999  9000  9500  9000";
+    cell.resize(60, ' ');
+    return "FDAT ENTRY\n" + cell + group + "\nC  connectivity\nC1   12345  -6789  50000\nEND\n";
+  };
+  struct FdatCase {
+    const char *group;
+    std::vector<std::string> named;
+  } fdats[] = {
+      {" 14P21/x", {"x.fdat", "'P21/x'", "setting 1", "P21/c"}}, {" 14P21/n", {}}, {" 14", {}}};
+  for (const auto &c : fdats) {
+    SCOPED_TRACE(c.group);
+    ImportReport report;
+    Workspace ws =
+        p.Import(p.ws, ImportFormat::Fdat, p.work.Write("x.fdat", fdat(c.group)), report);
+    const std::string m = origin(report);
+    if (c.named.empty()) {
+      EXPECT_EQ(m, "");
+    }
+    for (const auto &part : c.named)
+      EXPECT_NE(m.find(part), std::string::npos) << m;
+  }
+}
+
+// An XYZ file names its space group as the XYZ export writes it; without one, UNIT counts the
+// positions of the LATT and SYMM lines that stay.
+TEST(ImportXyz, TheNamedGroupGivesLattAndSymmAndUnitFollowsTheKeptOnes) {
+  Program p;
+  const Workspace before = p.Opened("before.res"); // P21/c
+  ImportReport report;
+  const Workspace c2c = p.Import(p.ws, ImportFormat::Cif, p.Fixture("inversion.cif"), report);
+  const fs::path xyz = p.work.Write("c2c.xyz", "");
+  common::WriteLines(xyz, XyzLines(c2c));
+  ASSERT_NE(common::ReadLines(xyz)[0].find("  C2/c  No.15"), std::string::npos);
+  Workspace ws = p.Import(before, ImportFormat::Xyz, xyz, report);
+  EXPECT_EQ(Keyed(ws, "LATT"), std::vector<std::string>{"LATT 7"});
+  EXPECT_EQ(Keyed(ws, "SYMM"), std::vector<std::string>{"SYMM -X, Y, 1/2-Z"});
+  EXPECT_EQ(ws.SpaceGroup.Name, "C2/c");
+  EXPECT_DOUBLE_EQ(ws.AtomOcc[1], 0.5); // Cu1 on the inversion centre
+
+  // No group named: P21/c stays, and UNIT counts its four positions; C2 sits on the inversion
+  // centre at the origin.
+  Workspace kept =
+      p.Import(before, ImportFormat::Xyz,
+               p.work.Write("p.xyz", "5 6 7 90 95 90\nC1 .1 .2 .3\nC2 0 0 0\n"), report);
+  EXPECT_EQ(Keyed(kept, "SYMM"), std::vector<std::string>{"SYMM -X, 1/2+Y, 1/2-Z"});
+  EXPECT_DOUBLE_EQ(kept.AtomOcc[2], 0.5);
+  EXPECT_EQ(Keyed(kept, "UNIT"), std::vector<std::string>{"UNIT 6"});
+  Workspace counted = kept;
+  CountCellContents(counted);
+  EXPECT_DOUBLE_EQ(counted.UnitCounts[1], kept.UnitCounts[1]);
+}
+
+// The .ins of an import, its backups and the .bak take the file name without its extension.
+TEST(ImportSave, TheInsOfAnImportIsNamedWithoutTheExtension) {
+  Program p;
+  std::string cell = " 12345  5123  4999  9000  9500  9000";
+  cell.resize(60, ' ');
+  const fs::path fdat =
+      p.work.Write("x.fdat", "FDAT ENTRY\n" + cell +
+                                 " 14P21/c\nC  connectivity\nC1   12345  -6789  50000\nEND\n");
+  ImportReport report;
+  Workspace ws = p.Import(p.ws, ImportFormat::Fdat, fdat, report);
+  SaveResult first = SaveInstructionFile(ws, "2026/01/01 00:00:00");
+  EXPECT_EQ(first.Written, p.work / "x.ins");
+  EXPECT_EQ(ws.Paths.CurrentFileName, p.work / "x.ins");
+  SaveInstructionFile(ws, "2026/01/01 00:00:01"); // the first .ins becomes x.001
+  std::set<std::string> names;
+  for (const auto &e : fs::directory_iterator(p.work.path()))
+    names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"x.fdat", "x.ins", "x.001", "x.bak"}));
 }

@@ -22,6 +22,7 @@
 #include <gemmi/elem.hpp>
 #include <gemmi/numb.hpp>
 #include <gemmi/symmetry.hpp>
+#include <gemmi/unitcell.hpp>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -340,6 +341,7 @@ namespace {
 struct SiteRow {
   std::string label, type;
   double x = 0, y = 0, z = 0, occ = 1, order = 1;
+  bool orderGiven = false; // the CIF's site symmetry order; else gemmi's count from the operators
   int line = 0;
 };
 
@@ -400,7 +402,8 @@ CifReference ReadReference(const fs::path &file) {
       r.label = cif::as_string(row[0]);
       r.x = cif::as_number(row[1]), r.y = cif::as_number(row[2]), r.z = cif::as_number(row[3]);
       r.occ = row.has(4) ? Number(row[4], 1) : 1;
-      r.order = row.has(5) ? Number(row[5], 1) : 1;
+      r.orderGiven = row.has(5) && !cif::is_null(row[5]);
+      r.order = r.orderGiven ? cif::as_number(row[5]) : 1;
       r.type = row.has(6) && !cif::is_null(row[6]) ? cif::as_string(row[6]) : "";
       ref.rows.push_back(r);
     }
@@ -426,6 +429,24 @@ CifReference ReadReference(const fs::path &file) {
             ref.ops.push_back(FromGemmi(g));
     if (ref.ops.empty()) // none given: the atoms as they stand, P1
       ref.ops.push_back(Op{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {}});
+    // Without the CIF's order, the operators that map the site onto itself within 0.01 A.
+    gemmi::UnitCell cell(ref.cell[0], ref.cell[1], ref.cell[2], ref.cell[3], ref.cell[4],
+                         ref.cell[5]);
+    for (const Op &o : ref.ops) {
+      const Op identity{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {}};
+      if (SameOp(o, identity))
+        continue;
+      gemmi::Transform image;
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+          image.mat.a[i][j] = o.r[static_cast<size_t>(i * 3 + j)];
+        image.vec.at(i) = o.t[static_cast<size_t>(i)];
+      }
+      cell.images.emplace_back(image);
+    }
+    for (SiteRow &r : ref.rows)
+      if (!r.orderGiven)
+        r.order = 1 + cell.is_special_position(gemmi::Fractional(r.x, r.y, r.z), 0.01);
   } catch (const std::exception &e) {
     ref = CifReference{};
     ref.unread = e.what();
@@ -459,11 +480,15 @@ std::string ExpectedRefusal(const CifReference &ref, const ArrayLimits &limits) 
       return r.label + ": a fractional coordinate of 5 or more";
     if (r.label.find_first_of(" \t") != std::string::npos)
       return r.label + ": a blank in the label";
+    if (r.label.find_first_of("!=") != std::string::npos)
+      return r.label + ": a comment or continuation mark in the label";
+    if (IsInstructionKeyword(r.label))
+      return r.label + ": an instruction's keyword as the label";
     if (r.order != std::floor(r.order) || r.order < 1 || r.order > 192)
       return r.label + ": a site symmetry order that is no whole number from 1 to 192";
-    auto [it, added] = written.insert({common::UpperAscii(r.label.substr(0, 5)), r.label});
+    auto [it, added] = written.insert({common::UpperAscii(r.label.substr(0, 4)), r.label});
     if (!added)
-      return r.label + " and " + it->second + " are written alike";
+      return r.label + " and " + it->second + " agree in four characters";
   }
   const int capacity = std::min(limits.AtmMax, limits.ExpMax);
   if (nonH > capacity || h > capacity)
@@ -589,6 +614,17 @@ TEST(RealFiles, CifImportRoundTrip) {
       continue;
     }
     compare(back, 1e-6, 5, "saved and reopened");
+    {
+      // SHELXL reads four characters of a name: no two saved atoms share them.
+      std::map<std::string, std::string> names;
+      for (int kind : {NonH, Hydrogen})
+        for (int i = 1; i <= (kind == NonH ? back.AsymAtomCount : back.AsymHCount); ++i) {
+          const std::string &l =
+              (kind == NonH ? back.AtomLabels : back.HLabels)[static_cast<size_t>(i)];
+          auto [it, added] = names.insert({common::UpperAscii(l.substr(0, 4)), l});
+          EXPECT_TRUE(added) << l << " and " << it->second << " are one atom to SHELXL";
+        }
+    }
     if (ref.unread.empty()) {
       EXPECT_TRUE(SameSet(FileOperations(back), ref.ops))
           << "the saved LATT and SYMM lines are not the CIF's operators";
