@@ -1,42 +1,15 @@
 // What an import refuses and how it says so, the UNIT rules and site shares, and the FDAT
 // space-group setting.
-#include "common/errors.h"
-#include "orva/exchange/import_readers.h"
-#include "orva/shelx/ins_reader.h"
-#include "support/temp_dir.h"
+#include "import_program.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace orva;
+using importtest::Program;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Program {
-  testsupport::TempDir dir, work;
-  Workspace ws;
-  Program() {
-    testsupport::CopyProgramData(dir.path());
-    ws.Paths.StartupDir = dir.path();
-    ws.Limits = ArrayLimits::Defaults();
-    ws.Set_Array_MaxClick();
-  }
-  // The message of a refused import, or "" when it was accepted.
-  std::string Refusal(ImportFormat f, const std::string &name, const std::string &text) {
-    ImportReport report;
-    try {
-      ImportStructure(ws, f, work.Write(name, text), report);
-    } catch (const common::AppError &e) {
-      return e.what();
-    }
-    return "";
-  }
-  Workspace Import(ImportFormat f, const std::string &fixture) {
-    ImportReport report;
-    return ImportStructure(ws, f, testsupport::FixturePath("orva/exchange/" + fixture), report);
-  }
-};
 
 std::string Cif(const std::string &a, const std::string &angles, const std::string &rows) {
   return "data_x\n_cell_length_a " + a + "\n_cell_length_b 10\n_cell_length_c 10\n" + angles +

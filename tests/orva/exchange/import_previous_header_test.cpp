@@ -1,43 +1,17 @@
 // What an import does with the header of the file opened before it: DISP lines in SHELXL's
 // place or made REM lines, the lines that read that structure's own files named, and a header
 // beyond the limit refused by name.
-#include "common/errors.h"
-#include "orva/exchange/import_readers.h"
-#include "orva/shelx/ins_reader.h"
-#include "support/temp_dir.h"
+#include "import_program.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace orva;
+using importtest::Header;
+using importtest::Program;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Program {
-  testsupport::TempDir dir, work;
-  Workspace ws;
-  Program() {
-    testsupport::CopyProgramData(dir.path());
-    ws.Paths.StartupDir = dir.path();
-    ws.Limits = ArrayLimits::Defaults();
-    ws.Set_Array_MaxClick();
-  }
-  fs::path Fixture(const std::string &name) {
-    fs::path file = work / name;
-    fs::copy_file(testsupport::FixturePath("orva/exchange/" + name), file,
-                  fs::copy_options::overwrite_existing);
-    return file;
-  }
-  Workspace Opened(const std::string &fixture) {
-    ReaderEvents events;
-    return ReadInstructionFile(ws, Fixture(fixture), events);
-  }
-};
-
-std::vector<std::string> Header(const Workspace &ws) {
-  return {ws.Doc.HeaderLines.begin(), ws.Doc.HeaderLines.begin() + ws.Doc.HeaderCount};
-}
 
 // The header lines from SFAC to UNIT.
 std::vector<std::string> ElementLines(const Workspace &ws) {

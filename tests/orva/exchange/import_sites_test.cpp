@@ -1,51 +1,18 @@
 // What SHELXL reads of imported atoms: the sof of an atom on a special position, and the labels
 // it takes for names of this atom.
-#include "common/errors.h"
 #include "common/text_file.h"
-#include "orva/exchange/import_readers.h"
+#include "import_program.h"
 #include "orva/shelx/formula.h"
-#include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
-#include "support/temp_dir.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace orva;
+using importtest::Program;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Program {
-  testsupport::TempDir dir, work;
-  Workspace ws;
-  Program() {
-    testsupport::CopyProgramData(dir.path());
-    ws.Paths.StartupDir = dir.path();
-    ws.Limits = ArrayLimits::Defaults();
-    ws.Set_Array_MaxClick();
-  }
-  fs::path Fixture(const std::string &name) {
-    fs::path file = work / name;
-    fs::copy_file(testsupport::FixturePath("orva/exchange/" + name), file,
-                  fs::copy_options::overwrite_existing);
-    return file;
-  }
-  Workspace Opened(const std::string &fixture) {
-    ReaderEvents events;
-    return ReadInstructionFile(ws, Fixture(fixture), events);
-  }
-  // The message of a refused import, or "" when it was accepted.
-  std::string Refusal(const std::string &name, const std::string &text) {
-    ImportReport report;
-    try {
-      ImportStructure(ws, ImportFormat::Cif, work.Write(name, text), report);
-    } catch (const common::AppError &e) {
-      return e.what();
-    }
-    return "";
-  }
-};
 
 // The occupation the model holds for a label, of either kind; -1 when absent.
 double Occupation(const Workspace &ws, const std::string &label) {
@@ -81,35 +48,41 @@ std::string Cif(const std::string &rows) {
 TEST(ImportSiteOrder, SpecialPositionsTakeShelxlsSofFromTheOperators) {
   Program p;
   const Workspace before = p.Opened("before.res");
-  struct Case {
-    const char *file, *label;
+  struct Site {
+    const char *label;
     double sof;
     const char *written; // the sof field as saved
-  } cases[] = {
-      {"threefold.cif", "Cd1", 1.0 / 6, "10.166667"},  // 3.m on (0, 0, z)
-      {"threefold.cif", "O1W", 0.59 / 3, "10.196667"}, // a 0.59 water on the threefold axis
-      {"threefold.cif", "H1W", 0.59 / 3, "10.196667"},
-      {"threefold.cif", "C1", 0.5, "10.500000"}, // on a mirror
-      {"threefold.cif", "N1", 1, "11.000000"},
-      {"inversion.cif", "Cu1", 0.5, "10.500000"}, // the inversion centre at (1/4, 1/4, 0)
-      {"inversion.cif", "O1", 0.5, "10.500000"},  // the twofold axis
-      {"inversion.cif", "C1", 1, "11.000000"},
-      // The multiplicity column holds the Wyckoff multiplicities 1 and 2: not read.
-      {"mgi2.cif", "Mg1", 1.0 / 12, "10.083333"},
-      {"mgi2.cif", "I1", 1.0 / 6, "10.166667"},
   };
-  for (const Workspace *from : {static_cast<const Workspace *>(&p.ws), &before}) {
-    SCOPED_TRACE(from == &before ? "after before.res" : "nothing open");
+  struct Case {
+    const char *file;
+    std::vector<Site> sites;
+  } cases[] = {
+      {"threefold.cif",
+       {{"Cd1", 1.0 / 6, "10.166667"},  // 3.m on (0, 0, z)
+        {"O1W", 0.59 / 3, "10.196667"}, // a 0.59 water on the threefold axis
+        {"H1W", 0.59 / 3, "10.196667"},
+        {"C1", 0.5, "10.500000"}, // on a mirror
+        {"N1", 1, "11.000000"}}},
+      {"inversion.cif",
+       {{"Cu1", 0.5, "10.500000"}, // the inversion centre at (1/4, 1/4, 0)
+        {"O1", 0.5, "10.500000"},  // the twofold axis
+        {"C1", 1, "11.000000"}}},
+      // The multiplicity column holds the Wyckoff multiplicities 1 and 2: not read.
+      {"mgi2.cif", {{"Mg1", 1.0 / 12, "10.083333"}, {"I1", 1.0 / 6, "10.166667"}}},
+  };
+  for (const Workspace *from : {static_cast<const Workspace *>(&p.ws), &before})
     for (const auto &c : cases) {
-      SCOPED_TRACE(std::string(c.file) + " " + c.label);
+      SCOPED_TRACE(std::string(c.file) + (from == &before ? " after before.res" : ""));
       ImportReport report;
       Workspace ws = ImportStructure(*from, ImportFormat::Cif, p.Fixture(c.file), report);
-      EXPECT_NEAR(Occupation(ws, c.label), c.sof, 1e-12);
+      const Workspace imported = ws;
       SaveResult saved = SaveInstructionFile(ws, "2026/01/01 00:00:00");
-      const std::string line = AtomLine(saved.Written, c.label);
-      EXPECT_NE(line.find(" " + std::string(c.written) + " "), std::string::npos) << line;
+      for (const Site &site : c.sites) {
+        EXPECT_NEAR(Occupation(imported, site.label), site.sof, 1e-12) << site.label;
+        const std::string line = AtomLine(saved.Written, site.label);
+        EXPECT_NE(line.find(" " + std::string(site.written) + " "), std::string::npos) << line;
+      }
     }
-  }
 }
 
 // MgI2: UNIT from the formula, 1 and 2, and the count of the saved atoms agree.
@@ -156,14 +129,15 @@ TEST(ImportLabels, NamesShelxlWouldNotReadAsTheseAtomsAreRefused) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string m = p.Refusal(c.name, c.text);
+    const std::string m = p.Refusal(ImportFormat::Cif, c.name, c.text);
     ASSERT_FALSE(m.empty()) << "accepted";
     for (const auto &part : c.named)
       EXPECT_NE(m.find(part), std::string::npos) << m;
   }
   // Names SHELXL reads as atoms stay: a keyword inside a name, four characters apart.
-  EXPECT_EQ(p.Refusal("fine.cif", Cif("C1 C 0 0 0\nCPART C 0.1 0 0\nH154 H 0.2 0 0\n"
-                                      "H155 H 0.3 0 0\nOEND O 0.4 0 0\n")),
+  EXPECT_EQ(p.Refusal(ImportFormat::Cif, "fine.cif",
+                      Cif("C1 C 0 0 0\nCPART C 0.1 0 0\nH154 H 0.2 0 0\n"
+                          "H155 H 0.3 0 0\nOEND O 0.4 0 0\n")),
             "");
 }
 

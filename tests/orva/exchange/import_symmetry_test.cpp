@@ -1,57 +1,23 @@
 // The header after an import: LATT, SYMM and REM SPCG of the imported file, elements from the
 // type symbols, the wavelength, stale lines made REM lines, and what SHELXL would misread
 // refused.
-#include "common/errors.h"
 #include "common/text_file.h"
+#include "import_program.h"
 #include "orva/exchange/coordinate_exports.h"
-#include "orva/exchange/import_readers.h"
 #include "orva/shelx/formula.h"
-#include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
 #include "orva/shelx/space_groups.h"
-#include "support/temp_dir.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
 using namespace orva;
+using importtest::Header;
+using importtest::Program;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Program {
-  testsupport::TempDir dir, work;
-  Workspace ws;
-  Program() {
-    testsupport::CopyProgramData(dir.path());
-    ws.Paths.StartupDir = dir.path();
-    ws.Limits = ArrayLimits::Defaults();
-    ws.Set_Array_MaxClick();
-  }
-  // The model after opening one of our instruction files.
-  Workspace Opened(const std::string &fixture) {
-    fs::path file = work / fixture;
-    fs::copy_file(testsupport::FixturePath("orva/exchange/" + fixture), file,
-                  fs::copy_options::overwrite_existing);
-    ReaderEvents events;
-    return ReadInstructionFile(ws, file, events);
-  }
-  Workspace Import(const Workspace &from, ImportFormat f, const fs::path &file,
-                   ImportReport &report) {
-    return ImportStructure(from, f, file, report);
-  }
-  fs::path Fixture(const std::string &name) {
-    fs::path file = work / name;
-    fs::copy_file(testsupport::FixturePath("orva/exchange/" + name), file,
-                  fs::copy_options::overwrite_existing);
-    return file;
-  }
-};
-
-std::vector<std::string> Header(const Workspace &ws) {
-  return {ws.Doc.HeaderLines.begin(), ws.Doc.HeaderLines.begin() + ws.Doc.HeaderCount};
-}
 
 std::vector<std::string> Keyed(const Workspace &ws, const std::string &key) {
   std::vector<std::string> out;
