@@ -513,7 +513,7 @@ std::vector<std::string> LinesReadingOwnData(const InsDocument &doc) {
 
 // Labels with one name to SHELXL are refused: it would take them for one atom. Labels over
 // four characters are named once.
-void CheckWrittenLabels(const ImportSource &src, ImportReport &report) {
+void CheckShelxlNames(const ImportSource &src, ImportReport &report) {
   std::map<std::string, size_t> seen; // the name SHELXL reads -> index into `labels`
   std::vector<std::string> labels, longer;
   std::vector<int> lines;
@@ -713,7 +713,7 @@ Workspace BuildImportedModel(const Workspace &current, const std::filesystem::pa
     throw common::CommandStopped(text + ". Nothing was imported.");
   }
   if (!src.Cartesian)
-    CheckWrittenLabels(src, report);
+    CheckShelxlNames(src, report);
   // The imported atoms bring no lines of the old atom list, no groups and no copies.
   for (auto &kind : ws.LinesBefore)
     for (auto &lines : kind)

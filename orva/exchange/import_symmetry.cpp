@@ -23,13 +23,13 @@ ImportSymmetry ResolveImportSymmetry(const Workspace &ws, const ImportSource &sr
       ops = EntryCardOperators(out.Group->Entry);
       if (HasTwoOrigins(out.Group->Group) && SymbolOriginChoice(src.OperatorSymbol) == 0) {
         const int origin = EntryOriginChoice(out.Group->Entry);
-        out.Messages.push_back(
-            src.ShownName + ": the space-group symbol '" + src.OperatorSymbol +
-            "' does not say its origin choice; origin choice " + std::to_string(origin) + " (" +
-            (origin == 2 ? "the inversion centre at the origin"
-                         : "the origin on the highest "
-                           "site symmetry") +
-            ") was taken for LATT and SYMM. Check it against the coordinates before refining.");
+        const char *where = origin == 2 ? "the inversion centre at the origin"
+                                        : "the origin on the highest site symmetry";
+        out.Messages.push_back(src.ShownName + ": the space-group symbol '" + src.OperatorSymbol +
+                               "' does not say its origin choice; origin choice " +
+                               std::to_string(origin) + " (" + where +
+                               ") was taken for LATT and SYMM. Check it against the coordinates "
+                               "before refining.");
       }
     }
   if (src.SpaceGroupNumber > 0 && src.SpaceGroupFound && !ops.empty())

@@ -382,8 +382,8 @@ private:
                                   "U22", "U33", "U23", "U13", "U12"};
     size_t k = static_cast<size_t>(atom);
     // An H atom can be anisotropic too: then its fifth item is U11 as well.
-    const bool aniso =
-        set == 1 ? ws.AtomAniso[k] == 1 : At(ws.HAniso, atom) == 1 && k < ws.HUaniso.size();
+    const bool aniso = set == 1 ? ws.AtomAniso[k] == 1
+                                : At(ws.HAniso, atom) == 1 && k < ws.HUaniso.size();
     std::string item = p == 5 && !aniso ? "Uiso" : names[p];
     return (set == 1 ? ws.AtomLabels[k] : ws.HLabels[k]) + ": " + item;
   }
@@ -576,7 +576,8 @@ void InstructionFileLinesInto(const Workspace &ws, std::vector<std::string> &lin
 
 std::vector<std::string> InstructionFileLines(const Workspace &ws) {
   std::vector<std::string> out;
-  out.reserve(static_cast<size_t>(ws.Doc.HeaderCount + 3 * ws.AsymAtomCount + ws.AsymHCount) + 16);
+  out.reserve(static_cast<size_t>(ws.Doc.HeaderCount + 3 * ws.AsymAtomCount + ws.AsymHCount) +
+              16);
   InstructionFileLinesInto(ws, out);
   return out;
 }
