@@ -310,59 +310,47 @@ TEST(ImportHeader, ABuiltHeaderHoldsLsAndReopensWithoutAComplaint) {
 // A symbol that leaves the setting open gives a message naming the one taken.
 TEST(ImportSymmetry, TheSettingTakenForAnOpenSymbolIsNamed) {
   Program p;
-  auto origin = [](const ImportReport &r) {
-    std::string found;
-    for (const auto &m : r.Messages)
-      if (m.find("origin choice") != std::string::npos || m.find("setting") != std::string::npos)
-        found += m;
-    return found;
-  };
-  struct Case {
-    const char *name;
-    std::string symmetry;
-    std::vector<std::string> named; // parts of the message; none: no message
-  } cases[] = {
-      {"pnnn.cif",
-       "_space_group_name_H-M_alt 'P n n n'\n",
-       {"pnnn.cif", "'P n n n'", "origin choice 2"}},
-      {"fddd.cif",
-       "_symmetry_space_group_name_H-M 'F d d d'\n",
-       {"fddd.cif", "'F d d d'", "origin choice 2"}},
-      {"fd-3m.cif", "_symmetry_space_group_name_H-M 'F d -3 m'\n", {"origin choice 2"}},
-      {"fddd1.cif", "_symmetry_space_group_name_H-M 'F d d d :1'\n", {}},
-      {"p21c.cif", "_symmetry_space_group_name_H-M 'P 21/c'\n", {}},
-      {"hall.cif",
-       "_space_group_name_Hall '-P 2ab 2bc'\n_space_group_name_H-M_alt 'P n n n'\n",
-       {}},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    ImportReport report;
-    p.Import(p.ws, ImportFormat::Cif, p.work.Write(c.name, Cif(c.symmetry)), report);
-    const std::string m = origin(report);
-    if (c.named.empty()) {
-      EXPECT_EQ(m, "");
-    }
-    for (const auto &part : c.named)
-      EXPECT_NE(m.find(part), std::string::npos) << m;
-  }
-
   auto fdat = [](const std::string &group) {
     std::string cell = " 12345  5123  4999  9000  9500  9000";
     cell.resize(60, ' ');
     return "FDAT ENTRY\n" + cell + group + "\nC  connectivity\nC1   12345  -6789  50000\nEND\n";
   };
-  struct FdatCase {
-    const char *group;
-    std::vector<std::string> named;
-  } fdats[] = {
-      {" 14P21/x", {"x.fdat", "'P21/x'", "setting 1", "P21/c"}}, {" 14P21/n", {}}, {" 14", {}}};
-  for (const auto &c : fdats) {
-    SCOPED_TRACE(c.group);
+  struct Case {
+    ImportFormat format;
+    const char *name;
+    std::string text;
+    std::vector<std::string> named; // parts of the message; none: no message
+  } cases[] = {
+      {ImportFormat::Cif,
+       "pnnn.cif",
+       Cif("_space_group_name_H-M_alt 'P n n n'\n"),
+       {"pnnn.cif", "'P n n n'", "origin choice 2"}},
+      {ImportFormat::Cif,
+       "fddd.cif",
+       Cif("_symmetry_space_group_name_H-M 'F d d d'\n"),
+       {"fddd.cif", "'F d d d'", "origin choice 2"}},
+      {ImportFormat::Cif,
+       "fd-3m.cif",
+       Cif("_symmetry_space_group_name_H-M 'F d -3 m'\n"),
+       {"origin choice 2"}},
+      {ImportFormat::Cif, "fddd1.cif", Cif("_symmetry_space_group_name_H-M 'F d d d :1'\n"), {}},
+      {ImportFormat::Cif, "p21c.cif", Cif("_symmetry_space_group_name_H-M 'P 21/c'\n"), {}},
+      {ImportFormat::Cif,
+       "hall.cif",
+       Cif("_space_group_name_Hall '-P 2ab 2bc'\n_space_group_name_H-M_alt 'P n n n'\n"),
+       {}},
+      {ImportFormat::Fdat, "x.fdat", fdat(" 14P21/x"), {"x.fdat", "'P21/x'", "setting 1", "P21/c"}},
+      {ImportFormat::Fdat, "n.fdat", fdat(" 14P21/n"), {}},
+      {ImportFormat::Fdat, "none.fdat", fdat(" 14"), {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
     ImportReport report;
-    Workspace ws =
-        p.Import(p.ws, ImportFormat::Fdat, p.work.Write("x.fdat", fdat(c.group)), report);
-    const std::string m = origin(report);
+    p.Import(p.ws, c.format, p.work.Write(c.name, c.text), report);
+    std::string m;
+    for (const auto &r : report.Messages)
+      if (r.find("origin choice") != std::string::npos || r.find("setting") != std::string::npos)
+        m += r;
     if (c.named.empty()) {
       EXPECT_EQ(m, "");
     }
