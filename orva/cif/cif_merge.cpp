@@ -1,12 +1,13 @@
 #include "orva/cif/cif_merge.h"
 
 #include "common/text_file.h"
-#include "orva/cif/cif_items.h"
+#include "orva/cif/cif_document.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
+#include <climits>
+#include <set>
 
 namespace orva {
 
@@ -118,107 +119,6 @@ bool StartsWith(const std::string &s, const std::string &p) {
   return s.compare(0, p.size(), p) == 0;
 }
 
-// The first row from `from` on that is a key line of k; -1 when none.
-int FindKey(const CifSheet &sheet, const std::string &k, int from = 0) {
-  for (int r = from; r < static_cast<int>(sheet.size()); ++r)
-    if (IsKeyLine(sheet[r].text, k))
-      return r;
-  return -1;
-}
-
-void Set(CifSheet &sheet, int r, const std::string &text, const std::string &mark) {
-  if (r < 0)
-    return;
-  if (r >= static_cast<int>(sheet.size()))
-    sheet.resize(r + 1);
-  sheet[r] = {mark, text};
-}
-
-// Replaces rows [first, last) by `rows`; the rows after them keep their text and marks.
-void Splice(CifSheet &sheet, int first, int last, const CifSheet &rows);
-
-// Key row r of the sheet becomes one line; a value the item held on the rows after it goes too,
-// or it would stand there without its name.
-void SetItem(CifSheet &sheet, int r, const std::string &text, const std::string &mark) {
-  if (r < 0)
-    return;
-  for (const auto &item : ScanItems(sheet, false, true))
-    if (item.first == r && !item.loop && item.valueRow > r) {
-      Splice(sheet, r, item.end, {{mark, text}});
-      return;
-    }
-  Set(sheet, r, text, mark);
-}
-
-std::string Text(const CifSheet &sheet, int r) {
-  return r >= 0 && r < static_cast<int>(sheet.size()) ? sheet[r].text : std::string();
-}
-
-// Replaces rows [first, last) by `rows`; the rows after them keep their text and marks.
-void Splice(CifSheet &sheet, int first, int last, const CifSheet &rows) {
-  first = std::clamp(first, 0, static_cast<int>(sheet.size()));
-  last = std::clamp(last, first, static_cast<int>(sheet.size()));
-  sheet.erase(sheet.begin() + first, sheet.begin() + last);
-  sheet.insert(sheet.begin() + first, rows.begin(), rows.end());
-}
-
-// Inserts rows after row r; the rows moved down get `movedMark`.
-void InsertAfter(CifSheet &sheet, int r, const CifSheet &rows, const std::string &movedMark) {
-  int at = std::min(r + 1, static_cast<int>(sheet.size()));
-  for (int i = at; i < static_cast<int>(sheet.size()); ++i)
-    sheet[i].mark = movedMark;
-  sheet.insert(sheet.begin() + at, rows.begin(), rows.end());
-}
-
-bool EndsTemplateBlock(const std::string &s) {
-  return StartsWith(s, "#") || s.size() < 2 || s == " " || Trim(s).empty();
-}
-
-// First row after `t` that ends a template block; -1 when the sheet ends first.
-int TemplateBlockEnd(const CifSheet &sheet, int t) {
-  for (int r = t + 1; r < static_cast<int>(sheet.size()); ++r)
-    if (EndsTemplateBlock(sheet[r].text))
-      return r;
-  return -1;
-}
-
-// The value of the SHELXL item whose key is row j: the rest of the key line when the value
-// stands there, or else the rows after the key through the value (comment lines and a text
-// field included); never another data name. `single` is a value that is not a text field.
-struct SourceValue {
-  std::string ownLine;
-  CifSheet rows; // marked "SHELX"
-  std::string single;
-  bool empty() const { return ownLine.empty() && rows.empty(); }
-};
-SourceValue ValueOf(const CifSheet &src, const std::vector<CifItem> &items, int j) {
-  SourceValue v;
-  if (j < 0 || j >= static_cast<int>(src.size()))
-    return v;
-  for (const auto &item : items) {
-    if (item.first != j || item.loop || item.bare())
-      continue;
-    if (!item.textField)
-      v.single = item.value;
-    if (item.valueRow == j)
-      v.ownLine = KeyValue(src[j].text, item.names[0]);
-    else
-      for (int r = j + 1; r < item.end; ++r)
-        v.rows.push_back({"SHELX", src[r].text});
-    break;
-  }
-  return v;
-}
-
-// The first SHELXL key line of k, or of the older name SHELXL used for it; -1 when neither.
-int FindSourceKey(const CifSheet &src, const std::string &k) {
-  int j = FindKey(src, k);
-  std::string old = OlderName(k);
-  if (j < 0 && !old.empty())
-    j = FindKey(src, old);
-  return j;
-}
-
 std::string PadTo(std::string s, size_t length) {
   s += ' ';
   while (s.size() < length)
@@ -226,39 +126,120 @@ std::string PadTo(std::string s, size_t length) {
   return s;
 }
 
-// The absolute-structure rows of the SHELXL CIF after its key at row v: its value (a text field
-// through its closing ";"), then the Flack and configuration items that follow it directly.
-CifSheet AbsStructureRows(const CifSheet &src, const std::vector<CifItem> &items, int v) {
-  CifSheet rows;
-  auto details = std::find_if(items.begin(), items.end(),
-                              [v](const CifItem &item) { return item.first == v && !item.loop; });
-  if (details == items.end())
-    return rows;
-  SourceValue value = ValueOf(src, items, v);
-  if (!value.ownLine.empty())
-    rows.push_back({"SHELX", " " + value.ownLine});
-  else
-    rows = value.rows;
-  int r = details->end;
-  for (auto it = details + 1; it != items.end() && it->first == r && !it->loop &&
-                              (it->names[0] == "_refine_ls_abs_structure_Flack" ||
-                               it->names[0] == "_chemical_absolute_configuration");
-       ++it) {
-    for (; r < it->end; ++r)
-      rows.push_back({"SHELX", src[r].text});
+int PadLength(const std::string &k) {
+  return SingleKeyLength(0, k);
+}
+
+// An entry of another document, every row marked `mark`.
+CifEntry Copied(const CifEntry &e, const std::string &mark) {
+  CifEntry copy = e;
+  for (auto &row : copy.rows)
+    row.mark = mark;
+  return copy;
+}
+
+// The value of a source item as the merge writes it: `single` when it is one word or quoted
+// string, wherever it stands, with no further value after it; else what follows the name on
+// its row and the rows below.
+struct SourceValue {
+  std::string single;
+  std::string rest;
+  CifSheet below;
+  bool empty() const { return single.empty() && rest.empty() && below.empty(); }
+};
+
+SourceValue ValueOf(const CifDocument &doc, int i) {
+  SourceValue v;
+  if (i < 0 || doc[i].kind != CifEntryKind::Item || doc[i].bare())
+    return v;
+  const CifEntry &e = doc[i];
+  const std::string &first = e.rows[0].text;
+  size_t after = static_cast<size_t>(e.nameColumn) + e.names[0].size();
+  if (after < first.size())
+    v.rest = Trim(first.substr(after));
+  v.below.assign(e.rows.begin() + 1, e.rows.end());
+  if (!e.textField && e.strays == 0)
+    v.single = e.value;
+  return v;
+}
+
+// A value that says nothing: "?", "." or a text field holding only "?".
+bool Unknown(const SourceValue &v) {
+  auto unknown = [](const std::string &t) { return t == "?" || t == "." || t == "'?'"; };
+  if (!v.single.empty())
+    return unknown(v.single);
+  std::vector<std::string> texts{v.rest};
+  for (const auto &row : v.below)
+    texts.push_back(row.text);
+  for (const auto &text : texts) {
+    std::string t = Trim(text);
+    if (!t.empty() && !OpensTextField(text) && !StartsWith(t, "#") && !unknown(t))
+      return false;
   }
+  return true;
+}
+
+// The value's rows under a name row of its own: a value on the name's row becomes a row led by
+// a blank.
+CifSheet ValueRows(const SourceValue &v, const std::string &mark) {
+  CifSheet rows;
+  if (!v.rest.empty())
+    rows.push_back({mark, " " + v.rest});
+  for (const auto &row : v.below)
+    rows.push_back({mark, row.text});
   return rows;
 }
 
-bool IsExtinctionKeyLine(const std::string &s) {
-  return IsKeyLine(s, "_refine_ls_extinction_method") || IsKeyLine(s, "_refine_ls_extinction_coef");
+CifSheet NameAbove(const std::string &k, const SourceValue &v, const std::string &mark) {
+  CifSheet rows{{mark, k}};
+  for (auto &row : ValueRows(v, mark))
+    rows.push_back(std::move(row));
+  return rows;
 }
 
-// First template row that is a key line of the extinction method or coefficient; -1 when none.
-int FindExtinctionPair(const CifSheet &sheet) {
-  for (int r = 0; r < static_cast<int>(sheet.size()); ++r)
-    if (IsExtinctionKeyLine(sheet[r].text))
-      return r;
+// Item k with value v: one padded row for a single value, else the name with the source's rows.
+CifSheet Written(const std::string &k, int length, const SourceValue &v, const std::string &mark) {
+  if (!v.single.empty())
+    return {{mark, PaddedKeyLine(k, length, v.single)}};
+  CifSheet rows{{mark, v.rest.empty() ? k : PaddedKeyLine(k, length, v.rest)}};
+  for (const auto &row : v.below)
+    rows.push_back({mark, row.text});
+  return rows;
+}
+
+void SetItem(CifDocument &tpl, int i, const CifSheet &rows) {
+  if (i >= 0)
+    tpl.Replace(i, i + 1, rows);
+}
+
+void SetItem(CifDocument &tpl, int i, const std::string &text, const std::string &mark) {
+  SetItem(tpl, i, CifSheet{{mark, text}});
+}
+
+// The source item of k, or of the older name SHELXL used for it; -1 when neither.
+int SourceItem(const CifDocument &src, const std::string &k) {
+  int j = src.FindItem(k);
+  if (j < 0 && !OlderName(k).empty())
+    j = src.FindItem(OlderName(k));
+  return j;
+}
+
+// The comment row whose first word is `word`; -1 when none.
+int CommentRow(const CifDocument &tpl, const std::string &word) {
+  return tpl.FindCommentRow([&word](const std::string &text) { return FirstWord(text) == word; });
+}
+
+bool IsExtinctionItem(const CifDocument &tpl, int i) {
+  return i >= 0 && i < tpl.size() && tpl[i].kind == CifEntryKind::Item &&
+         (tpl[i].Holds("_refine_ls_extinction_method") ||
+          tpl[i].Holds("_refine_ls_extinction_coef"));
+}
+
+// The first template item of the extinction method or coefficient; -1 when none.
+int ExtinctionPair(const CifDocument &tpl) {
+  for (int i = 0; i < tpl.size(); ++i)
+    if (IsExtinctionItem(tpl, i))
+      return i;
   return -1;
 }
 
@@ -274,201 +255,162 @@ std::string HbondLine(const std::string &data) {
   return line;
 }
 
-void MergeFormula(CifSheet &sheet, const CifSheet &src) {
-  const std::vector<CifItem> srcItems = ScanItems(src);
+void MergeFormula(CifDocument &tpl, const CifDocument &src) {
   static const char *keys[] = {"_chemical_formula_sum", "_chemical_formula_moiety",
                                "_chemical_formula_iupac"};
   bool done = false;
-  int j = FindKey(src, keys[0]);
+  int j = src.FindItem(keys[0]);
   if (j >= 0) {
     // Older files put the value on the key's own line, newer ones on the next.
-    std::string value = ValueOf(src, srcItems, j).single;
+    std::string value = ValueOf(src, j).single;
     // A moiety formula SHELXL was given stays.
-    std::string moiety;
-    int m = FindKey(src, keys[1]);
-    if (m >= 0) {
-      moiety = ValueOf(src, srcItems, m).single;
-      if (moiety == "?" || moiety == "'?'")
-        moiety.clear();
-    }
+    std::string moiety = ValueOf(src, src.FindItem(keys[1])).single;
+    if (moiety == "?" || moiety == "'?'")
+      moiety.clear();
     if (!value.empty()) {
-      for (const char *k : keys) {
-        int r = FindKey(sheet, k);
-        if (r >= 0)
-          SetItem(sheet, r, PaddedKeyLine(k, 33, k == keys[1] && !moiety.empty() ? moiety : value),
-                  "SHELX");
-      }
-      done = FindKey(sheet, keys[2]) >= 0;
+      for (const char *k : keys)
+        SetItem(tpl, tpl.FindItem(k),
+                PaddedKeyLine(k, 33, k == keys[1] && !moiety.empty() ? moiety : value), "SHELX");
+      done = tpl.FindItem(keys[2]) >= 0;
     }
   }
   if (!done)
-    for (const char *k : keys) {
-      int r = FindKey(sheet, k);
-      if (r >= 0)
-        SetItem(sheet, r, PaddedKeyLine(k, 33, "Check_it_out"), "SHELX");
-    }
+    for (const char *k : keys)
+      SetItem(tpl, tpl.FindItem(k), PaddedKeyLine(k, 33, "Check_it_out"), "SHELX");
 }
 
-// Rows r + 1 .. of the template take the value rows: a value on the key's own line becomes one
-// row led by a blank, a text field its rows. The template's next row is replaced, more rows are
-// inserted.
-void PutValueRows(CifSheet &sheet, int r, const SourceValue &v) {
-  CifSheet rows = v.rows;
-  if (!v.ownLine.empty())
-    rows = {{"SHELX", " " + v.ownLine}};
-  if (rows.empty())
-    return;
-  Set(sheet, r + 1, rows[0].text, "SHELX");
-  sheet.insert(sheet.begin() + std::min(r + 2, static_cast<int>(sheet.size())), rows.begin() + 1,
-               rows.end());
-}
-
-void MergeWeighting(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
-  const std::vector<CifItem> srcItems = ScanItems(src);
+void MergeWeighting(CifDocument &tpl, const CifDocument &src, MergeResult &result) {
   const std::string k = "_refine_ls_weighting_details";
-  int r = FindKey(sheet, k);
-  int j = FindKey(src, k);
-  SourceValue v = ValueOf(src, srcItems, j);
-  if (j >= 0 && !v.empty() && r >= 0) {
-    Set(sheet, r, k, "SHELX");
-    PutValueRows(sheet, r, v);
-  } else if (r >= 0) {
-    Set(sheet, r + 1, "Weighting_scheme_seems_missing_in_your_CIF", "Check");
-    result.messages.push_back(kWeightingMissing);
+  int t = tpl.FindItem(k);
+  if (t < 0)
+    return;
+  SourceValue v = ValueOf(src, src.FindItem(k));
+  if (!v.empty()) {
+    SetItem(tpl, t, NameAbove(k, v, "SHELX"));
+    return;
   }
+  SetItem(tpl, t,
+          CifSheet{{tpl[t].rows[0].mark, tpl[t].names[0]},
+                   {"Check", "Weighting_scheme_seems_missing_in_your_CIF"}});
+  result.messages.push_back(kWeightingMissing);
 }
 
-void MergeExtinctionExpression(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
-  const std::vector<CifItem> srcItems = ScanItems(src);
+void MergeExtinctionExpression(CifDocument &tpl, const CifDocument &src, MergeResult &result) {
   const std::string k = "_refine_ls_extinction_expression";
-  int v = std::max(FindKey(src, k), 0);
-  int r = FindKey(sheet, "#" + k);
+  SourceValue v = ValueOf(src, src.FindItem(k));
+  int r = CommentRow(tpl, "#" + k);
   if (r >= 0) {
-    if (v == 0) {
-      Set(sheet, r, sheet[r].text, "OMIT");
-      Set(sheet, r + 1, Text(sheet, r + 1), "OMIT");
-    } else {
-      Set(sheet, r, k, "SHELX");
-      PutValueRows(sheet, r, ValueOf(src, srcItems, v));
-    }
+    if (v.empty())
+      tpl.MarkRows(r, r + 2, "OMIT");
+    else
+      tpl.ReplaceRows(r, r + 2, NameAbove(k, v, "SHELX"));
     return;
   }
-  if (v == 0)
+  if (v.empty())
     return;
-  r = FindExtinctionPair(sheet);
-  if (r < 0)
+  int p = ExtinctionPair(tpl);
+  if (p < 0)
     return;
-  if (IsExtinctionKeyLine(Text(sheet, r + 1))) {
-    SourceValue value = ValueOf(src, srcItems, v);
-    CifSheet rows{{"SHELX", k}};
-    if (!value.ownLine.empty())
-      rows.push_back({"SHELX", " " + value.ownLine});
-    rows.insert(rows.end(), value.rows.begin(), value.rows.end());
-    InsertAfter(sheet, r + 1, rows, "temp_read");
-  } else
+  if (!IsExtinctionItem(tpl, p + 1)) {
     result.messages.push_back(kExtinctionCardsMissing);
+    return;
+  }
+  int at = tpl.FirstRow(p + 2);
+  tpl.MarkRows(at, INT_MAX, "temp_read");
+  tpl.ReplaceRows(at, at, NameAbove(k, v, "SHELX"));
 }
 
-void MergeAbsStructure(CifSheet &sheet, const CifSheet &src) {
-  const std::vector<CifItem> srcItems = ScanItems(src);
+// The absolute-structure rows of the SHELXL CIF for its item j: the value (a text field through
+// its closing ";"), then the Flack and configuration items that follow it directly.
+CifSheet AbsStructureRows(const CifDocument &src, int j) {
+  CifSheet rows = ValueRows(ValueOf(src, j), "SHELX");
+  for (int i = j + 1; i < src.size() && src[i].kind == CifEntryKind::Item &&
+                      (src[i].Holds("_refine_ls_abs_structure_Flack") ||
+                       src[i].Holds("_chemical_absolute_configuration"));
+       ++i)
+    for (const auto &row : src[i].rows)
+      rows.push_back({"SHELX", row.text});
+  return rows;
+}
+
+void MergeAbsStructure(CifDocument &tpl, const CifDocument &src) {
   const std::string k = "_refine_ls_abs_structure_details";
-  int v = std::max(FindKey(src, k), 0);
-  int r = FindKey(sheet, "#" + k);
+  int j = src.FindItem(k);
+  bool found = !ValueOf(src, j).empty();
+  int r = CommentRow(tpl, "#" + k);
   if (r >= 0) {
+    const CifSheet sheet = tpl.Sheet();
     int reservedEnd = std::min(r + 7, static_cast<int>(sheet.size()));
-    if (v == 0) {
-      for (int i = r; i < reservedEnd; ++i)
-        sheet[i].mark = "OMIT";
+    if (!found) {
+      tpl.MarkRows(r, reservedEnd, "OMIT");
       return;
     }
-    CifSheet rows = AbsStructureRows(src, srcItems, v);
-    int reserved = reservedEnd - (r + 1);
+    CifSheet rows{{"SHELX", k}};
+    for (auto &row : AbsStructureRows(src, j))
+      rows.push_back(std::move(row));
     // Reserved rows that the SHELXL block does not need are left out of the file.
-    while (static_cast<int>(rows.size()) < reserved)
-      rows.push_back({"OMIT", sheet[r + 1 + rows.size()].text});
-    Set(sheet, r, k, "SHELX");
-    Splice(sheet, r + 1, reservedEnd, rows);
+    while (r + static_cast<int>(rows.size()) < reservedEnd)
+      rows.push_back({"OMIT", sheet[static_cast<size_t>(r) + rows.size()].text});
+    tpl.ReplaceRows(r, reservedEnd, rows);
     return;
   }
-  if (v == 0)
+  if (!found)
     return;
-  r = FindExtinctionPair(sheet);
-  if (r < 0 || !IsExtinctionKeyLine(Text(sheet, r + 1)))
+  int p = ExtinctionPair(tpl);
+  if (p < 0 || !IsExtinctionItem(tpl, p + 1))
     return;
-  std::string next = Text(sheet, r + 2);
-  int s = IsKeyLine(next, "_refine_ls_extinction_expression") ||
-                  IsKeyLine(next, "#_refine_ls_extinction_expression")
-              ? 2
-              : 0;
+  // After the extinction expression when it follows the pair.
+  int at = tpl.FirstRow(p + 2);
+  if (p + 2 < tpl.size() && tpl[p + 2].kind == CifEntryKind::Item &&
+      tpl[p + 2].Holds("_refine_ls_extinction_expression"))
+    at = tpl.FirstRow(p + 3);
+  else if (CommentRow(tpl, "#_refine_ls_extinction_expression") == at)
+    at += 2;
   CifSheet rows{{"SHELX", k}};
-  for (auto &row : AbsStructureRows(src, srcItems, v))
-    rows.push_back(row);
-  InsertAfter(sheet, r + 1 + s, rows, "");
+  for (auto &row : AbsStructureRows(src, j))
+    rows.push_back(std::move(row));
+  tpl.MarkRows(at, INT_MAX, "");
+  tpl.ReplaceRows(at, at, rows);
 }
 
-void MergeSingleKeys(CifSheet &sheet, const CifSheet &src) {
-  const std::vector<CifItem> srcItems = ScanItems(src);
+void MergeSingleKeys(CifDocument &tpl, const CifDocument &src) {
   for (int number = 1; number <= static_cast<int>(kSingleKeys.size()); ++number) {
     const std::string &k = kSingleKeys[number - 1];
     int len = SingleKeyLength(number, k);
+    // A value on the next line counts; a text field is left to the step that fills the
+    // template's items, the embedded files to their own step.
+    std::string value = ReplacedValue(number, ValueOf(src, SourceItem(src, k)).single);
+    int t = tpl.FindItem(k);
     bool done = false;
-    std::string value;
-    int j = FindSourceKey(src, k);
-    if (j >= 0) {
-      // A value on the next line counts; a text field is left to the key's own step.
-      value = ReplacedValue(number, ValueOf(src, srcItems, j).single);
-      int r = FindKey(sheet, k);
-      // A name without its value would make the file invalid; the embedded file's name is
-      // followed by its text field.
-      if (r >= 0 && (!value.empty() || k == "_shelx_res_file")) {
-        // The embedded file's name is followed by its value in the embedding step.
-        if (value.empty() || k == "_shelx_res_file")
-          Set(sheet, r, k, "SHELX");
-        else
-          SetItem(sheet, r, PaddedKeyLine(k, len, value),
-                  value == "not_refined" ? "OMIT" : "SHELX");
-        done = true;
-      }
+    if (t >= 0 && !value.empty() && k != "_shelx_res_file") {
+      SetItem(tpl, t, PaddedKeyLine(k, len, value), value == "not_refined" ? "OMIT" : "SHELX");
+      done = true;
     }
-    if (!done && (number == 32 || number == 41)) {
-      int r = FindKey(sheet, k);
-      if (r >= 0)
-        SetItem(sheet, r, PaddedKeyLine(k, len, "not_refined"), "OMIT");
-    }
-    std::string theta =
-        number == 27 ? "_cell_measurement_theta_min" : "_cell_measurement_theta_max";
+    if (!done && (number == 32 || number == 41))
+      SetItem(tpl, t, PaddedKeyLine(k, len, "not_refined"), "OMIT");
     // SHELXL's own cell-measurement range wins; the reflection range stands in when it has none.
-    if ((number == 27 || number == 28) && j >= 0 && !value.empty() &&
-        KeyValue(Text(src, FindKey(src, theta)), theta).empty()) {
-      for (auto &row : sheet)
-        if (Trim(row.text.substr(0, 29)) == theta) {
-          row = {"SHELX", PaddedKeyLine(theta, 40, value)};
-          break;
-        }
+    if ((number == 27 || number == 28) && !value.empty()) {
+      std::string theta =
+          number == 27 ? "_cell_measurement_theta_min" : "_cell_measurement_theta_max";
+      if (ValueOf(src, src.FindItem(theta)).empty())
+        SetItem(tpl, tpl.FindItem(theta), PaddedKeyLine(theta, 40, value), "SHELX");
     }
   }
 }
 
-void MergeLoops(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
-  const std::vector<CifItem> srcItems = ScanItems(src);
+void MergeLoops(CifDocument &tpl, const CifDocument &src, MergeResult &result) {
   for (const auto &k : kLoopKeys) {
     // The SHELXL loop that holds k (an older file's operator loop under its own name) replaces
     // the template's loop whole, from "loop_" to its last value, whichever tag comes first.
-    const CifItem *from = FindItem(srcItems, k);
-    if (!from && !OlderName(k).empty())
-      from = FindItem(srcItems, OlderName(k));
-    if (from && (!from->loop || from->valueCount == 0))
-      from = nullptr;
-    int t = FindKey(sheet, k);
-    if (from) {
-      std::vector<CifItem> sheetItems = ScanItems(sheet, false, true);
-      const CifItem *to = FindItem(sheetItems, k);
-      if (t < 0 || t == static_cast<int>(sheet.size()) - 1 || !to)
-        continue;
-      CifSheet rows;
-      for (int r = from->first; r < from->end; ++r)
-        rows.push_back({"SHELX", src[r].text});
-      Splice(sheet, to->first, to->end, rows);
+    int from = src.Find(k);
+    if (from < 0 && !OlderName(k).empty())
+      from = src.Find(OlderName(k));
+    if (from >= 0 && (src[from].kind != CifEntryKind::Loop || src[from].valueCount == 0))
+      from = -1;
+    int t = tpl.Find(k);
+    if (from >= 0) {
+      if (t >= 0)
+        tpl.Replace(t, t + 1, {Copied(src[from], "SHELX")});
       continue;
     }
     result.messages.push_back(
@@ -478,74 +420,53 @@ void MergeLoops(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
         "corresponding COMAND to your INS file (e.g., BOND $H, CONF, BIND, etc.)!!");
     if (t < 0)
       continue;
-    int end = TemplateBlockEnd(sheet, t);
-    if (end < 0) {
+    if (t + 1 >= tpl.size())
       result.messages.push_back(kTemplateWrongFormat);
-      continue;
-    }
-    if (t - 1 >= 1 && end != static_cast<int>(sheet.size()) - 1)
-      for (int r = t - 1; r < end; ++r)
-        sheet[r].mark = "OMIT";
+    else
+      tpl.Mark(t, "OMIT");
   }
 }
 
-void MergeHbonds(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
-  int j = FindKey(src, kHbondKey);
-  int t = FindKey(sheet, kHbondKey);
-  if (j >= 0) {
-    if (t < 0)
+void MergeHbonds(CifDocument &tpl, const CifDocument &src, MergeResult &result) {
+  int j = src.Find(kHbondKey);
+  int t = tpl.Find(kHbondKey);
+  if (j >= 0 && !(src[j].kind == CifEntryKind::Loop && src[j].valueCount == 0)) {
+    if (t < 0 || src[j].kind != CifEntryKind::Loop || tpl[t].kind != CifEntryKind::Loop)
       return;
-    auto within = [](const std::vector<CifItem> &items, int row) -> const CifItem * {
-      for (const auto &item : items)
-        if (item.loop && item.first <= row && row < item.end)
-          return &item;
-      return nullptr;
-    };
-    std::vector<CifItem> srcItems = ScanItems(src), sheetItems = ScanItems(sheet, false, true);
-    const CifItem *from = within(srcItems, j), *to = within(sheetItems, t);
-    if (!from)
-      return;
-    int first = from->first + 1 + static_cast<int>(from->names.size()), last = from->end;
+    const CifEntry &from = src[j];
+    const CifEntry &to = tpl[t];
+    const CifSheet data(from.rows.begin() + from.valueRow, from.rows.end());
     // Values go into the template's columns only when SHELXL's columns are the same, in the
     // same order, and every row holds one value per column; else SHELXL's loop is kept whole.
-    size_t columns = from->names.size();
-    bool laidOut = to && columns >= 8 && columns <= to->names.size() &&
-                   std::equal(from->names.begin(), from->names.end(), to->names.begin());
-    for (int r = first; laidOut && r < last; ++r)
-      laidOut = static_cast<size_t>(Decode(src[r].text).count()) == columns;
-    auto keepWhole = [&] {
-      CifSheet rows;
-      for (int r = from->first; r < from->end; ++r)
-        rows.push_back({"SHELX", src[r].text});
-      Splice(sheet, to->first, to->end, rows);
-    };
-    if (!laidOut) {
-      if (to)
-        keepWhole();
-      return;
-    }
+    size_t columns = from.names.size();
+    bool laidOut = columns >= 8 && columns <= to.names.size();
+    for (size_t c = 0; laidOut && c < columns; ++c)
+      laidOut = common::LowerAscii(to.names[c]) == common::LowerAscii(from.names[c]);
+    for (const auto &row : data)
+      laidOut = laidOut && static_cast<size_t>(Decode(row.text).count()) == columns;
     int marker = -1;
-    for (int r = t + 1; r < static_cast<int>(sheet.size()); ++r)
-      if (StartsWith(sheet[r].text, "#   -   -")) {
+    for (int r = 0; laidOut && r < static_cast<int>(to.rows.size()); ++r)
+      if (StartsWith(to.rows[static_cast<size_t>(r)].text, "#   -   -")) {
         marker = r;
         break;
       }
-    if (marker < 0 || marker >= to->end) {
-      keepWhole();
+    if (marker < 0) {
+      tpl.Replace(t, t + 1, {Copied(from, "SHELX")});
       return;
     }
+    const int n = static_cast<int>(to.rows.size());
     int start = marker + 1;
-    int end = std::min(start + 1, static_cast<int>(sheet.size()));
-    while (end < static_cast<int>(sheet.size())) {
-      const std::string &s = sheet[end].text;
+    int end = std::min(start + 1, n);
+    for (; end < n; ++end) {
+      const std::string &s = to.rows[static_cast<size_t>(end)].text;
       if (s.size() < 5 || s == " " || Trim(s).empty() || StartsWith(s, "#"))
         break;
-      ++end;
     }
-    CifSheet rows;
-    for (int r = first; r < last; ++r)
-      rows.push_back({"SHELX", HbondLine(src[r].text)});
-    Splice(sheet, start, end, rows);
+    CifSheet rows(to.rows.begin(), to.rows.begin() + start);
+    for (const auto &row : data)
+      rows.push_back({"SHELX", HbondLine(row.text)});
+    rows.insert(rows.end(), to.rows.begin() + end, to.rows.end());
+    tpl.Replace(t, t + 1, rows);
     return;
   }
   result.messages.push_back(
@@ -555,52 +476,53 @@ void MergeHbonds(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
       "refinement stage by adding all the individual HTAB cards.");
   if (t < 0)
     return;
-  int blank = -1;
-  for (int r = t + 1; r < static_cast<int>(sheet.size()); ++r)
-    if (Trim(sheet[r].text).empty()) {
-      blank = r;
-      break;
-    }
-  if (blank < 0) {
+  if (t + 1 >= tpl.size())
     result.messages.push_back(kTemplateWrongFormat);
-    return;
-  }
-  if (t - 1 > 0 && t - 1 < blank && blank != static_cast<int>(sheet.size()) - 1)
-    for (int r = t - 1; r < blank; ++r)
-      sheet[r].mark = "OMIT";
+  else
+    tpl.Mark(t, "OMIT");
 }
 
-void MergeEmbedded(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
-  auto prefix = [](const CifSheet &s, const std::string &k, int from) {
-    for (int r = from; r < static_cast<int>(s.size()); ++r)
-      if (StartsWith(Trim(s[r].text), k))
-        return r;
-    return -1;
-  };
-  int j = prefix(src, "_shelx_res_file", 1);
-  int k = j >= 0 ? prefix(src, "_shelx_hkl_checksum", j + 1) : -1;
-  int t = prefix(sheet, "_shelx_res_file", 1);
-  int u = t >= 0 ? prefix(sheet, "_shelx_hkl_checksum", t + 1) : -1;
+void MergeBlockNames(CifDocument &tpl, const std::string &name) {
+  for (int i = 0; i < tpl.size(); ++i)
+    if (tpl[i].kind == CifEntryKind::Block &&
+        common::LowerAscii(tpl[i].value).rfind("data_global", 0) != 0)
+      SetItem(tpl, i, "data_" + name, "SHELX");
+}
+
+void MergeSpelling(CifDocument &tpl) {
+  for (int i = tpl.size() - 1; i >= 0; --i) {
+    CifSheet rows = tpl[i].rows;
+    bool changed = false;
+    for (auto &row : rows) {
+      size_t at = row.text.size() > 20 ? row.text.find("symetry") : std::string::npos;
+      if (at != std::string::npos && at < 15) {
+        row.text.replace(at, 7, "symmetry");
+        changed = true;
+      }
+    }
+    if (changed) // read again: the fix may change a data name
+      tpl.Replace(i, i + 1, rows);
+  }
+}
+
+void MergeEmbedded(CifDocument &tpl, const CifDocument &src, MergeResult &result) {
+  int j = src.FindItem("_shelx_res_file");
+  int k = j >= 0 ? src.FindItem("_shelx_hkl_checksum", j + 1) : -1;
+  int t = tpl.FindItem("_shelx_res_file");
+  int u = t >= 0 ? tpl.FindItem("_shelx_hkl_checksum", t + 1) : -1;
   if (j >= 0 && k < 0) {
     // An instruction file embedded without reflections: its text field and checksum are
     // carried over, and the template's empty reflection items are left out.
-    std::vector<CifItem> srcItems = ScanItems(src), sheetItems = ScanItems(sheet, false, true);
-    const CifItem *res = FindItem(srcItems, FirstWord(src[j].text));
-    const CifItem *sum = FindItem(srcItems, "_shelx_res_checksum");
-    const CifItem *to = t >= 0 ? FindItem(sheetItems, FirstWord(sheet[t].text)) : nullptr;
-    if (!res || !to)
+    if (t < 0)
       return;
     for (const char *name : {"_shelx_hkl_file", "_shelx_hkl_checksum"})
-      if (const CifItem *hkl = FindItem(sheetItems, name))
-        for (int r = hkl->first; r < hkl->end; ++r)
-          sheet[r].mark = "OMIT";
-    CifSheet rows;
-    for (int r = res->first; r < res->end; ++r)
-      rows.push_back({"SHELX", src[r].text});
-    if (sum && !FindItem(sheetItems, "_shelx_res_checksum"))
-      for (int r = sum->first; r < sum->end; ++r)
-        rows.push_back({"SHELX", src[r].text});
-    Splice(sheet, to->first, to->end, rows);
+      if (int h = tpl.FindItem(name); h >= 0)
+        tpl.Mark(h, "OMIT");
+    std::vector<CifEntry> entries{Copied(src[j], "SHELX")};
+    int sum = src.FindItem("_shelx_res_checksum");
+    if (sum >= 0 && tpl.FindItem("_shelx_res_checksum") < 0)
+      entries.push_back(Copied(src[sum], "SHELX"));
+    tpl.Replace(t, t + 1, std::move(entries));
     return;
   }
   if (j < 0 || k < 0) {
@@ -609,119 +531,96 @@ void MergeEmbedded(CifSheet &sheet, const CifSheet &src, MergeResult &result) {
   }
   if (t < 0 || u < 0)
     return;
-  // Embedded even when the checksum line ends the template: journals need both files. The
-  // checksum items run to their values, wherever those stand.
-  auto itemEnd = [](const CifSheet &s, int row) {
-    for (const auto &item : ScanItems(s, false, true))
-      if (item.first == row)
-        return item.end;
-    return row + 1;
-  };
-  CifSheet rows;
-  for (int r = j; r < itemEnd(src, k); ++r)
-    rows.push_back({"SHELX", src[r].text});
-  Splice(sheet, t, itemEnd(sheet, u), rows);
-}
-
-int PadLength(const std::string &k) {
-  return SingleKeyLength(0, k);
-}
-
-// A value that says nothing: "?", "." or a text field holding only "?".
-bool Unknown(const SourceValue &v) {
-  if (!v.single.empty())
-    return v.single == "?" || v.single == "." || v.single == "'?'";
-  for (const auto &row : v.rows)
-    if (!OpensTextField(row.text) && Trim(row.text) != "?" && Trim(row.text) != "'?'" &&
-        !StartsWith(Trim(row.text), "#"))
-      return false;
-  return true;
+  // Embedded even when the checksum ends the template: journals need both files.
+  std::vector<CifEntry> entries;
+  for (int i = j; i <= k; ++i)
+    entries.push_back(Copied(src[i], "SHELX"));
+  tpl.Replace(t, u + 1, std::move(entries));
 }
 
 // Every item of the template the merge left untouched takes SHELXL's value when it has one.
-void FillFromShelxl(CifSheet &sheet, const CifSheet &src) {
-  std::vector<CifItem> srcItems = ScanItems(src);
-  std::vector<CifItem> items = ScanItems(sheet, false, true);
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (it->loop)
-      continue;
-    bool untouched = true;
-    for (int r = it->first; r < it->end; ++r)
-      untouched = untouched && sheet[r].mark.empty();
-    const std::string &name = it->names[0];
+void FillFromShelxl(CifDocument &tpl, const CifDocument &src) {
+  for (int i = tpl.size() - 1; i >= 0; --i) {
+    const CifEntry &e = tpl[i];
+    // Rows an insertion moved down are the template's own.
+    bool untouched = e.kind == CifEntryKind::Item &&
+                     std::all_of(e.rows.begin(), e.rows.end(), [](const CifRow &row) {
+                       return row.mark.empty() || row.mark == "temp_read";
+                     });
     if (!untouched)
       continue;
+    const std::string name = e.names[0];
     // The template's name in the SHELXL CIF, else the older name, whichever says something.
     SourceValue v;
     for (const std::string &n : {name, OlderName(name)}) {
-      const CifItem *from = n.empty() ? nullptr : FindItem(srcItems, n);
-      if (from && !from->loop)
-        v = ValueOf(src, srcItems, from->first);
+      if (!n.empty())
+        v = ValueOf(src, src.FindItem(n));
       if (!v.empty() && !Unknown(v))
         break;
     }
-    if (v.empty() || Unknown(v))
-      continue;
-    const std::string &single = v.single;
-    CifSheet rows;
-    if (!single.empty()) {
-      rows.push_back({"SHELX", PaddedKeyLine(name, PadLength(name), single)});
-    } else {
-      rows.push_back({"SHELX", name});
-      rows.insert(rows.end(), v.rows.begin(), v.rows.end());
-    }
-    Splice(sheet, it->first, it->end, rows);
+    if (!v.empty() && !Unknown(v))
+      SetItem(tpl, i, Written(name, PadLength(name), v, "SHELX"));
   }
 }
 
 // The items and loops of the SHELXL CIF that the merged CIF lacks are carried over whole,
 // before the embedded files (or at the end), so nothing SHELXL wrote is lost.
-void CarryOver(CifSheet &sheet, const CifSheet &src) {
-  std::vector<std::string> present;
-  for (const auto &item : ScanItems(sheet, true, true))
-    for (const auto &n : item.names) {
-      present.push_back(common::LowerAscii(n));
-      if (!OlderName(n).empty())
-        present.push_back(common::LowerAscii(OlderName(n)));
-    }
-  auto there = [&](const std::string &n) {
-    return std::find(present.begin(), present.end(), common::LowerAscii(n)) != present.end();
+void CarryOver(CifDocument &tpl, const CifDocument &src) {
+  std::set<std::string> present;
+  for (const auto &e : tpl.Entries())
+    if (!e.Omitted())
+      for (const auto &n : e.names) {
+        present.insert(common::LowerAscii(n));
+        present.insert(common::LowerAscii(OlderName(n)));
+      }
+  auto there = [&](const std::string &n) { return present.count(common::LowerAscii(n)) > 0; };
+  auto blank = [] {
+    CifEntry e;
+    e.rows = {{"SHELX", ""}};
+    return e;
   };
-  CifSheet rows;
-  for (const auto &item : ScanItems(src)) {
-    if (std::any_of(item.names.begin(), item.names.end(), there))
+  std::vector<CifEntry> carried{blank()};
+  for (const auto &e : src.Entries()) {
+    if ((e.kind != CifEntryKind::Item && e.kind != CifEntryKind::Loop) ||
+        std::any_of(e.names.begin(), e.names.end(), there))
       continue;
-    if (item.bare()) {
+    if (e.bare()) {
       // A name without its value would make the file unreadable.
-      rows.push_back({"SHELX", PaddedKeyLine(item.names[0], PadLength(item.names[0]), "?")});
+      CifDocument written(
+          CifSheet{{"SHELX", PaddedKeyLine(e.names[0], PadLength(e.names[0]), "?")}});
+      carried.push_back(written[0]);
       continue;
     }
-    for (int r = item.first; r < item.end; ++r)
-      rows.push_back({"SHELX", src[r].text});
+    carried.push_back(Copied(e, "SHELX"));
   }
-  if (rows.empty())
+  if (carried.size() == 1)
     return;
-  rows.insert(rows.begin(), {"SHELX", ""});
-  rows.push_back({"SHELX", ""});
-  int at = static_cast<int>(sheet.size());
-  for (int r = 0; r < static_cast<int>(sheet.size()); ++r)
-    if (IsKeyLine(sheet[r].text, "_shelx_res_file") && !IsOmitted(sheet[r])) {
-      at = r;
+  carried.push_back(blank());
+  int at = tpl.size();
+  for (int i = tpl.FindItem("_shelx_res_file"); i >= 0; i = tpl.FindItem("_shelx_res_file", i + 1))
+    if (!IsOmitted(tpl[i].rows[0])) {
+      at = i;
       break;
     }
-  sheet.insert(sheet.begin() + at, rows.begin(), rows.end());
+  tpl.Replace(at, at, std::move(carried));
+}
+
+// The length of the well-formed UTF-8 sequence at `i` (one character), else 0.
+size_t Utf8Length(const std::string &s, size_t i) {
+  unsigned char b = static_cast<unsigned char>(s[i]);
+  size_t n = b >= 0xC2 && b <= 0xDF   ? 2
+             : b >= 0xE0 && b <= 0xEF ? 3
+             : b >= 0xF0 && b <= 0xF4 ? 4
+                                      : 0;
+  if (i + n > s.size())
+    return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+      return 0;
+  return n;
 }
 
 } // namespace
-
-bool IsKeyLine(const std::string &line, const std::string &k) {
-  return FirstWord(line) == k;
-}
-
-std::string KeyValue(const std::string &line, const std::string &k) {
-  std::string t = Trim(line);
-  return FirstWord(t) == k ? Trim(t.substr(k.size())) : std::string();
-}
 
 std::string PaddedKeyLine(const std::string &k, int length, const std::string &value) {
   return PadTo(k, static_cast<size_t>(length)) + value;
@@ -768,75 +667,58 @@ std::string ShelxlCifMissingMessage(const std::filesystem::path &path) {
 }
 
 std::string DataBlockName(const std::filesystem::path &shelxlCif) {
-  std::string name = shelxlCif.filename().string();
-  if (name.size() > 4)
-    name.resize(name.size() - 4);
-  for (char &c : name)
-    if (std::isspace(static_cast<unsigned char>(c)))
-      c = '_';
+  std::string file = shelxlCif.filename().string();
+  if (file.size() > 4)
+    file.resize(file.size() - 4);
+  // CIF 1.1 takes printable ASCII only, and at most 75 characters with "data_".
+  std::string name;
+  for (size_t i = 0; i < file.size() && name.size() < 70;) {
+    unsigned char c = static_cast<unsigned char>(file[i]);
+    name += c > 32 && c < 127 ? static_cast<char>(c) : '_';
+    i += c < 0x80 ? 1 : std::max<size_t>(Utf8Length(file, i), 1);
+  }
   return name;
 }
 
 MergeResult MergeShelxl(CifSheet &sheet, const CifSheet &whole, const std::string &shelxlName,
                         const std::string &today) {
   MergeResult result;
-  const CifSheet src = FirstBlock(whole); // the merge reads the first data block only
-  int r = FindKey(sheet, "_audit_creation_date");
-  if (r >= 0)
-    SetItem(sheet, r, PaddedKeyLine("_audit_creation_date", 33, today), "SHELX");
-  MergeFormula(sheet, src);
-  MergeWeighting(sheet, src, result);
-  MergeExtinctionExpression(sheet, src, result);
-  MergeAbsStructure(sheet, src);
-  MergeSingleKeys(sheet, src);
-  MergeLoops(sheet, src, result);
-  MergeHbonds(sheet, src, result);
-  for (auto &row : sheet) {
-    std::string t = Trim(row.text);
-    if (StartsWith(t, "data_") && !StartsWith(t, "data_global"))
-      row = {"SHELX", "data_" + shelxlName};
-  }
-  for (auto &row : sheet) {
-    if (row.text.size() <= 20)
-      continue;
-    size_t at = row.text.find("symetry");
-    if (at != std::string::npos && at < 15)
-      row.text.replace(at, 7, "symmetry");
-  }
-  MergeEmbedded(sheet, src, result);
-  FillFromShelxl(sheet, src);
-  CarryOver(sheet, src);
+  const CifDocument src(whole, true); // the merge reads the first data block only
+  CifDocument tpl(sheet);
+  SetItem(tpl, tpl.FindItem("_audit_creation_date"),
+          PaddedKeyLine("_audit_creation_date", 33, today), "SHELX");
+  MergeFormula(tpl, src);
+  MergeWeighting(tpl, src, result);
+  MergeExtinctionExpression(tpl, src, result);
+  MergeAbsStructure(tpl, src);
+  MergeSingleKeys(tpl, src);
+  MergeLoops(tpl, src, result);
+  MergeHbonds(tpl, src, result);
+  MergeBlockNames(tpl, shelxlName);
+  MergeSpelling(tpl);
+  MergeEmbedded(tpl, src, result);
+  FillFromShelxl(tpl, src);
+  CarryOver(tpl, src);
   std::string bare;
-  for (const auto &item : ScanItems(src))
-    if (item.bare())
-      bare +=
-          fmt::format("{}{} (line {})", bare.empty() ? "" : ", ", item.names[0], item.first + 1);
+  for (const auto &e : src.Entries())
+    if (e.bare())
+      bare += fmt::format("{}{} (line {})", bare.empty() ? "" : ", ", e.names[0], e.line + 1);
   if (!bare.empty())
     result.messages.push_back(kBareNamesStart + bare);
+  sheet = tpl.Sheet();
   return result;
 }
 
-void MergeDiffractometer(CifSheet &sheet, const CifSheet &od) {
+void MergeDiffractometer(CifSheet &sheet, const CifSheet &odSheet) {
+  CifDocument tpl(sheet);
+  const CifDocument od(odSheet);
   for (const auto &k : kDiffractometerKeys) {
-    const std::string old = OlderName(k);
-    for (const auto &row : od) {
-      // The whole first word must be the key: _diffrn_source must not take _diffrn_source_type.
-      // The older name of a key counts as the key.
-      const std::string &t = row.text;
-      auto is = [&t](const std::string &name) {
-        return !name.empty() && StartsWith(t, name) &&
-               (t.size() == name.size() || t[name.size()] == ' ' || t[name.size()] == '\t');
-      };
-      const std::string &found = is(k) ? k : old;
-      if (!is(found))
-        continue;
-      std::string value = Trim(t.substr(found.size()));
-      int r = FindKey(sheet, k);
-      if (r >= 0 && !value.empty())
-        SetItem(sheet, r, PaddedKeyLine(k, DiffractometerKeyLength(k), value), "Rigaku");
-      break;
-    }
+    // "?" and "." say nothing and replace nothing.
+    SourceValue v = ValueOf(od, SourceItem(od, k));
+    if (!v.empty() && !Unknown(v))
+      SetItem(tpl, tpl.FindItem(k), Written(k, DiffractometerKeyLength(k), v, "Rigaku"));
   }
+  sheet = tpl.Sheet();
 }
 
 std::vector<std::filesystem::path> FindCifOdFiles(const std::filesystem::path &folder) {

@@ -1,5 +1,5 @@
-// The publication CIF built from a template, the SHELXL CIF and the diffractometer CIF, line by
-// line on the editor's sheet so that the template's layout, comments and marks survive.
+// The publication CIF built from a template, the SHELXL CIF and the diffractometer CIF, item by
+// item on the editor's sheet so that the template's layout, comments and marks survive.
 #pragma once
 #include "orva/cif/cif_sheet.h"
 
@@ -8,11 +8,8 @@
 
 namespace orva {
 
-// Line tests of the merge (k a data name such as "_cell_length_a").
-// The first len(k) + 2 characters, trimmed, equal k.
-bool IsKeyLine(const std::string &line, const std::string &k);
-// The text from character len(k) + 3 on, trimmed.
-std::string KeyValue(const std::string &line, const std::string &k);
+// The merge finds each data name (k, such as "_cell_length_a") through one reading of each
+// source by CIF tokens (cif_document.h).
 // k, blanks up to `length` (at least one), then the value.
 std::string PaddedKeyLine(const std::string &k, int length, const std::string &value);
 // The padded length of single key number `number` (1-based).
@@ -47,7 +44,8 @@ void MergeDiffractometer(CifSheet &sheet, const CifSheet &od);
 
 // The message of a missing SHELXL CIF.
 std::string ShelxlCifMissingMessage(const std::filesystem::path &path);
-// The data block name for a SHELXL CIF: its file name without the last 4 characters, blanks as "_".
+// The data block name for a SHELXL CIF: its file name without the last 4 characters, each
+// character outside printable ASCII and each blank as "_", cut to fit "data_" in 75.
 std::string DataBlockName(const std::filesystem::path &shelxlCif);
 
 // The *.cif_od files of `folder` (suffix in any case), sorted by name.

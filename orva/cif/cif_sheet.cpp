@@ -40,20 +40,24 @@ bool IsOmitted(const CifRow &row) {
   return CifTrim(row.mark) == "OMIT";
 }
 
-std::vector<std::string> SavedLines(const CifSheet &sheet) {
+std::vector<std::string> SavedLines(const CifSheet &sheet, std::vector<int> *rows) {
   std::vector<std::string> out;
   out.reserve(sheet.size());
-  for (const auto &row : sheet)
-    if (!IsOmitted(row))
-      out.push_back(row.text);
+  for (size_t r = 0; r < sheet.size(); ++r)
+    if (!IsOmitted(sheet[r])) {
+      out.push_back(sheet[r].text);
+      if (rows)
+        rows->push_back(static_cast<int>(r));
+    }
   return out;
 }
 
 std::string SaveSheet(const CifSheet &sheet, const std::filesystem::path &path,
                       common::LineEnd end) {
-  std::vector<std::string> lines = SavedLines(sheet);
+  std::vector<int> rows; // a fault names the row as the editor shows it
+  std::vector<std::string> lines = SavedLines(sheet, &rows);
   // Read back before the file is replaced: a CIF that readers refuse is never written.
-  if (std::string fault = CifReadBackFault(lines); !fault.empty())
+  if (std::string fault = CifReadBackFault(lines, rows); !fault.empty())
     throw common::CommandStopped(kCifNotWrittenStart + fault + ". The file \"" +
                                  common::ShownPath(path) + "\" stays as it was.");
   common::WriteLines(path, lines, end);

@@ -42,8 +42,8 @@ CifSheet LoadPlain(const std::filesystem::path &path);
 
 // Whether a row is left out when saving: its trimmed mark is exactly "OMIT".
 bool IsOmitted(const CifRow &row);
-// The lines that are saved, in row order.
-std::vector<std::string> SavedLines(const CifSheet &sheet);
+// The lines that are saved, in row order, and the row of each when `rows` is given.
+std::vector<std::string> SavedLines(const CifSheet &sheet, std::vector<int> *rows = nullptr);
 // Writes the saved lines with the given line ends; returns the message naming the file. Lines
 // that would not read back to their items (see CifReadBackFault) are not written: throws
 // CommandStopped naming the fault, and the file stays as it was.

@@ -19,12 +19,9 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && common::LowerAscii(s.substr(0, prefix.size())) == prefix;
 }
 
-bool OpensField(const std::string &line) {
-  return !line.empty() && line[0] == ';';
-}
-
-void LineTokens(std::string_view line, int lineNo, std::vector<CifToken> &out) {
-  size_t i = 0;
+// The tokens of a line from column `from` on.
+void LineTokens(std::string_view line, int lineNo, std::vector<CifToken> &out, size_t from = 0) {
+  size_t i = from;
   const size_t n = line.size();
   while (i < n) {
     while (i < n && IsBlank(line[i]))
@@ -33,6 +30,7 @@ void LineTokens(std::string_view line, int lineNo, std::vector<CifToken> &out) {
       return;
     CifToken t;
     t.line = t.lastLine = lineNo;
+    t.column = static_cast<int>(i);
     const char c = line[i];
     size_t j = i + 1;
     if (c == '\'' || c == '"') {
@@ -68,22 +66,47 @@ std::string Quoted(const std::string &tag) {
   return "\"" + tag + "\"";
 }
 
-std::string OnLine(int line) {
-  return fmt::format(" on line {}", line + 1);
+// CIF 1.1 allows printable ASCII only in block and data names, at most 75 characters.
+bool Cif11Name(const std::string &name) {
+  if (name.size() > 75)
+    return false;
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 33 || static_cast<unsigned char>(c) > 126)
+      return false;
+  return true;
+}
+
+// The first line inside a text field whose first word is a data name, -1 when none: a field
+// left open runs on over the items after it.
+int NameInsideField(const std::vector<std::string> &lines, const CifToken &field) {
+  for (int l = field.line + 1; l < field.lastLine; ++l) {
+    std::string_view t = common::TrimControlView(lines[static_cast<size_t>(l)]);
+    if (!t.empty() && t[0] == '_')
+      return l;
+  }
+  return -1;
 }
 
 } // namespace
 
 std::vector<CifToken> TokenizeCif(const std::vector<std::string> &lines) {
+  return TokenizeCif(lines.size(), [&lines](size_t l) { return std::string_view(lines[l]); });
+}
+
+std::vector<CifToken> TokenizeCif(size_t count,
+                                  const std::function<std::string_view(size_t)> &line) {
   std::vector<CifToken> out;
-  const int n = static_cast<int>(lines.size());
+  const int n = static_cast<int>(count);
+  auto at = [&](int l) { return line(static_cast<size_t>(l)); };
+  auto opensField = [](std::string_view s) { return !s.empty() && s[0] == ';'; };
   for (int l = 0; l < n; ++l) {
-    if (!OpensField(lines[l])) {
-      LineTokens(lines[l], l, out);
+    std::string_view text = at(l);
+    if (!opensField(text)) {
+      LineTokens(text, l, out);
       continue;
     }
     int e = l + 1;
-    while (e < n && !OpensField(lines[e]))
+    while (e < n && !opensField(at(e)))
       ++e;
     CifToken t;
     t.kind = CifTokenKind::TextField;
@@ -92,39 +115,67 @@ std::vector<CifToken> TokenizeCif(const std::vector<std::string> &lines) {
     t.lastLine = t.closed ? e : n - 1;
     out.push_back(std::move(t));
     if (e < n) // what follows the closing ";" on its line is read on
-      LineTokens(std::string_view(lines[e]).substr(1), e, out);
+      LineTokens(at(e), e, out, 1);
     l = e;
   }
   return out;
 }
 
-std::string CifReadBackFault(const std::vector<std::string> &lines) {
+std::string CifReadBackFault(const std::vector<std::string> &lines,
+                             const std::vector<int> &shownRows) {
   std::vector<CifToken> tokens = TokenizeCif(lines);
   const size_t n = tokens.size();
+  auto onLine = [&](int line) {
+    size_t l = static_cast<size_t>(line);
+    return fmt::format(" on line {}", (l < shownRows.size() ? shownRows[l] : line) + 1);
+  };
   std::set<std::string> names; // of the current block, in lower case
   bool inBlock = false;
   auto isValue = [&](size_t i) {
     return i < n &&
            (tokens[i].kind == CifTokenKind::Value || tokens[i].kind == CifTokenKind::TextField);
   };
-  auto open = [](const CifToken &t, const std::string &owner) -> std::string {
+  auto open = [&](const CifToken &t, const std::string &owner) -> std::string {
     if (t.closed)
       return {};
     std::string what = t.kind == CifTokenKind::TextField ? "the text field" : "the quoted value";
-    return what + (owner.empty() ? "" : " of " + Quoted(owner)) + OnLine(t.line) + " is not closed";
+    return what + (owner.empty() ? "" : " of " + Quoted(owner)) + onLine(t.line) + " is not closed";
   };
   auto named = [&](const CifToken &tag) -> std::string {
+    if (!Cif11Name(tag.text))
+      return "the data name " + Quoted(tag.text) + onLine(tag.line) +
+             " is not one CIF 1.1 allows (printable ASCII, at most 75 characters)";
     if (!inBlock)
-      return Quoted(tag.text) + OnLine(tag.line) + " stands before the first data_ line";
+      return Quoted(tag.text) + onLine(tag.line) + " stands before the first data_ line";
     if (!names.insert(common::LowerAscii(tag.text)).second)
-      return Quoted(tag.text) + OnLine(tag.line) + " stands twice in its data block";
+      return Quoted(tag.text) + onLine(tag.line) + " stands twice in its data block";
     return {};
+  };
+  // The item whose value came last, for a value after it that no data name owns.
+  const CifToken *lastTag = nullptr, *lastValue = nullptr;
+  auto stray = [&](const CifToken &t) -> std::string {
+    std::string shown = t.kind == CifTokenKind::TextField ? std::string("text") : t.text;
+    if (!lastTag || !lastValue)
+      return "the value " + shown + onLine(t.line) + " belongs to no data name";
+    if (lastValue->kind == CifTokenKind::TextField) {
+      if (int l = NameInsideField(lines, *lastValue); l >= 0)
+        return "the text field of " + Quoted(lastTag->text) + onLine(lastValue->line) +
+               " is not closed before " +
+               Quoted(std::string(common::TrimControlView(lines[static_cast<size_t>(l)]))) +
+               onLine(l);
+    }
+    return Quoted(lastTag->text) + onLine(lastTag->line) + " has more than one value: " + shown +
+           onLine(t.line) + " follows its value (a value of several words needs quotes)";
   };
   for (size_t i = 0; i < n;) {
     const CifToken &t = tokens[i];
     if (t.kind == CifTokenKind::Data) {
+      if (t.text.size() <= 5 || !Cif11Name(t.text))
+        return "the data block name " + t.text + onLine(t.line) +
+               " is not one CIF 1.1 allows (printable ASCII, at most 75 characters)";
       inBlock = true;
       names.clear();
+      lastTag = lastValue = nullptr;
       ++i;
     } else if (t.kind == CifTokenKind::Loop) {
       size_t first = ++i;
@@ -133,28 +184,30 @@ std::string CifReadBackFault(const std::vector<std::string> &lines) {
           return f;
       size_t width = i - first;
       if (width == 0)
-        return "the loop_" + OnLine(t.line) + " has no data names";
+        return "the loop_" + onLine(t.line) + " has no data names";
       size_t values = 0;
       for (; isValue(i); ++i, ++values)
         if (std::string f = open(tokens[i], tokens[first].text); !f.empty())
           return f;
       if (values == 0 || values % width != 0)
-        return "the loop of " + Quoted(tokens[first].text) + OnLine(t.line) +
+        return "the loop of " + Quoted(tokens[first].text) + onLine(t.line) +
                fmt::format(" holds {} values for {} data names", values, width);
+      lastTag = lastValue = nullptr;
     } else if (t.kind == CifTokenKind::Tag) {
       if (std::string f = named(t); !f.empty())
         return f;
       if (!isValue(++i))
-        return Quoted(t.text) + OnLine(t.line) + " has no value";
+        return Quoted(t.text) + onLine(t.line) + " has no value";
       if (std::string f = open(tokens[i], t.text); !f.empty())
         return f;
-      ++i;
+      lastTag = &t;
+      lastValue = &tokens[i++];
     } else if (isValue(i)) {
-      if (std::string f = open(t, ""); !f.empty())
+      if (std::string f = open(t, lastTag ? lastTag->text : ""); !f.empty())
         return f;
-      return "the value " + (t.kind == CifTokenKind::TextField ? std::string("text") : t.text) +
-             OnLine(t.line) + " belongs to no data name";
+      return stray(t);
     } else {
+      lastTag = lastValue = nullptr;
       ++i;
     }
   }

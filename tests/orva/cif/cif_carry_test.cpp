@@ -209,3 +209,181 @@ TEST(CifCarry, AValueOnTheLinesAfterItsNameGoesWithTheName) {
   EXPECT_EQ(m.value("_refine_ls_extinction_method"), "none");
   EXPECT_EQ(m.value("_diffrn_source"), "sealed tube");
 }
+
+namespace {
+
+// A SHELXL CIF of a few lines around `middle`.
+CifSheet Shelxl(const Strings &middle) {
+  Strings lines{"data_x", "_cell_length_a                    5.0"};
+  lines.insert(lines.end(), middle.begin(), middle.end());
+  lines.insert(lines.end(), {"loop_", " _atom_site_label", "C1", ""});
+  return Plain(lines);
+}
+
+} // namespace
+
+TEST(CifCarry, EveryItemOfTheSourcesIsReadByCifTokens) {
+  struct Case {
+    const char *what;
+    Strings shelxl, od;
+    const char *tag, *value;
+  } cases[] = {
+      {"a name in another letter case",
+       {"_cell_formula_units_z            4"},
+       {},
+       "_cell_formula_units_Z",
+       "4"},
+      {"two items on one line",
+       {"_exptl_crystal_colour colourless _exptl_crystal_description prism"},
+       {},
+       "_exptl_crystal_description",
+       "prism"},
+      {"two items on one line",
+       {"_exptl_crystal_colour colourless _exptl_crystal_description prism"},
+       {},
+       "_exptl_crystal_colour",
+       "colourless"},
+      {"two carried-over items on one line",
+       {"_publ_contact_author_name 'Smith, A.' _publ_contact_author_email a@b.org"},
+       {},
+       "_publ_contact_author_email",
+       "a@b.org"},
+      {"a line of a text field that begins with a data name",
+       {"_chemical_name_systematic", ";", "_refine_ls_weighting_details none", ";",
+        "_refine_ls_weighting_details", " 'calc w=1/[\\s^2^(Fo^2^)]'"},
+       {},
+       "_refine_ls_weighting_details",
+       "calc w=1/[\\s^2^(Fo^2^)]"},
+      {"a value on the line after its name",
+       {"_diffrn_reflns_theta_min          1.50", "_cell_measurement_theta_min", " 2.5"},
+       {},
+       "_cell_measurement_theta_min",
+       "2.5"},
+      {"a .cif_od item after leading blanks",
+       {},
+       {"data_od", "   _exptl_crystal_size_max   0.31"},
+       "_exptl_crystal_size_max",
+       "0.31"},
+      {"a .cif_od value on the line after its name",
+       {},
+       {"data_od", "_exptl_crystal_size_mid", "  0.22"},
+       "_exptl_crystal_size_mid",
+       "0.22"},
+      {"a .cif_od value in a text field",
+       {},
+       {"data_od", "_diffrn_source_type", ";", "Mo sealed tube", ";"},
+       "_diffrn_source_type",
+       "Mo sealed tube"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ": " + c.tag);
+    std::unique_ptr<Merged> m;
+    EXPECT_NO_THROW(m = std::make_unique<Merged>(Shelxl(c.shelxl), Plain(c.od)));
+    if (m) {
+      EXPECT_EQ(CifTrim(m->value(c.tag)), c.value);
+    }
+  }
+}
+
+TEST(CifCarry, AnUnknownDiffractometerValueReplacesNothing) {
+  CifSheet shelxl = Shelxl({"_diffrn_source                    'sealed tube'",
+                            "_exptl_crystal_size_max           0.30"});
+  for (const char *unknown : {"?", "."}) {
+    SCOPED_TRACE(unknown);
+    Merged m(shelxl, Plain({"data_od", std::string("_diffrn_source ") + unknown,
+                            std::string("_exptl_crystal_size_max ") + unknown,
+                            std::string("_exptl_crystal_size_min ") + unknown}));
+    EXPECT_EQ(m.value("_diffrn_source"), "sealed tube");
+    EXPECT_EQ(m.value("_exptl_crystal_size_max"), "0.30");
+    EXPECT_EQ(m.raw("_exptl_crystal_size_min"), "?") << "the template's own placeholder";
+  }
+}
+
+namespace {
+
+// The message with which saving `sheet` is refused; empty when it is saved.
+std::string Refusal(const CifSheet &sheet) {
+  testsupport::TempDir dir;
+  try {
+    SaveSheet(sheet, dir / "out.cif");
+  } catch (const common::CommandStopped &e) {
+    return e.what();
+  }
+  return {};
+}
+
+} // namespace
+
+TEST(CifCarry, DataBlockNamesAreCif11WhateverTheFileName) {
+  struct Case {
+    std::string file, name;
+  } cases[] = {
+      {"/w/Pr\xc3\xbc"
+       "fung 1.cif",
+       "Pr_fung_1"},
+      {"/w/Pr\xfc"
+       "fung\t2.cif",
+       "Pr_fung_2"},
+      {"/w/\xe2\x82\xac-\xf0\x9f\x98\x80.cif", "_-_"},
+      {"/w/" + std::string(100, 'a') + ".cif", std::string(70, 'a')},
+      {"/w/" + std::string(69, 'a') + "\xc3\xa9\xc3\xa9.cif", std::string(69, 'a') + "_"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(DataBlockName(c.file), c.name) << c.file;
+  // Block and data names that are not CIF 1.1 are refused; values are carried as they are.
+  struct Saved {
+    Strings lines;
+    std::string refusedFor;
+  } saves[] = {
+      {{"data_Pr\xc3\xbc"
+        "fung",
+        "_cell_length_a 5"},
+       "line 1"},
+      {{"data_" + std::string(71, 'a'), "_cell_length_a 5"}, "line 1"},
+      {{"data_a", "_cell_length_\xc3\xa4 5"}, "line 2"},
+      {{"data_a", "_" + std::string(75, 'a') + " 5"}, "line 2"},
+      {{"data_" + std::string(70, 'a'), "_" + std::string(74, 'a') + " 5"}, ""},
+      {{"data_a", "_publ_section_title", ";",
+        " Pr\xc3\xbc"
+        "fung",
+        ";", "_cell_length_a 'K\xc3\xa4se'"},
+       ""},
+  };
+  for (const auto &s : saves) {
+    std::string refusal = Refusal(Plain(s.lines));
+    SCOPED_TRACE(s.lines[0] + " " + s.lines[1] + ": " + refusal);
+    if (s.refusedFor.empty())
+      EXPECT_EQ(refusal, "");
+    else
+      EXPECT_NE(refusal.find(s.refusedFor), std::string::npos);
+  }
+}
+
+TEST(CifCarry, ARefusalNamesTheEditorRowAndTheDataName) {
+  // Rows left out still count: the editor shows them.
+  CifSheet omitted =
+      Plain({"data_a", "_cell_length_b", " 6", "_cell_length_a", "_cell_length_c 7"});
+  omitted[1].mark = omitted[2].mark = "OMIT";
+  std::string m = Refusal(omitted);
+  EXPECT_NE(m.find("\"_cell_length_a\" on line 4 "), std::string::npos) << m;
+  // A text field left open is named, not the first line of the file embedded after it.
+  m = Refusal(Plain({"data_a", "_publ_section_title", ";", " A title", "_shelx_res_file", ";",
+                     "TITL a in P-1", "END", ";"}));
+  EXPECT_NE(m.find("\"_publ_section_title\""), std::string::npos) << m;
+  EXPECT_NE(m.find("line 3"), std::string::npos) << m;
+  EXPECT_EQ(m.find("TITL"), std::string::npos) << m;
+  // A diffractometer value of several words without quotes is named by its data name.
+  testsupport::TempDir dir;
+  CifSheet sheet = LoadTemplate(fs::path(SUITE_DATA_DIR) / "template.cif");
+  MergeShelxl(sheet, Shelxl({}), "x", "2026-12-16");
+  MergeDiffractometer(sheet, Plain({"data_od", "_diffrn_source fine focus sealed tube"}));
+  int row = -1;
+  for (size_t r = 0; r < sheet.size(); ++r)
+    if (sheet[r].text.rfind("_diffrn_source ", 0) == 0)
+      row = static_cast<int>(r);
+  ASSERT_GE(row, 0);
+  m = Refusal(sheet);
+  EXPECT_NE(m.find("\"_diffrn_source\" on line " + std::to_string(row + 1) + " "),
+            std::string::npos)
+      << m;
+}

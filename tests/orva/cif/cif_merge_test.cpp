@@ -1,4 +1,5 @@
 // The template merge: line tests, padding and replacements, and whole merges checked by gemmi.
+#include "orva/cif/cif_document.h"
 #include "orva/cif/cif_merge.h"
 
 #include "common/text_file.h"
@@ -49,7 +50,7 @@ bool Has(const std::vector<std::string> &messages, const std::string &start) {
 
 } // namespace
 
-TEST(CifMerge, KeyLineIsOneWhoseFirstWordIsTheKey) {
+TEST(CifMerge, AKeyIsADataNameOfTheSheetReadByCifTokens) {
   struct Case {
     std::string line;
     bool key;
@@ -58,11 +59,22 @@ TEST(CifMerge, KeyLineIsOneWhoseFirstWordIsTheKey) {
       {"_cell_length_a", true},          {" _cell_length_a 5.1", true},
       {"_cell_length_alpha  90", false}, {"#_cell_length_a  5", false},
       {"_cell_length_a\t5.1", true},     {"_cell_length_a5.1", false},
+      {"_CELL_LENGTH_A 5.1", true},      {"_cell_length_b 6 _cell_length_a 5.1", true},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(IsKeyLine(c.line, "_cell_length_a"), c.key) << c.line;
-  EXPECT_EQ(KeyValue("_cell_length_a    5.1(2) ", "_cell_length_a"), "5.1(2)");
-  EXPECT_EQ(KeyValue("_cell_length_a 5.1(2)", "_cell_length_a"), "5.1(2)");
+  for (const auto &c : cases) {
+    CifDocument doc(Plain({"data_a", c.line}));
+    EXPECT_EQ(doc.FindItem("_cell_length_a") >= 0, c.key) << c.line;
+  }
+  // Two items on a line are two entries; a text field's lines are not items.
+  CifDocument doc(Plain({"data_a", "_cell_length_b 6 _cell_length_a    5.1(2) ",
+                         "_publ_section_title", ";", "_cell_length_c 7", ";"}));
+  int a = doc.FindItem("_cell_length_a");
+  ASSERT_GE(a, 0);
+  EXPECT_EQ(doc[a].value, "5.1(2)");
+  EXPECT_EQ(doc[a].rows, (CifSheet{{"", "_cell_length_a    5.1(2)"}}));
+  EXPECT_EQ(doc[doc.FindItem("_cell_length_b")].rows, (CifSheet{{"", "_cell_length_b 6"}}));
+  EXPECT_EQ(doc.FindItem("_cell_length_c"), -1);
+  EXPECT_EQ(doc.Sheet().size(), 7u);
 }
 
 TEST(CifMerge, PaddingAndReplacements) {
