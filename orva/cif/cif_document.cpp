@@ -231,14 +231,19 @@ void CifDocument::MarkRows(int first, int end, const std::string &mark) {
     }
 }
 
-CifSheet CifDocument::Sheet() const {
+CifSheet CifDocument::Sheet() const & {
+  return CifDocument(*this).Sheet();
+}
+
+CifSheet CifDocument::Sheet() && {
   size_t n = 0;
   for (const auto &e : entries_)
     n += e.rows.size();
   CifSheet out;
   out.reserve(n);
-  for (const auto &e : entries_)
-    out.insert(out.end(), e.rows.begin(), e.rows.end());
+  for (auto &e : entries_)
+    out.insert(out.end(), std::make_move_iterator(e.rows.begin()),
+               std::make_move_iterator(e.rows.end()));
   return out;
 }
 

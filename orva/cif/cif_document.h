@@ -63,7 +63,8 @@ public:
   void ReplaceRows(int first, int end, const CifSheet &rows);
   void MarkRows(int first, int end, const std::string &mark);
 
-  CifSheet Sheet() const;
+  CifSheet Sheet() const &;
+  CifSheet Sheet() &&; // the rows are moved out
 
 private:
   CifDocument() = default;

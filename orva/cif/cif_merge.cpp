@@ -705,7 +705,7 @@ MergeResult MergeShelxl(CifSheet &sheet, const CifSheet &whole, const std::strin
       bare += fmt::format("{}{} (line {})", bare.empty() ? "" : ", ", e.names[0], e.line + 1);
   if (!bare.empty())
     result.messages.push_back(kBareNamesStart + bare);
-  sheet = tpl.Sheet();
+  sheet = std::move(tpl).Sheet();
   return result;
 }
 
@@ -718,7 +718,7 @@ void MergeDiffractometer(CifSheet &sheet, const CifSheet &odSheet) {
     if (!v.empty() && !Unknown(v))
       SetItem(tpl, tpl.FindItem(k), Written(k, DiffractometerKeyLength(k), v, "Rigaku"));
   }
-  sheet = tpl.Sheet();
+  sheet = std::move(tpl).Sheet();
 }
 
 std::vector<std::filesystem::path> FindCifOdFiles(const std::filesystem::path &folder) {

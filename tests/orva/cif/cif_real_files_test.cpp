@@ -39,25 +39,24 @@ std::string NewerName(const std::string &tag) {
   return it == names.end() ? "" : it->second;
 }
 
-// The value of the first line of `lines` whose first word is `key` or the older name of it
-// (the diffractometer rule).
-std::string LineValue(const std::vector<std::string> &lines, const std::string &key) {
+// The diffractometer CIF's value of `key` or of its older name, as gemmi reads the file: the
+// first pair of any block; empty when it has none.
+std::string OdValue(const cif::Document &od, const std::string &key) {
   std::vector<std::string> names{key};
-  if (key == "_diffrn_source")
+  if (Lower(key) == "_diffrn_source")
     names.push_back("_diffrn_radiation_source");
-  for (const auto &l : lines)
-    for (const auto &name : names) {
-      std::string t = CifTrim(l);
-      if (t.rfind(name, 0) == 0 &&
-          (t.size() == name.size() || t[name.size()] == ' ' || t[name.size()] == '\t'))
-        return CifTrim(t.substr(name.size()));
-    }
+  for (const auto &name : names)
+    for (const auto &block : od.blocks)
+      if (const std::string *v = block.find_value(name))
+        return *v;
   return "";
 }
 
-int SingleKeyNumber(const std::string &tag) {
-  auto it = std::find(kSingleKeys.begin(), kSingleKeys.end(), tag);
-  return it == kSingleKeys.end() ? 0 : static_cast<int>(it - kSingleKeys.begin()) + 1;
+// Data names compare without letter case.
+int KeyNumber(const std::vector<std::string> &keys, const std::string &tag) {
+  auto it = std::find_if(keys.begin(), keys.end(),
+                         [&](const std::string &k) { return Lower(k) == Lower(tag); });
+  return it == keys.end() ? 0 : static_cast<int>(it - keys.begin()) + 1;
 }
 
 // Checks one merge; `od` may be empty. `refused` is gemmi's reason to refuse the SHELXL CIF,
@@ -68,14 +67,20 @@ void CheckMerge(const fs::path &shelxl, const fs::path &od, const std::string &r
   fs::copy_file(shelxl, c);
   CifSheet sheet = LoadTemplate(fs::path(SUITE_DATA_DIR) / "template.cif");
   MergeShelxl(sheet, LoadPlain(c), DataBlockName(c), "2026-12-15");
-  std::vector<std::string> odLines;
+  // The diffractometer values as gemmi reads them; none to judge by when it refuses the file.
+  cif::Document odDoc;
+  bool odJudged = true;
   if (!od.empty()) {
     fs::path o = dir / od.filename();
     fs::copy_file(od, o);
-    CifSheet odSheet = LoadPlain(o);
-    MergeDiffractometer(sheet, odSheet);
-    for (const auto &r : odSheet)
-      odLines.push_back(r.text);
+    MergeDiffractometer(sheet, LoadPlain(o));
+    try {
+      odDoc = cif::read_file(o.string());
+    } catch (const std::exception &e) {
+      odJudged = false;
+      std::cout << "  " << od.filename().string() << ": the reference reader refuses it ("
+                << e.what() << "); its values are not compared\n";
+    }
   }
   try {
     SaveSheet(sheet, dir / "out.cif", LineEndOf(c));
@@ -130,7 +135,7 @@ void CheckMerge(const fs::path &shelxl, const fs::path &od, const std::string &r
       std::string raw = item.pair[1];
       std::string value = cif::as_string(raw);
       // Replaced by name: the creation date; the IUPAC formula is the sum formula.
-      if (tag == "_audit_creation_date" || tag == "_chemical_formula_iupac")
+      if (Lower(tag) == "_audit_creation_date" || Lower(tag) == "_chemical_formula_iupac")
         continue;
       std::string shown = CifTrim(value);
       if (shown.empty() || shown == "?" || shown == "." || raw == "'?'")
@@ -141,13 +146,15 @@ void CheckMerge(const fs::path &shelxl, const fs::path &od, const std::string &r
         continue;
       }
       std::vector<std::string> allowed{value};
-      if (int n = SingleKeyNumber(tag))
+      if (int n = KeyNumber(kSingleKeys, tag))
         allowed.push_back(cif::as_string(ReplacedValue(n, raw)));
       std::string key = NewerName(tag).empty() ? tag : NewerName(tag);
-      if (std::find(kDiffractometerKeys.begin(), kDiffractometerKeys.end(), key) !=
-          kDiffractometerKeys.end()) {
-        std::string fromOd = LineValue(odLines, key);
-        if (!fromOd.empty())
+      if (!od.empty() && KeyNumber(kDiffractometerKeys, key)) {
+        // A diffractometer value replaces SHELXL's; a "?" or "." replaces nothing.
+        std::string fromOd = OdValue(odDoc, key);
+        if (!odJudged)
+          continue;
+        if (!fromOd.empty() && !cif::is_null(fromOd))
           allowed = {cif::as_string(fromOd)};
       }
       EXPECT_NE(std::find(allowed.begin(), allowed.end(), got[0]), allowed.end())
