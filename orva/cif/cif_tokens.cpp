@@ -164,8 +164,11 @@ std::string CifReadBackFault(const std::vector<std::string> &lines,
                Quoted(std::string(common::TrimControlView(lines[static_cast<size_t>(l)]))) +
                onLine(l);
     }
+    bool words = t.kind == CifTokenKind::Value && lastValue->kind == CifTokenKind::Value &&
+                 t.line == lastValue->line;
     return Quoted(lastTag->text) + onLine(lastTag->line) + " has more than one value: " + shown +
-           onLine(t.line) + " follows its value (a value of several words needs quotes)";
+           onLine(t.line) + " follows its value" +
+           (words ? " (a value of several words needs quotes)" : "");
   };
   for (size_t i = 0; i < n;) {
     const CifToken &t = tokens[i];
