@@ -455,6 +455,7 @@ SortGrid SortLabels(Workspace &ws, int kind) {
   }
   RemapPicks(ws.PickList, kind, newIndex);
   RemapPicks(ws.PickList2, kind, newIndex);
+  ws.AtomListChanged();
   return grid;
 }
 

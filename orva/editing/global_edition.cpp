@@ -116,6 +116,7 @@ GlobalResult ApplyGlobal(Workspace &ws, GlobalOp op, const std::vector<GlobalRow
       c.clear();
     ws.AsymHCount = 0;
     ws.HCount = 0;
+    ws.AtomListChanged();
     r.redraw = true;
     return r;
   }

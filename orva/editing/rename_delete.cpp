@@ -149,6 +149,7 @@ void AtomFromPeak(Workspace &ws, int p, bool hydrogen, const NameControls &c, in
   }
   SetFlag(ws, Peak, p, 0);
   Mark(ws, Peak, p);
+  ws.AtomListChanged(); // a new non-H atom also moves every H atom's row of the tables
 }
 
 } // namespace
@@ -546,6 +547,7 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
     }
     ws.AsymAtomCount -= asymMarked;
     ws.AtomCount -= marked;
+    ws.AtomListChanged();
     ws.AnisoCount = ws.IsoCount = 0;
     for (int i = 1; i <= ws.AsymAtomCount; ++i) {
       if (ws.AtomAniso[i] == 1)
@@ -644,6 +646,7 @@ std::vector<std::string> CompactMarkedAtoms(Workspace &ws) {
     }
     ws.AsymHCount -= asymMarked;
     ws.HCount -= marked;
+    ws.AtomListChanged();
   }
 
   // Peaks.

@@ -767,6 +767,7 @@ Workspace BuildImportedModel(const Workspace &current, const std::filesystem::pa
   ws.Paths.CurrentFileName = file;
   ws.Paths.WorkDir = file.parent_path();
   ws.CartesianMode = src.Cartesian;
+  ws.AtomListChanged();
   return ws;
 }
 

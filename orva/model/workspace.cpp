@@ -1,6 +1,7 @@
 #include "orva/model/workspace.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace orva {
 namespace {
@@ -17,6 +18,13 @@ template <class T> void Size(PerKind<T> &t, int n) {
 }
 
 } // namespace
+
+void Workspace::AtomListChanged() {
+  // One counter for every workspace: a model built as a copy and swapped in gets a number
+  // that no earlier model had.
+  static std::atomic<std::uint64_t> last{0};
+  AtomListGeneration = ++last;
+}
 
 void Workspace::Set_Array_MaxClick() {
   const ArrayLimits &L = Limits;

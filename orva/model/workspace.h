@@ -5,6 +5,7 @@
 #include "orva/model/table.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -370,6 +371,13 @@ struct Workspace {
   // ---- Label renaming, listing feedback, peaks and job commands (orva/shelx tools) ----
   // RenameTable: the pairs the next renaming of instruction lines applies; callers set them.
   std::vector<RenamePair> RenameTable;
+
+  // Which atom each index of the atom list (non-H and H atoms) names: a number moved by every
+  // change that gives an index another atom or adds one (a new structure, atoms deleted,
+  // sorted or added), never the same twice in a run. A window filled from the atom list
+  // keeps the number it was filled at and writes nothing once it moved (AtomListStamp).
+  std::uint64_t AtomListGeneration = 0;
+  void AtomListChanged();
 
   // Sizes every table from Limits, keeping the entries that fit (new ones zero or empty).
   void Set_Array_MaxClick();

@@ -954,6 +954,7 @@ Workspace ReadInstructionLines(const Workspace &current, const std::filesystem::
   Reader reader(ws, name, events);
   reader.Run(std::move(rawLines));
   ws.Paths.CurrentFileName = name;
+  ws.AtomListChanged();
   return ws;
 }
 

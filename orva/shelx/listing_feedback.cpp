@@ -184,6 +184,7 @@ bool AppendSplitAtoms(Workspace &ws, const std::string &parent, const std::strin
     codes[4] = 10; // the occupation stays fixed
     ++ws.IsoCount;
   }
+  ws.AtomListChanged(); // every H atom's row of the tables moves by two
   return true;
 }
 

@@ -57,6 +57,7 @@ TForm24::TForm24(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(mai
   connect(quit, &QPushButton::clicked, this, &TForm24::Quit1Click);
   connect(cancel, &QPushButton::clicked, this, &TForm24::Cancel1Click);
   connect(update, &QPushButton::clicked, this, &TForm24::Update1Click);
+  connect(&main_, &TForm1::ModelChanged, this, &TForm24::FollowAtomList);
 }
 
 void TForm24::ShowAtom(int kind, int index) {
@@ -82,9 +83,20 @@ void TForm24::SpinEdit1Change() {
   const AtomEditorFields f = LoadAtomFields(ws, SpinEdit1->value(), SpinEdit2->value());
   for (int i = 1; i <= 24; ++i)
     Edit[static_cast<size_t>(i)]->setText(common::ToQ(f[static_cast<size_t>(i)]));
+  filled_.Take(ws);
+}
+
+void TForm24::FollowAtomList() {
+  if (filled_.Stale(main_.ws))
+    hide();
 }
 
 void TForm24::Update1Click() {
+  if (filled_.Stale(main_.ws)) {
+    main_.dialogs.Message(kAtomListChanged);
+    hide();
+    return;
+  }
   common::Guarded(main_.dialogs, [&] {
     AtomEditorFields f;
     for (int i = 1; i <= 24; ++i)

@@ -1,5 +1,7 @@
 // The one-atom editor "Edit Parameters": every stored field of one atom, written back on Update.
 #pragma once
+#include "orva/model/atom_list_stamp.h"
+
 #include <QMainWindow>
 #include <array>
 
@@ -26,12 +28,15 @@ public slots:
   void Update1Click();
   void Cancel1Click();
   void Quit1Click();
+  // The atom list changed: the atom shown may have another index now, so the window closes.
+  void FollowAtomList();
 
 protected:
   void closeEvent(QCloseEvent *e) override;
 
 private:
   TForm1 &main_;
+  AtomListStamp filled_;
 };
 
 } // namespace orva

@@ -102,14 +102,30 @@ TForm2::TForm2(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(main)
   connect(CheckBox1, &QCheckBox::clicked, this, &TForm2::CheckBox1Click);
   connect(SortLabels, &QPushButton::clicked, this, &TForm2::SortLabelsClick);
   connect(SortHLabels, &QPushButton::clicked, this, &TForm2::SortHLabelsClick);
+  connect(&main_, &TForm1::ModelChanged, this, &TForm2::FollowAtomList);
   resize(1100, 560);
 }
 
 void TForm2::Refill() {
   Model->Reset(AtomTableRowCount(main_.ws));
+  filled_.Take(main_.ws);
+}
+
+void TForm2::FollowAtomList() {
+  if (filled_.Stale(main_.ws))
+    Refill();
+}
+
+bool TForm2::Refused(const AtomListStamp &stamp) {
+  if (!stamp.Stale(main_.ws))
+    return false;
+  main_.dialogs.Message(kAtomListChanged);
+  Refill();
+  return true;
 }
 
 void TForm2::StringGrid1SelectCell(int col, int row) {
+  cell_.Take(main_.ws);
   Edit2->setText(QString::number(col));
   Edit3->setText(QString::number(row));
   if (!CheckBox1->isChecked())
@@ -131,6 +147,8 @@ void TForm2::Refresh() {
 }
 
 void TForm2::Button1Click() {
+  if (Refused(cell_))
+    return;
   common::Guarded(main_.dialogs, [&] {
     const int col = Edit2->text().toInt(), row = Edit3->text().toInt();
     CellEditResult r;
@@ -150,6 +168,8 @@ void TForm2::Button1Click() {
 }
 
 void TForm2::Button2Click() {
+  if (Refused(filled_))
+    return;
   int left = 0, top = 0, right = -1, bottom = -1;
   if (!SelectedBlock(StringGrid1, left, top, right, bottom))
     return;

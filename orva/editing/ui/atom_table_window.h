@@ -1,6 +1,7 @@
 // The atom table window "Atomic Coordinates & Parameters": the asymmetric unit as a grid.
 #pragma once
 #include "orva/editing/atom_table.h"
+#include "orva/model/atom_list_stamp.h"
 
 #include <QMainWindow>
 
@@ -41,6 +42,8 @@ public slots:
   void Print1Click();
   void WorkingGridsClick();
   void Exit1Click();
+  // The atom list changed: the grid shows it again.
+  void FollowAtomList();
 
 protected:
   void closeEvent(QCloseEvent *e) override;
@@ -48,7 +51,10 @@ protected:
 private:
   void Refresh();
   bool Sort(int kind); // false when refused or stopped
+  // A write from a grid or a cell chosen before the atom list changed: refused, shown again.
+  bool Refused(const AtomListStamp &stamp);
   TForm1 &main_;
+  AtomListStamp filled_, cell_; // the grid's rows; the cell in Edit2 and Edit3
 };
 
 } // namespace orva

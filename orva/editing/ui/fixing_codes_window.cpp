@@ -118,12 +118,27 @@ TForm23::TForm23(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(mai
   connect(CheckBox1, &QCheckBox::clicked, this, &TForm23::CheckBox1Click);
   connect(Button3, &QPushButton::clicked, this, &TForm23::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TForm23::Button4Click);
+  connect(&main_, &TForm1::ModelChanged, this, &TForm23::FollowAtomList);
   resize(1000, 560);
 }
 
 void TForm23::ShowGrids() {
   CodeModel->Reset(CodeGridRowCount(main_.ws));
   FvarModel->Reset(main_.ws.FvarCount + 1);
+  filled_.Take(main_.ws);
+}
+
+void TForm23::FollowAtomList() {
+  if (filled_.Stale(main_.ws))
+    ShowGrids();
+}
+
+bool TForm23::Refused(const AtomListStamp &stamp) {
+  if (!stamp.Stale(main_.ws))
+    return false;
+  main_.dialogs.Message(kAtomListChanged);
+  ShowGrids();
+  return true;
 }
 
 void TForm23::Update1Click() {
@@ -135,6 +150,7 @@ void TForm23::Update1Click() {
 void TForm23::StringGrid1SelectCell(int col, int row) {
   if (row <= 0 || col <= 0)
     return;
+  cell_.Take(main_.ws);
   Rowpos->setRange(1, std::max(1, CodeGridRowCount(main_.ws) - 1));
   Rowpos->setValue(row);
   Colpos->setValue(col);
@@ -146,6 +162,7 @@ void TForm23::StringGrid1SelectCell(int col, int row) {
 void TForm23::StringGrid2SelectCell(int col, int row) {
   if (row <= 0 || col <= 0)
     return;
+  cell_.Take(main_.ws);
   FVRowpos->setRange(1, std::max(1, main_.ws.FvarCount));
   FVRowpos->setValue(row);
   FVRowposChange();
@@ -158,6 +175,8 @@ void TForm23::FVRowposChange() {
 }
 
 void TForm23::Button1Click() {
+  if (Refused(cell_))
+    return;
   const bool box = CheckBox1->isChecked();
   const std::string v = common::TrimControl(common::FromQ((box ? Edit5 : Edit3)->text()));
   if (box && v.empty()) {
@@ -176,7 +195,7 @@ void TForm23::Button1Click() {
 
 void TForm23::Button2Click() {
   const int r = FVRowpos->value();
-  if (r <= 1)
+  if (r <= 1 || Refused(cell_))
     return;
   common::Guarded(main_.dialogs, [&] {
     SetFreeVariable(main_.ws, r, common::FromQ(Edit4->text()));
@@ -213,6 +232,8 @@ void TForm23::StringGrid2DblClick() {
     main_.dialogs.Message(kScaleFactorCare);
     return;
   }
+  if (Refused(cell_))
+    return;
   common::Guarded(main_.dialogs, [&] {
     SetFreeVariable(main_.ws, FVRowpos->value(), v);
     Update4Click(main_.ws); // every tied parameter follows its free variable
@@ -233,6 +254,8 @@ void TForm23::Button3Click() {
     main_.dialogs.Message(kScaleFactorCare);
     return;
   }
+  if (Refused(filled_))
+    return;
   common::Guarded(main_.dialogs, [&] {
     common::ParseDouble(v); // a bad value changes nothing
     for (int r = top; r <= bottom; ++r)
@@ -249,7 +272,7 @@ void TForm23::Button4Click() {
     return;
   }
   int left = 0, top = 0, right = 0, bottom = 0;
-  if (!SelectedBlock(StringGrid1, left, top, right, bottom))
+  if (!SelectedBlock(StringGrid1, left, top, right, bottom) || Refused(filled_))
     return;
   common::Guarded(main_.dialogs, [&] {
     const std::string refusal = CodeRefusal(common::ParseDouble(v), main_.ws.FvarCount);

@@ -1,6 +1,8 @@
 // The window "Handling Fixing Treatments and Free Variables": the codes of every atom and the
 // free variables, edited cell by cell or by blocks.
 #pragma once
+#include "orva/model/atom_list_stamp.h"
+
 #include <QMainWindow>
 
 class QTableView;
@@ -45,13 +47,18 @@ public slots:
   void Button4Click();
   void Print1Click();
   void Exit1Click();
+  // The atom list changed: the grids show it again.
+  void FollowAtomList();
 
 protected:
   void closeEvent(QCloseEvent *e) override;
 
 private:
   void ShowGrids();
+  // A write from grids or a cell chosen before the atom list changed: refused, shown again.
+  bool Refused(const AtomListStamp &stamp);
   TForm1 &main_;
+  AtomListStamp filled_, cell_; // the grids' rows; the cell of Rowpos, Colpos or FVRowpos
 };
 
 } // namespace orva

@@ -123,6 +123,7 @@ void TForm27::Fill() {
   SpinEdit2->setValue(0);
   AtomsModel->Reset(static_cast<int>(Atoms.size()));
   ShowSelected();
+  filled_.Take(main_.ws);
 }
 
 void TForm27::FollowModel() {
@@ -203,6 +204,11 @@ void TForm27::SpinEdit3Change() {
 }
 
 void TForm27::Button4Click() {
+  if (filled_.Stale(main_.ws)) {
+    main_.dialogs.Message(kAtomListChanged);
+    Fill(); // the atoms chosen may be others now: they are chosen again
+    return;
+  }
   common::Guarded(main_.dialogs, [&] {
     GlobalInputs in;
     in.occupancy = common::FromQ(Edit1->text());

@@ -1,6 +1,7 @@
 // The window "Global Edition": one operation on every atom of a collected list.
 #pragma once
 #include "orva/editing/global_edition.h"
+#include "orva/model/atom_list_stamp.h"
 
 #include <QMainWindow>
 #include <array>
@@ -47,6 +48,7 @@ protected:
 private:
   void ShowSelected();
   TForm1 &main_;
+  AtomListStamp filled_;
 };
 
 } // namespace orva

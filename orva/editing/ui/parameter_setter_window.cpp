@@ -91,11 +91,13 @@ TForm30::TForm30(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(mai
           });
   connect(cancel, &QPushButton::clicked, this, &TForm30::CancelClick);
   connect(update, &QPushButton::clicked, this, &TForm30::UpdateClick);
+  connect(&main_, &TForm1::ModelChanged, this, &TForm30::FollowAtomList);
   resize(460, 420);
 }
 
 void TForm30::ShowForSelection() {
   FvarModel->Reset(main_.ws.FvarCount + 1);
+  filled_.Take(main_.ws);
   show();
   raise();
 }
@@ -172,7 +174,17 @@ void TForm30::StringGrid1SelectCell(int, int row) {
   Edit4->setText(common::ToQ(common::TrimControl(FvarModel->Cell(row, 1))));
 }
 
+void TForm30::FollowAtomList() {
+  if (filled_.Stale(main_.ws))
+    hide();
+}
+
 void TForm30::UpdateClick() {
+  if (filled_.Stale(main_.ws)) {
+    main_.dialogs.Message(kAtomListChanged);
+    CloseAndRedraw();
+    return;
+  }
   SetterWay way = CheckBox1->isChecked()   ? SetterWay::AddNewFvar
                   : CheckBox2->isChecked() ? SetterWay::UsePreDefined
                   : CheckBox3->isChecked() ? SetterWay::FixedValue

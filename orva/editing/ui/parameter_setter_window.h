@@ -1,5 +1,7 @@
 // The parameter setter "Setting the Parameter": one parameter of every picked atom at once.
 #pragma once
+#include "orva/model/atom_list_stamp.h"
+
 #include <QMainWindow>
 
 class QSpinBox;
@@ -34,6 +36,8 @@ public slots:
   void StringGrid1SelectCell(int col, int row);
   void UpdateClick();
   void CancelClick();
+  // The atom list changed: the picks and free variables it was shown for are gone.
+  void FollowAtomList();
 
 protected:
   void closeEvent(QCloseEvent *e) override;
@@ -42,6 +46,7 @@ private:
   void Only(QCheckBox *box);
   void CloseAndRedraw();
   TForm1 &main_;
+  AtomListStamp filled_;
 };
 
 } // namespace orva

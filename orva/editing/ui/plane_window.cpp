@@ -113,6 +113,7 @@ TForm37::TForm37(TForm1 &main, QWidget *parent)
   connect(AddPlane, &QPushButton::clicked, this, &TForm37::AddPlaneClick);
   connect(DecreasePln, &QPushButton::clicked, this, &TForm37::DecreasePlnClick);
   connect(DefinePlane, &QPushButton::clicked, this, &TForm37::DefinePlaneClick);
+  connect(&main_, &TForm1::ModelChanged, this, &TForm37::FollowAtomList);
   Render();
 }
 
@@ -131,14 +132,26 @@ void TForm37::Clear() {
     if (e)
       e->clear();
   Render();
+  filled_.Take(main_.ws); // no atoms: nothing that could name others
 }
 
 void TForm37::FillAtomList() {
   FillPlaneAtomList(Sheet, main_.ws);
   Render();
+  filled_.Take(main_.ws);
+}
+
+void TForm37::FollowAtomList() {
+  if (filled_.Stale(main_.ws))
+    FillAtomList();
 }
 
 void TForm37::DefinePlaneClick() {
+  if (filled_.Stale(main_.ws)) {
+    main_.dialogs.Message(kAtomListChanged);
+    FillAtomList();
+    return;
+  }
   common::Guarded(main_.dialogs, [&] {
     Sheet.PlaneNum = PlaneNum->value();
     PlaneRun run = orva::DefinePlane(Sheet, main_.ws);

@@ -1,6 +1,7 @@
 // The least-squares planes window: planes through picked atoms, distances, dihedral angles.
 #pragma once
 #include "orva/editing/plane_fit.h"
+#include "orva/model/atom_list_stamp.h"
 
 #include <QMainWindow>
 
@@ -40,12 +41,15 @@ public slots:
   void DecreasePlnClick();
   void File2Click();
   void Exit1Click();
+  // The atom list changed: the atom list of the window shows it again.
+  void FollowAtomList();
 
 protected:
   void closeEvent(QCloseEvent *e) override;
 
 private:
   TForm1 &main_;
+  AtomListStamp filled_;
 };
 
 } // namespace orva

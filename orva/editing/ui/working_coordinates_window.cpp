@@ -28,12 +28,21 @@ TForm29::TForm29(TForm1 &main, QWidget *parent) : QMainWindow(parent), main_(mai
   setCentralWidget(StringGrid1);
   menuBar()->addMenu("File")->addAction("Exit", this, &TForm29::Exit1Click);
   Model->Reset(1);
+  connect(&main_, &TForm1::ModelChanged, this, &TForm29::FollowAtomList);
   resize(420, 520);
 }
 
 void TForm29::Refill(std::vector<std::array<std::string, 4>> rows) {
   rows_ = std::move(rows);
   Model->Reset(static_cast<int>(rows_.size()) + 1);
+  filled_.Take(main_.ws);
+}
+
+void TForm29::FollowAtomList() {
+  if (!filled_.Stale(main_.ws))
+    return;
+  hide();
+  Refill({});
 }
 
 void TForm29::Exit1Click() {

@@ -1,5 +1,7 @@
 // The window "Working Coordinates": a list of atom coordinates that the main window fills.
 #pragma once
+#include "orva/model/atom_list_stamp.h"
+
 #include <QMainWindow>
 #include <array>
 #include <string>
@@ -25,6 +27,8 @@ public:
 
 public slots:
   void Exit1Click();
+  // The atom list changed: rows of atoms that may be gone are not shown on.
+  void FollowAtomList();
 
 protected:
   void closeEvent(QCloseEvent *e) override;
@@ -32,6 +36,7 @@ protected:
 private:
   TForm1 &main_;
   std::vector<std::array<std::string, 4>> rows_;
+  AtomListStamp filled_;
 };
 
 } // namespace orva

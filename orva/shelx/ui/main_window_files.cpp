@@ -4,11 +4,11 @@
 #include "common/ui/guarded.h"
 #include "common/ui/image_canvas.h"
 #include "orva/app/ui/windows.h"
+#include "orva/editing/ui/global_edition_window.h"
 #include "orva/model/file_buffer.h"
 #include "orva/model/opening.h"
 #include "orva/model/settings_files.h"
 #include "orva/shelx/ui/file_list_window.h"
-#include "orva/view/ui/distances_angles_window.h"
 #include "orva/view/ui/main_window.h"
 #include "orva/view/ui/paint_box.h"
 
@@ -223,8 +223,9 @@ void TForm1::StartFreshStructure() {
   StringGrid1.clear();
   if (WorkingGrids && WorkingGrids->isVisible())
     FillWorkingGrids();
-  if (windows && windows->Form16)
-    windows->Form16->Clear();
+  // Atoms chosen for a global edition were another structure's, whatever their labels.
+  if (windows && windows->Form27)
+    windows->Form27->Fill();
 }
 
 void TForm1::ClearGrids1Click() {

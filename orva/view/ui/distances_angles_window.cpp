@@ -2,6 +2,7 @@
 #include "orva/view/ui/distances_angles_window.h"
 
 #include "common/ui/qt_dialogs.h"
+#include "orva/view/ui/main_window.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -18,10 +19,19 @@ TForm16::TForm16(TForm1 &main, QWidget *parent) : InfoWindow(main, "Distances an
   StringGrid1->verticalHeader()->setDefaultSectionSize(20);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   setCentralWidget(StringGrid1);
+  connect(&main_, &TForm1::ModelChanged, this, &TForm16::FollowAtomList);
   resize(480, 260);
 }
 
+void TForm16::FollowAtomList() {
+  if (!filled_.Stale(main_.ws))
+    return;
+  Clear();
+  hide();
+}
+
 void TForm16::Fill(const std::vector<std::array<std::string, 6>> &rows) {
+  filled_.Take(main_.ws);
   StringGrid1->clearContents();
   StringGrid1->clearSpans();
   StringGrid1->setRowCount(static_cast<int>(rows.size()));
