@@ -83,7 +83,8 @@ void ViewPositionFromFrac(const Workspace &ws, double x, double y, double z, dou
   cz = comp(r.Z);
 }
 
-AtomWriteResult WriteAtomFields(Workspace &ws, int k, int n, const AtomEditorFields &f) {
+AtomWriteResult WriteAtomFields(Workspace &ws, int k, int n, const AtomEditorFields &f,
+                                const ConfirmFunction &confirm) {
   AtomWriteResult r;
   if (k < 1 || k > 2 || n < 1 || n > EditorIndexMax(ws, k))
     return r;
@@ -105,7 +106,7 @@ AtomWriteResult WriteAtomFields(Workspace &ws, int k, int n, const AtomEditorFie
     r.message = "The SFAC number must be from 1 to " + std::to_string(ws.SfacCount) + "!";
     return r;
   }
-  const int group = nonH ? ws.AtomAfixGroup[i] : ws.HAfixGroup[i];
+  const int group = AfixFieldGroup(ws, k, n);
   if (afix != group && afix != 0) {
     r.message = AfixGroupRange(ws, group);
     return r;
@@ -119,13 +120,30 @@ AtomWriteResult WriteAtomFields(Workspace &ws, int k, int n, const AtomEditorFie
       return r;
     }
   }
+  // The save writes a tied parameter's code, so a value typed for it would be lost.
+  for (int p = 1; p <= lastValue; ++p) {
+    if (values[p] == ParameterValue(ws, k, n, p))
+      continue;
+    if (std::string why = TiedValueRefusal(ws, k, n, p, codes[p]); !why.empty()) {
+      r.message = why;
+      r.fieldBack = p;
+      r.fieldBackText = Rounded7Text(DecodeParam(codes[p], ws.FvarValues, ws.FvarCount).Value);
+      return r;
+    }
+  }
+  if (afix != group) {
+    const AfixRelease freed = ReleaseAfixGroup(ws, k, n, group, confirm);
+    if (freed.refused)
+      return r;
+    r.message = freed.message;
+  }
 
   auto &labels = nonH ? ws.AtomLabels : ws.HLabels;
   const std::string oldName = TrimUpper(labels[i]);
   const std::string newName = TrimUpper(f[21]);
   if (oldName != newName) {
     if (std::string refusal = LabelRefusal(ws, k, n, newName); !refusal.empty()) {
-      r.message = refusal;
+      r.message += (r.message.empty() ? "" : "\n\n") + refusal;
     } else {
       labels[i] = newName;
       r.renamed.push_back({oldName, labels[i], (nonH ? ws.AtomResiNumber : ws.HResiNumber)[i]});
@@ -133,11 +151,12 @@ AtomWriteResult WriteAtomFields(Workspace &ws, int k, int n, const AtomEditorFie
   }
   (nonH ? ws.AtomElem : ws.HElem)[i] = elem;
   (nonH ? ws.AtomPart : ws.HPart)[i] = part;
-  (nonH ? ws.AtomAfixGroup : ws.HAfixGroup)[i] = afix;
   for (int p = 1; p <= lastValue; ++p)
     SetParameterValue(ws, k, n, p, values[p]);
-  for (int p = 1; p <= 10; ++p)
+  for (int p = 1; p <= 10; ++p) {
     ws.ParamCodes[U(k)][i][U(p)] = codes[p];
+    DecodeTiedParameter(ws, k, n, p); // the value shown is the one the save writes
+  }
   ViewPositionFromFrac(ws, values[1], values[2], values[3], ws.CartX[U(k)][i], ws.CartY[U(k)][i],
                        ws.CartZ[U(k)][i]);
   r.written = true;

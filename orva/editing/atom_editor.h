@@ -26,14 +26,21 @@ struct AtomWriteResult {
   std::string message;
   bool written = false;             // the refresh steps are due
   std::vector<LabelChange> renamed; // for the instruction lines
+  // A refused value: its field (1..10) shows this text again, the value the save writes.
+  int fieldBack = 0;
+  std::string fieldBackText;
 };
 
 // Writes the edited fields back. Every field is checked before anything is written: a text
-// that is not a number throws ConversionError and nothing changes. A text left as shown keeps
-// the stored value whole. A label already used by an atom of the same kind is refused with a
-// message while the other fields are still written. The view position follows the new
-// coordinates through the reference points.
-AtomWriteResult WriteAtomFields(Workspace &ws, int k, int n, const AtomEditorFields &fields);
+// that is not a number throws ConversionError and nothing changes, and so does a value typed
+// for a parameter whose code (as typed) ties it to a free variable. A text left as shown keeps
+// the stored value whole; a tied parameter takes the value its code gives. A label already
+// used by an atom of the same kind is refused with a message while the other fields are still
+// written. AFIX 0 frees the atom's whole group (ReleaseAfixGroup: a rigid group is put to
+// `confirm`, and No writes nothing). The view position follows the new coordinates through
+// the reference points.
+AtomWriteResult WriteAtomFields(Workspace &ws, int k, int n, const AtomEditorFields &fields,
+                                const ConfirmFunction &confirm = {});
 
 // The view position of fractional (x, y, z) through the cell corners of the reference points.
 void ViewPositionFromFrac(const Workspace &ws, double x, double y, double z, double &cx, double &cy,

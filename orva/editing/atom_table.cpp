@@ -51,48 +51,71 @@ std::string SfacRange(const Workspace &ws) {
   return "The SFAC number must be from 1 to " + std::to_string(ws.SfacCount) + "!";
 }
 
-// Writes one numeric field of the column table; returns a message when the value is refused.
-std::string WriteField(Workspace &ws, int kind, int i, int col, const std::string &text) {
+void Add(std::string &messages, const std::string &m) {
+  if (!m.empty())
+    messages += (messages.empty() ? "" : "\n\n") + m;
+}
+
+// Writes one field of the column table. False when the value is refused (its refusal added to
+// `message`, like the atoms an AFIX 0 freed).
+bool WriteField(Workspace &ws, int kind, int i, int col, const std::string &text,
+                const ConfirmFunction &confirm, std::string &message) {
   const size_t k = U(i);
+  auto refuse = [&](const std::string &why) {
+    Add(message, why);
+    return false;
+  };
   switch (col) {
   case 2: {
     int e = common::ParseInt(text);
     if (e < 1 || e > ws.SfacCount)
-      return SfacRange(ws);
+      return refuse(SfacRange(ws));
     (kind == 1 ? ws.AtomElem : ws.HElem)[k] = e;
-    return "";
+    return true;
   }
   case 3:
   case 4:
   case 5:
   case 6:
   case 7:
-    SetParameterValue(ws, kind, i, col - 2, common::ParseDouble(text));
-    return "";
   case 8:
   case 9:
   case 10:
   case 11:
-  case 12:
-    if (kind == 1)
-      SetParameterValue(ws, kind, i, col - 2, common::ParseDouble(text));
-    return "";
+  case 12: {
+    if (kind != 1 && col > 7)
+      return true;
+    const int p = col - 2;
+    if (text == Rounded7Text(ParameterValue(ws, kind, i, p)))
+      return true; // as shown: the value stays whole
+    const double v = common::ParseDouble(text);
+    if (std::string why = TiedValueRefusal(ws, kind, i, p, ws.ParamCodes[U(kind)][k][U(p)]);
+        !why.empty()) {
+      DecodeTiedParameter(ws, kind, i, p); // the cell shows what the save writes
+      return refuse(why);
+    }
+    SetParameterValue(ws, kind, i, p, v);
+    return true;
+  }
   case 13:
     (kind == 1 ? ws.AtomPart : ws.HPart)[k] = common::ParseInt(text);
-    return "";
+    return true;
   case 14: {
     const int g = common::ParseInt(text);
-    auto &groups = kind == 1 ? ws.AtomAfixGroup : ws.HAfixGroup;
-    if (g != 0 && g != groups[k])
-      return AfixGroupRange(ws, groups[k]);
-    groups[k] = g;
-    return "";
+    const int shown = AfixFieldGroup(ws, kind, i);
+    if (g == shown)
+      return true;
+    if (g != 0)
+      return refuse(AfixGroupRange(ws, shown));
+    const AfixRelease freed = ReleaseAfixGroup(ws, kind, i, shown, confirm);
+    Add(message, freed.message);
+    return !freed.refused;
   }
   case 16:
     if (kind == 1) {
       const int a = common::ParseInt(text);
       if (a < -1 || a > 1)
-        return kAnisoValues;
+        return refuse(kAnisoValues);
       if (a != 1 && ws.AtomAniso[k] == 1) {
         // Isotropic now: Uiso is the Ueq of the tensor it had, and the five U that are no
         // longer written keep no codes (which would hold free variables alive).
@@ -103,9 +126,9 @@ std::string WriteField(Workspace &ws, int kind, int i, int col, const std::strin
       }
       ws.AtomAniso[k] = a;
     }
-    return "";
+    return true;
   default:
-    return "";
+    return true;
   }
 }
 
@@ -139,6 +162,14 @@ void RemapPicks(Table<std::array<int, 2>> &list, int kind, const std::vector<int
 }
 
 } // namespace
+
+int AfixFieldGroup(const Workspace &ws, int kind, int i) {
+  const size_t k = U(i);
+  if (kind != 1)
+    return ws.HAfixGroup[k];
+  const int in = k < ws.AtomInGroup.size() ? ws.AtomInGroup[k] : 0;
+  return in > 0 ? in : ws.AtomAfixGroup[k];
+}
 
 std::string AfixGroupRange(const Workspace &, int own) {
   return own > 0 ? "The AFIX group must be 0 (free) or the atom's own group " +
@@ -199,7 +230,7 @@ std::string AtomTableCell(const Workspace &ws, int row, int col) {
   case 13:
     return std::to_string(nonH ? ws.AtomPart[k] : ws.HPart[k]);
   case 14:
-    return std::to_string(nonH ? ws.AtomAfixGroup[k] : ws.HAfixGroup[k]);
+    return std::to_string(AfixFieldGroup(ws, a.kind, a.index));
   case 16:
     return nonH ? std::to_string(ws.AtomAniso[k]) : "";
   case 17:
@@ -213,7 +244,7 @@ std::string AtomTableCell(const Workspace &ws, int row, int col) {
 }
 
 CellEditResult ApplyOneCell(Workspace &ws, int col, int row, const std::string &value,
-                            bool multiMode) {
+                            bool multiMode, const ConfirmFunction &confirm) {
   CellEditResult r;
   const std::string v = common::TrimControl(value);
   if (v.empty()) {
@@ -239,14 +270,14 @@ CellEditResult ApplyOneCell(Workspace &ws, int col, int row, const std::string &
       r.renamed.push_back({oldName, CutText(newName, 8), residues[U(a.index)]});
     }
   } else {
-    r.message = WriteField(ws, a.kind, a.index, col, v);
+    WriteField(ws, a.kind, a.index, col, v, confirm, r.message);
   }
   r.refresh = true;
   return r;
 }
 
 CellEditResult ApplyMultiCells(Workspace &ws, int left, int top, int right, int bottom,
-                               const std::string &value) {
+                               const std::string &value, const ConfirmFunction &confirm) {
   CellEditResult r;
   const std::string v = common::TrimControl(value);
   if (v.empty()) {
@@ -254,6 +285,21 @@ CellEditResult ApplyMultiCells(Workspace &ws, int left, int top, int right, int 
     return r;
   }
   r.refresh = true;
+  // A value that the block would type over a tied parameter changes no cell at all.
+  for (int col = std::max(left, 3); col <= std::min(right, 12); ++col)
+    for (int row = std::max(top, 1); row <= bottom; ++row)
+      if (const RowAtom a = AtRow(ws, row); a.kind != 0 && (a.kind == 1 || col <= 7)) {
+        const int p = col - 2;
+        if (v == Rounded7Text(ParameterValue(ws, a.kind, a.index, p)))
+          continue;
+        const std::string why =
+            TiedValueRefusal(ws, a.kind, a.index, p, ws.ParamCodes[U(a.kind)][U(a.index)][U(p)]);
+        if (!why.empty()) {
+          DecodeTiedParameter(ws, a.kind, a.index, p);
+          r.message = why;
+          return r;
+        }
+      }
   for (int col = left; col <= right; ++col)
     for (int row = top; row <= bottom; ++row) {
       if (col <= 0 || row <= 0)
@@ -269,8 +315,7 @@ CellEditResult ApplyMultiCells(Workspace &ws, int left, int top, int right, int 
         LabelsOf(ws, a.kind)[U(a.index)] = v;
         continue;
       }
-      r.message = WriteField(ws, a.kind, a.index, col, v);
-      if (!r.message.empty())
+      if (!WriteField(ws, a.kind, a.index, col, v, confirm, r.message))
         return r;
     }
   return r;
@@ -298,6 +343,16 @@ std::string LabelSortRefusal(const Workspace &ws) {
   if (ws.AtomCount != ws.AsymAtomCount || ws.HCount != ws.AsymHCount ||
       ws.PeakCount != ws.AsymPeakCount || ws.AppliedUnitCount != 0)
     return "The labels are not sorted while symmetry copies are shown: remove them first!";
+  for (int kind : {1, 2})
+    for (int i = 1; i <= (kind == 1 ? ws.AsymAtomCount : ws.AsymHCount); ++i) {
+      const int g = kind == 1 ? (U(i) < ws.AtomInGroup.size() ? ws.AtomInGroup[U(i)] : 0)
+                              : ws.HAfixGroup[U(i)];
+      if (g >= 1 && g <= ws.AfixGroupCount && RigidAfixCode(ws.AfixCodes[U(g)]))
+        return "The labels are not sorted: " +
+               common::TrimControl((kind == 1 ? ws.AtomLabels : ws.HLabels)[U(i)]) +
+               " begins a rigid group (AFIX " + common::TrimControl(ws.AfixCodes[U(g)]) +
+               "), whose atoms SHELXL fits to the group's shape in the order they are listed!";
+    }
   // Lines that act by the order of the atoms would then cover other atoms.
   std::vector<const std::vector<std::string> *> blocks;
   std::vector<std::string> header(

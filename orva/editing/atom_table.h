@@ -1,6 +1,7 @@
 // The atom table: every atom of the asymmetric unit with its parameters and a grade of its
 // displacement, the cell edits that write into the model, the label sorts and the print lines.
 #pragma once
+#include "orva/editing/rename_delete.h"
 #include "orva/model/workspace.h"
 
 #include <string>
@@ -34,19 +35,22 @@ struct CellEditResult {
 };
 
 // "Apply": the value box into cell (col, row); labels are renamed only outside the multi-cell
-// mode. Throws ConversionError (cells written before keep their values).
+// mode. A value for a parameter tied to a free variable is refused (the model then holds the
+// value the save writes); AFIX 0 frees the atom's whole group (ReleaseAfixGroup, which puts a
+// rigid group to `confirm`). Throws ConversionError (cells written before keep their values).
 CellEditResult ApplyOneCell(Workspace &ws, int col, int row, const std::string &value,
-                            bool multiMode);
-// "Apply on MultiCells" over the block [left..right] x [top..bottom], column by column.
+                            bool multiMode, const ConfirmFunction &confirm = {});
+// "Apply on MultiCells" over the block [left..right] x [top..bottom], column by column; a block
+// over a tied parameter changes nothing.
 CellEditResult ApplyMultiCells(Workspace &ws, int left, int top, int right, int bottom,
-                               const std::string &value);
+                               const std::string &value, const ConfirmFunction &confirm = {});
 
 // The working grid of the last sort: 11 text columns per sorted atom.
 using SortGrid = std::vector<std::array<std::string, 11>>;
 
 // Why the label sorts (and Simplify) cannot run, or "": they act by atom order, so not while
-// copies are shown, nor with an atom range (">", "<"), a RESI line, a SAME line, or a MOVE or
-// ANIS line without names in the file.
+// copies are shown, nor with a rigid group (named by its first atom), an atom range (">",
+// "<"), a RESI line, a SAME line, or a MOVE or ANIS line without names in the file.
 std::string LabelSortRefusal(const Workspace &ws);
 
 // Sorts the non-H (kind 1) or H (kind 2) atoms by element rank, numeral and suffix; equal keys
@@ -64,6 +68,9 @@ std::vector<LabelChange> SimplifyNumbering(Workspace &ws);
 // The printed table: every row, cells trimmed and padded to the column widths.
 std::vector<std::string> AtomTablePrintLines(const Workspace &ws);
 
+// The group the AFIX field shows: an H atom's group; for a non-H atom the group it is written
+// in, else the group it carries (its riding H atoms; -1 an HFIX request).
+int AfixFieldGroup(const Workspace &ws, int kind, int i);
 // The AFIX field takes 0 or the atom's own group `own` (moving an atom into another group
 // would split that group in the saved file); the refusal otherwise.
 std::string AfixGroupRange(const Workspace &ws, int own);

@@ -171,6 +171,23 @@ void Update4Click(Workspace &ws) {
       DecodeTiedParameter(ws, 2, h, p);
 }
 
+std::string TiedValueRefusal(const Workspace &ws, int set, int atom, int p, double code) {
+  const int m = FreeVariableOf(code);
+  if (m < 2)
+    return "";
+  static const char *const names[11] = {"",    "x",   "y",   "z",   "sof", "U11",
+                                        "U22", "U33", "U23", "U13", "U12"};
+  const auto &labels = set == 1 ? ws.AtomLabels : ws.HLabels;
+  const std::string label = U(atom) < labels.size() ? common::TrimControl(labels[U(atom)]) : "";
+  const std::string name = set == 2 && p == 5 ? "Uiso" : names[p];
+  const std::string fv = "fv(" + std::to_string(m) + ")";
+  return "The " + name + " of " + label + " is " +
+         common::FormatGeneral(std::fabs(code) - 10.0 * m) + " x " +
+         (code > 0 ? fv : "(1 - " + fv + ")") + " (code " + common::FormatGeneral(code) +
+         "): the save writes the code, not a typed value.  Change the code first, in the "
+         "Fixing/FVAR window or the code field of Edit Parameters.";
+}
+
 std::string CodeRefusal(double code, int fvarCount) {
   const double a = std::fabs(code);
   if (a == 0 || a == 10)

@@ -40,6 +40,9 @@ double ParameterValue(const Workspace &ws, int set, int atom, int p);
 void DecodeTiedParameter(Workspace &ws, int set, int atom, int p);
 // Every tied parameter of the asymmetric unit decoded again with the current free variables.
 void Update4Click(Workspace &ws);
+// Why a value typed for parameter p of atom (set, atom) cannot be taken while `code` ties it to
+// a free variable (the save writes the code, so the value is p x fv(m)), or "".
+std::string TiedValueRefusal(const Workspace &ws, int set, int atom, int p, double code);
 
 // Why a code cannot be stored, or "" when it can. The one check of every window that takes a
 // code: 0 (refined), 10 or -10 (fixed), or +-(10m + p) with m from 2 to fvarCount and

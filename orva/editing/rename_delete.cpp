@@ -818,6 +818,50 @@ void FreeBrokenGroups(Workspace &ws, const std::vector<bool> &broken) {
 
 } // namespace
 
+bool RigidAfixCode(const std::string &code) {
+  return FixesAtomCount(code) || AfixM(code) >= 17; // m >= 17: fitted to a FRAG fragment
+}
+
+AfixRelease ReleaseAfixGroup(Workspace &ws, int kind, int i, int group,
+                             const ConfirmFunction &confirm) {
+  AfixRelease out;
+  if (group < 1 || group > ws.AfixGroupCount) {
+    if (kind == NonH)
+      ws.AtomAfixGroup[static_cast<size_t>(i)] = 0; // an HFIX request withdrawn
+    return out;
+  }
+  std::vector<bool> broken(static_cast<size_t>(ws.AfixGroupCount) + 1, false);
+  const bool rigid = RigidAfixCode(CodeOf(ws, group));
+  if (rigid) {
+    // The groups a delete of this atom would break, with those that continue them.
+    Grow(ws.DeleteMarks[kind], i);
+    int &mark = ws.DeleteMarks[kind][static_cast<size_t>(i)];
+    const int was = mark;
+    mark = 1;
+    broken = BrokenRigidGroups(ws);
+    mark = was;
+    broken.resize(static_cast<size_t>(ws.AfixGroupCount) + 1, false);
+  }
+  broken[static_cast<size_t>(group)] = true;
+  std::string codes;
+  const std::string members = BrokenMembers(ws, broken, &codes);
+  if (rigid && confirm &&
+      !confirm("These atoms of a rigid group (" + codes +
+               ") would be free atoms (AFIX 0): " + members +
+               "\n\nSHELXL fits a rigid group only with all of its atoms.  Free the whole "
+               "group?  (No: nothing is changed.)")) {
+    out.refused = true;
+    return out;
+  }
+  FreeBrokenGroups(ws, broken);
+  out.message =
+      rigid ? "These atoms of a rigid group (" + codes + ") are free atoms now (AFIX 0): " + members
+            : "SHELXL cannot keep an AFIX group without one of its atoms, so the "
+              "whole group (" +
+                  codes + ") is freed; these atoms are free atoms now (AFIX 0): " + members;
+  return out;
+}
+
 DeleteOutcome DeleteMarkedAtoms(Workspace &ws, const ConfirmFunction &confirm) {
   DeleteOutcome out;
   const std::vector<GoingAtom> going = MarkedAtoms(ws);

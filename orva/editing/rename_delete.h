@@ -57,6 +57,22 @@ struct DeleteOutcome {
 };
 DeleteOutcome DeleteMarkedAtoms(Workspace &ws, const ConfirmFunction &confirm);
 
+// An AFIX code of a rigid group, whose atoms SHELXL fits to its shape in their order: m 5, 6,
+// 7, 10, 11, or m >= 17.
+bool RigidAfixCode(const std::string &code);
+
+// AFIX 0 for atom i of `kind`, whose AFIX field showed `group`: SHELXL cannot keep a group
+// without one of its atoms, so the group is freed whole and its atoms named, as a delete frees
+// a group that loses a member. A rigid group (with the groups that continue it) is first put
+// to `confirm`; No changes nothing. A group of 0 or less (none, or an HFIX request) only sets
+// the field to 0.
+struct AfixRelease {
+  bool refused = false;
+  std::string message; // the atoms freed
+};
+AfixRelease ReleaseAfixGroup(Workspace &ws, int kind, int i, int group,
+                             const ConfirmFunction &confirm);
+
 extern const char *const kNonHToH;
 extern const char *const kHRename;
 extern const char *const kLettersExceeded;

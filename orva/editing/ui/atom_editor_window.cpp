@@ -101,7 +101,11 @@ void TForm24::Update1Click() {
     AtomEditorFields f;
     for (int i = 1; i <= 24; ++i)
       f[static_cast<size_t>(i)] = common::FromQ(Edit[static_cast<size_t>(i)]->text());
-    const AtomWriteResult r = WriteAtomFields(main_.ws, SpinEdit1->value(), SpinEdit2->value(), f);
+    common::Dialogs &d = main_.dialogs;
+    const AtomWriteResult r = WriteAtomFields(main_.ws, SpinEdit1->value(), SpinEdit2->value(), f,
+                                              [&d](const std::string &q) { return d.Question(q); });
+    if (r.fieldBack > 0)
+      Edit[static_cast<size_t>(r.fieldBack)]->setText(common::ToQ(r.fieldBackText));
     if (!r.message.empty())
       main_.dialogs.Message(r.message);
     if (!r.renamed.empty()) {

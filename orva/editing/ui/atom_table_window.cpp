@@ -116,6 +116,11 @@ void TForm2::FollowAtomList() {
     Refill();
 }
 
+ConfirmFunction TForm2::Confirm() {
+  common::Dialogs &d = main_.dialogs;
+  return [&d](const std::string &q) { return d.Question(q); };
+}
+
 bool TForm2::Refused(const AtomListStamp &stamp) {
   if (!stamp.Stale(main_.ws))
     return false;
@@ -153,7 +158,8 @@ void TForm2::Button1Click() {
     const int col = Edit2->text().toInt(), row = Edit3->text().toInt();
     CellEditResult r;
     try {
-      r = ApplyOneCell(main_.ws, col, row, common::FromQ(Edit1->text()), CheckBox1->isChecked());
+      r = ApplyOneCell(main_.ws, col, row, common::FromQ(Edit1->text()), CheckBox1->isChecked(),
+                       Confirm());
     } catch (...) {
       Refill(); // the cells written before the bad one show their new values
       throw;
@@ -176,7 +182,8 @@ void TForm2::Button2Click() {
   common::Guarded(main_.dialogs, [&] {
     CellEditResult r;
     try {
-      r = ApplyMultiCells(main_.ws, left, top, right, bottom, common::FromQ(Edit1->text()));
+      r = ApplyMultiCells(main_.ws, left, top, right, bottom, common::FromQ(Edit1->text()),
+                          Confirm());
     } catch (...) {
       Refill();
       throw;

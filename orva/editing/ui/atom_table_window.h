@@ -53,6 +53,7 @@ private:
   bool Sort(int kind); // false when refused or stopped
   // A write from a grid or a cell chosen before the atom list changed: refused, shown again.
   bool Refused(const AtomListStamp &stamp);
+  ConfirmFunction Confirm(); // a rigid group's question, asked in a message box
   TForm1 &main_;
   AtomListStamp filled_, cell_; // the grid's rows; the cell in Edit2 and Edit3
 };

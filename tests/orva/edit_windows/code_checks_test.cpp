@@ -117,7 +117,8 @@ TEST(CodeChecks, EditorAndTableTakeOnlyTheOwnGroupAnisoAndSfacThatExist) {
   f[24] = "0";
   EXPECT_TRUE(WriteAtomFields(ws, 2, 1, f).written);
   EXPECT_EQ(ws.HAfixGroup[1], 0);
-  ws.HAfixGroup[1] = 1;
+  EXPECT_EQ(ws.AtomAfixGroup[1], 0); // the group is freed whole, its pivot included
+  ws.HAfixGroup[1] = ws.AtomAfixGroup[1] = 1;
   f = LoadAtomFields(ws, 1, 1);
   f[24] = "1";
   EXPECT_TRUE(WriteAtomFields(ws, 1, 1, f).written);

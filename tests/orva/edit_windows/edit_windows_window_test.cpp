@@ -281,3 +281,33 @@ TEST_F(EditWindows, OverallShiftNamesTheAtomsWhoseShiftedCoordinatesAreFreeVaria
     }
   }
 }
+
+TEST_F(EditWindows, EditorShowsTheWrittenValueOfARefusedFieldAndTheTableAsksBeforeFreeingARing) {
+  for (const char *name : {"tied_sof.res", "groups.res"})
+    fs::copy_file(testsupport::FixturePath(std::string("orva/edit_windows/") + name), work / name);
+  dialogs.openFiles.push_back(work / "tied_sof.res");
+  w().Open1Click();
+  TForm24 &editor = *windows->Form24;
+  editor.ShowAtom(NonH, Index("C1"));
+  editor.Edit[4]->setText("0.3");
+  editor.Edit[1]->setText("0.125");
+  dialogs.messages.clear();
+  editor.Update1Click();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find("1 x fv(2)"), std::string::npos) << dialogs.messages[0];
+  EXPECT_EQ(editor.Edit[4]->text(), "0.6");
+  EXPECT_EQ(editor.Edit[1]->text(), "0.125"); // the other fields keep what was typed
+  EXPECT_DOUBLE_EQ(ws().FracX[1][Index("C1")], 0.1);
+
+  dialogs.openFiles.push_back(work / "groups.res");
+  w().Open1Click();
+  TForm2 &table = *windows->Form2;
+  w().XYZBUpdateClick();
+  table.StringGrid1SelectCell(14, Index("C13"));
+  table.Edit1->setText("0");
+  dialogs.answers = {false};
+  table.Button1Click();
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_NE(dialogs.questions[0].find("AFIX 66"), std::string::npos) << dialogs.questions[0];
+  EXPECT_EQ(table.Model->Cell(Index("C13"), 14), "2"); // still in the ring's group
+}

@@ -1,6 +1,10 @@
 #include "editing_fixture.h"
 
+#include "common/text_file.h"
+#include "orva/shelx/fvar_refresh.h"
 #include "orva/shelx/header_lines.h"
+#include "orva/shelx/ins_reader.h"
+#include "support/temp_dir.h"
 
 namespace editingtest {
 
@@ -83,6 +87,28 @@ double ScreenXOf(double x) {
 }
 double ScreenYOf(double y) {
   return 200 - y * 400 / 20;
+}
+
+orva::Workspace ReadFixture(const std::filesystem::path &tmp, const std::string &fixture) {
+  testsupport::CopyProgramData(tmp / "program");
+  const std::filesystem::path copy = tmp / std::filesystem::path(fixture).filename();
+  std::filesystem::copy_file(testsupport::FixturePath(fixture), copy);
+  orva::Workspace start;
+  start.Paths.StartupDir = tmp / "program";
+  start.Limits = orva::ArrayLimits::Defaults();
+  start.Set_Array_MaxClick();
+  orva::ReaderEvents ev;
+  orva::Workspace ws = orva::ReadInstructionFile(start, copy, ev);
+  orva::ReAssignFV1Click(ws);
+  return ws;
+}
+
+int IndexOf(const orva::Workspace &ws, int kind, const std::string &label) {
+  const auto &labels = kind == orva::NonH ? ws.AtomLabels : ws.HLabels;
+  for (int i = 1; i <= (kind == orva::NonH ? ws.AsymAtomCount : ws.AsymHCount); ++i)
+    if (common::TrimControl(labels[static_cast<size_t>(i)]) == label)
+      return i;
+  return 0;
 }
 
 } // namespace editingtest

@@ -3,6 +3,7 @@
 #pragma once
 #include "orva/model/workspace.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,11 @@ void PlaceInView(orva::Workspace &ws, int kind, int i, double x, double y);
 // The screen point of a view position in that view.
 double ScreenXOf(double x);
 double ScreenYOf(double y);
+
+// A file of tests/fixtures read as an open reads it (copied into `tmp` beside the program's
+// settings), its free variables refreshed.
+orva::Workspace ReadFixture(const std::filesystem::path &tmp, const std::string &fixture);
+// The index of the atom `label` of `kind` in the asymmetric unit, 0 when there is none.
+int IndexOf(const orva::Workspace &ws, int kind, const std::string &label);
 
 } // namespace editingtest
