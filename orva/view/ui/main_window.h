@@ -188,6 +188,8 @@ private:
   void LayoutViewControls();
   void SetNavigationRowVisible(bool spinners, bool trackBars);
   void RedrawIfOpen();
+  // The zoom spinner's limit from the view centre as it is now (ZoomLimit).
+  void SetZoomLimit();
   QMenu* MenuNamed(const QString& title);
   bool resizePending_ = false;
 
@@ -443,6 +445,8 @@ private:
   void BuildPlanesUi();
   // The unit spinner at 0 with no text, no copies shown, no reloaded list in force.
   void ResetUnitControls();
+  // The packing view's cell framing (PackFraming), then the zoom limit from its centre.
+  void FrameUnitCell();
 
   // ---- plane window and the Dist/Ang table (orva/editing/ui/main_window_planes.cpp) ----
 public:

@@ -240,6 +240,11 @@ void TForm1::AppendShownCopies(bool report) {
   }
 }
 
+void TForm1::FrameUnitCell() {
+  PackFraming(ws);
+  SetZoomLimit(); // the zoom is limited from the centre the framing sets
+}
+
 void TForm1::RebuildShownCopies() {
   if (ws.AppliedUnitCount <= 0 || ws.AtomCount + ws.HCount + ws.PeakCount ==
                                       ws.AsymAtomCount + ws.AsymHCount + ws.AsymPeakCount)
@@ -248,7 +253,7 @@ void TForm1::RebuildShownCopies() {
   ResetDisplayCounts(ws);
   AppendShownCopies(false);
   if (ws.Switches.Packing || ws.RePckChk == 1)
-    PackFraming(ws);
+    FrameUnitCell();
 }
 
 void TForm1::CheckBox4Click() {
@@ -345,7 +350,7 @@ void TForm1::CheckBox31Click() {
   ws.AppliedUnitCount = ws.ExpansionCount;
   AppendShownCopies(true);
   DetectConnection();
-  PackFraming(ws);
+  FrameUnitCell();
   DrawMolecule();
   wait.Hide();
   if (found.full)
@@ -423,7 +428,7 @@ void TForm1::RePck1Click() {
   DetectMaxMin();
   AppendShownCopies(true);
   DetectConnection();
-  PackFraming(ws);
+  FrameUnitCell();
   DrawMolecule();
   if (list.truncated)
     dialogs.Message(UnitFileCapacityMessage(limit));

@@ -1,5 +1,6 @@
 // The main window's view: layout, drawing, bonds and the view switches.
 #include "common/number_text.h"
+#include "common/ui/clamping_spin_box.h"
 #include "common/ui/flow_layout.h"
 #include "common/ui/guarded.h"
 #include "common/ui/image_canvas.h"
@@ -30,13 +31,16 @@ namespace orva {
 
 namespace {
 
-QSpinBox *Spinner(QWidget *parent, int lo, int hi, int value, const char *tip) {
-  auto *s = new QSpinBox(parent);
+QSpinBox *Spinner(QSpinBox *s, int lo, int hi, int value, const char *tip) {
   s->setRange(lo, hi);
   s->setValue(value);
   s->setToolTip(tip);
   s->setFixedWidth(64);
   return s;
+}
+
+QSpinBox *Spinner(QWidget *parent, int lo, int hi, int value, const char *tip) {
+  return Spinner(new QSpinBox(parent), lo, hi, value, tip);
 }
 
 QSlider *TrackBar(QWidget *parent, int lo, int hi, int value, const char *tip) {
@@ -77,7 +81,8 @@ QMenu *TForm1::MenuNamed(const QString &title) {
 void TForm1::BuildViewUi() {
   QWidget *area = PaintBox1;
   // Navigation row along the bottom edge of the drawing area.
-  SpinEdit1 = Spinner(area, 0, 300, 100, "Zoom");
+  // The zoom's limit follows the structure: a typed zoom beyond it takes the limit.
+  SpinEdit1 = Spinner(new common::ClampingSpinBox(area), 0, 300, 100, "Zoom");
   SpinEdit2 = Spinner(area, -360, 360, 0, "Rotation about X");
   SpinEdit3 = Spinner(area, -360, 360, 0, "Rotation about Y");
   SpinEdit4 = Spinner(area, -360, 360, 0, "Rotation about Z");
@@ -257,6 +262,10 @@ void TForm1::UnitCellClick() {
 void TForm1::DetectMaxMin() {
   orva::DetectMaxMin(ws);
   SpinEdit1->setValue(100); // redraws at the base scale when the zoom was elsewhere
+  SetZoomLimit();
+}
+
+void TForm1::SetZoomLimit() {
   // Zooming in further would leave the drawing empty; the limit is never below 100.
   SpinEdit1->setMaximum(ZoomLimit(ws));
 }

@@ -17,14 +17,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace orva;
 
 namespace {
+
+// Something other than the background is on the drawing surface.
+bool Drawn(TForm1 &w) {
+  const QRgb background = common::ToQColor(w.ws.Graphics.Colors[1]).rgb();
+  const QImage &image = w.PaintBox1->Canvas().Image();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != background)
+        return true;
+  return false;
+}
 
 // The main window with a small structure as an open leaves it.
 struct Opened {
@@ -173,15 +186,7 @@ TEST(MainWindowView, EveryZoomTheSpinnerAllowsKeepsTheCentreOfTheStructureDrawn)
   dialogs.openFiles.push_back(work / "p21c.res");
   w.Open1Click();
   ASSERT_EQ(w.ws.AsymAtomCount, 26);
-  const QRgb background = common::ToQColor(w.ws.Graphics.Colors[1]).rgb();
-  auto drawn = [&] {
-    const QImage &image = w.PaintBox1->Canvas().Image();
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if (image.pixel(x, y) != background)
-          return true;
-    return false;
-  };
+  auto drawn = [&] { return Drawn(w); };
   const int most = w.SpinEdit1->maximum();
   EXPECT_GE(most, 100);
   for (int zoom = 0; zoom <= most; ++zoom) {
@@ -194,9 +199,49 @@ TEST(MainWindowView, EveryZoomTheSpinnerAllowsKeepsTheCentreOfTheStructureDrawn)
   EXPECT_TRUE(drawn());
   w.SpinEdit3->setValue(135);
   EXPECT_TRUE(drawn());
-  // The spinner goes no further.
+  // The spinner goes no further, and a larger zoom typed into it takes the largest.
   w.SpinEdit1->setValue(most + 1);
   EXPECT_EQ(w.SpinEdit1->value(), most);
+  ASSERT_LT(most, 300);
+  w.SpinEdit1->setValue(100);
+  w.SpinEdit1->selectAll();
+  QTest::keyClicks(w.SpinEdit1, "300");
+  QTest::keyClick(w.SpinEdit1, Qt::Key_Return);
+  EXPECT_EQ(w.SpinEdit1->value(), most);
+}
+
+TEST(MainWindowView, AfterPackingEveryZoomTheSpinnerAllowsKeepsTheCellCentreDrawn) {
+  // A row whose middle atom is its centroid, 1.2 A beside the cell centre.
+  testsupport::CurrentDirGuard keepCwd;
+  testsupport::TempDir program, work;
+  common::ScriptedDialogs dialogs;
+  testsupport::CopyProgramData(program.path());
+  std::filesystem::copy_file(testsupport::FixturePath("orva/view/zoom.res"), work / "zoom.res");
+  auto windows = std::make_unique<OrvaWindows>(dialogs, program.path());
+  TForm1 &w = *windows->Form1;
+  w.resize(800, 600);
+  w.show();
+  dialogs.openFiles.push_back(work / "zoom.res");
+  w.Open1Click();
+  ASSERT_EQ(w.ws.AsymAtomCount, 7);
+  const std::pair<const char *, QPushButton *> views[] = {{"Packing View", nullptr},
+                                                          {"RePck", w.RePck1}};
+  for (const auto &[view, reload] : views) {
+    SCOPED_TRACE(view);
+    if (reload) {
+      w.Remove1->click();
+      reload->click();
+    } else {
+      w.Packing1->trigger();
+    }
+    ASSERT_GT(w.ws.AtomCount, w.ws.AsymAtomCount);
+    const int most = w.SpinEdit1->maximum();
+    EXPECT_GT(most, 100);
+    for (int zoom = 100; zoom <= most; ++zoom) {
+      w.SpinEdit1->setValue(zoom);
+      EXPECT_TRUE(Drawn(w)) << "zoom " << zoom;
+    }
+  }
 }
 
 TEST(MainWindowView, SwitchesAndNavigationRowChoice) {
