@@ -1,6 +1,7 @@
 // What a window filled from the atom list keeps of it, so that it never writes into the atoms
 // of another state: another structure, or a list whose indices name other atoms now.
 #pragma once
+#include "common/dialogs.h"
 #include "orva/model/workspace.h"
 
 #include <cstdint>
@@ -16,6 +17,9 @@ public:
   }
   // The atom list changed after Take (a window never filled holds nothing stale).
   bool Stale(const Workspace &ws) const { return taken_ && generation_ != ws.AtomListGeneration; }
+  // A write from the window: when stale, the refusal is shown and true returned (the window
+  // then closes or refills, and writes nothing).
+  bool Refuse(const Workspace &ws, common::Dialogs &dialogs) const;
 
 private:
   std::uint64_t generation_ = 0;

@@ -92,8 +92,7 @@ void TForm24::FollowAtomList() {
 }
 
 void TForm24::Update1Click() {
-  if (filled_.Stale(main_.ws)) {
-    main_.dialogs.Message(kAtomListChanged);
+  if (filled_.Refuse(main_.ws, main_.dialogs)) {
     hide();
     return;
   }

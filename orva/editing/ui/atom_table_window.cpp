@@ -122,9 +122,8 @@ ConfirmFunction TForm2::Confirm() {
 }
 
 bool TForm2::Refused(const AtomListStamp &stamp) {
-  if (!stamp.Stale(main_.ws))
+  if (!stamp.Refuse(main_.ws, main_.dialogs))
     return false;
-  main_.dialogs.Message(kAtomListChanged);
   Refill();
   return true;
 }

@@ -134,9 +134,8 @@ void TForm23::FollowAtomList() {
 }
 
 bool TForm23::Refused(const AtomListStamp &stamp) {
-  if (!stamp.Stale(main_.ws))
+  if (!stamp.Refuse(main_.ws, main_.dialogs))
     return false;
-  main_.dialogs.Message(kAtomListChanged);
   ShowGrids();
   return true;
 }

@@ -204,8 +204,7 @@ void TForm27::SpinEdit3Change() {
 }
 
 void TForm27::Button4Click() {
-  if (filled_.Stale(main_.ws)) {
-    main_.dialogs.Message(kAtomListChanged);
+  if (filled_.Refuse(main_.ws, main_.dialogs)) {
     Fill(); // the atoms chosen may be others now: they are chosen again
     return;
   }

@@ -180,8 +180,7 @@ void TForm30::FollowAtomList() {
 }
 
 void TForm30::UpdateClick() {
-  if (filled_.Stale(main_.ws)) {
-    main_.dialogs.Message(kAtomListChanged);
+  if (filled_.Refuse(main_.ws, main_.dialogs)) {
     CloseAndRedraw();
     return;
   }

@@ -147,8 +147,7 @@ void TForm37::FollowAtomList() {
 }
 
 void TForm37::DefinePlaneClick() {
-  if (filled_.Stale(main_.ws)) {
-    main_.dialogs.Message(kAtomListChanged);
+  if (filled_.Refuse(main_.ws, main_.dialogs)) {
     FillAtomList();
     return;
   }

@@ -1,7 +1,6 @@
 // The windows filled from the atom list never write into another state of it: an open, an
 // import or an edit that gives an index another atom closes or refills them, and a write
 // prepared before is refused.
-#include "orva/app/ui/windows.h"
 #include "orva/editing/atom_table.h"
 #include "orva/editing/fixing_codes.h"
 #include "orva/editing/selection.h"
@@ -16,13 +15,10 @@
 #include "orva/model/atom_list_stamp.h"
 #include "orva/shelx/ins_writer.h"
 #include "orva/view/ui/distances_angles_window.h"
-#include "orva/view/ui/main_window.h"
 
-#include "common/dialogs.h"
-#include "common/pacing.h"
 #include "common/text_file.h"
 #include "common/ui/qt_dialogs.h"
-#include "support/temp_dir.h"
+#include "support/orva_session.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,40 +31,10 @@
 #include <functional>
 
 using namespace orva;
-namespace fs = std::filesystem;
-
 namespace {
 
-struct Session {
-  testsupport::CurrentDirGuard keepCwd;
-  testsupport::TempDir program, work;
-  common::ScriptedDialogs dialogs;
-  std::unique_ptr<OrvaWindows> windows;
-  TForm1 *w = nullptr;
-
-  Session() {
-    common::SetPausesEnabled(false);
-    testsupport::CopyProgramData(program.path());
-    fs::copy(testsupport::FixturePath("orva/edit_windows/follow"), work.path());
-    fs::current_path(program.path());
-    windows = std::make_unique<OrvaWindows>(dialogs, program.path());
-    w = windows->Form1.get();
-    w->resize(900, 700);
-    w->show();
-  }
-  void Open(const std::string &name) {
-    dialogs.openFiles.push_back(work / name);
-    w->Open1Click();
-    ASSERT_EQ(w->ws.Paths.CurrentFileName, work / name)
-        << (dialogs.messages.empty() ? "" : dialogs.messages.back());
-  }
-  int Index(int kind, const std::string &label) const {
-    const auto &labels = kind == NonH ? w->ws.AtomLabels : w->ws.HLabels;
-    for (int i = 1; i <= (kind == NonH ? w->ws.AsymAtomCount : w->ws.AsymHCount); ++i)
-      if (common::TrimControl(labels[i]) == label)
-        return i;
-    return 0;
-  }
+struct Session : testsupport::OrvaSession {
+  Session() : OrvaSession("orva/edit_windows/follow") {}
   // The row of an atom in the atom table and the code grid.
   int Row(int kind, const std::string &label) const {
     return (kind == NonH ? 0 : w->ws.AsymAtomCount) + Index(kind, label);

@@ -7,7 +7,7 @@
 #include "orva/app/ui/windows.h"
 #include "orva/view/ui/distances_angles_window.h"
 #include "orva/view/ui/main_window.h"
-#include "support/temp_dir.h"
+#include "support/orva_session.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -22,35 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Session {
-  testsupport::CurrentDirGuard keepCwd;
-  testsupport::TempDir program, work;
-  common::ScriptedDialogs dialogs;
-  std::unique_ptr<OrvaWindows> windows;
-  TForm1 *w = nullptr;
-
-  Session() {
-    common::SetPausesEnabled(false);
-    testsupport::CopyProgramData(program.path());
-    fs::copy(testsupport::FixturePath("orva/foundation/fresh"), work.path());
-    fs::current_path(program.path());
-    windows = std::make_unique<OrvaWindows>(dialogs, program.path());
-    w = windows->Form1.get();
-    w->resize(900, 700);
-    w->show();
-  }
-  void Open(const std::string &name) {
-    dialogs.openFiles.push_back(work / name);
-    w->Open1Click();
-    ASSERT_EQ(w->ws.Paths.CurrentFileName, work / name)
-        << (dialogs.messages.empty() ? "" : dialogs.messages.back());
-  }
-  int Index(const std::string &label) const {
-    for (int i = 1; i <= w->ws.AsymAtomCount; ++i)
-      if (common::TrimControl(w->ws.AtomLabels[i]) == label)
-        return i;
-    return 0;
-  }
+struct Session : testsupport::OrvaSession {
+  Session() : OrvaSession("orva/foundation/fresh") {}
+  int Index(const std::string &label) const { return OrvaSession::Index(NonH, label); }
 };
 
 // The SFAC numbers of the atom lines of an instruction file (second item of each line that

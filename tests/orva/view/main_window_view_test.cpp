@@ -9,6 +9,7 @@
 #include "orva/view/ui/distance_list_window.h"
 #include "orva/view/ui/main_window.h"
 #include "orva/view/ui/paint_box.h"
+#include "support/orva_session.h"
 #include "support/temp_dir.h"
 #include "view_model.h"
 
@@ -174,17 +175,9 @@ TEST(MainWindowView, TurnAndBackZoomAndReset) {
 }
 
 TEST(MainWindowView, EveryZoomTheSpinnerAllowsKeepsTheCentreOfTheStructureDrawn) {
-  testsupport::CurrentDirGuard keepCwd;
-  testsupport::TempDir program, work;
-  common::ScriptedDialogs dialogs;
-  testsupport::CopyProgramData(program.path());
-  std::filesystem::copy_file(testsupport::FixturePath("orva/editing/p21c.res"), work / "p21c.res");
-  auto windows = std::make_unique<OrvaWindows>(dialogs, program.path());
-  TForm1 &w = *windows->Form1;
-  w.resize(800, 600);
-  w.show();
-  dialogs.openFiles.push_back(work / "p21c.res");
-  w.Open1Click();
+  testsupport::OrvaSession s("orva/editing/p21c.res", 800, 600);
+  s.Open("p21c.res");
+  TForm1 &w = *s.w;
   ASSERT_EQ(w.ws.AsymAtomCount, 26);
   auto drawn = [&] { return Drawn(w); };
   const int most = w.SpinEdit1->maximum();
@@ -212,17 +205,9 @@ TEST(MainWindowView, EveryZoomTheSpinnerAllowsKeepsTheCentreOfTheStructureDrawn)
 
 TEST(MainWindowView, AfterPackingEveryZoomTheSpinnerAllowsKeepsTheCellCentreDrawn) {
   // A row whose middle atom is its centroid, 1.2 A beside the cell centre.
-  testsupport::CurrentDirGuard keepCwd;
-  testsupport::TempDir program, work;
-  common::ScriptedDialogs dialogs;
-  testsupport::CopyProgramData(program.path());
-  std::filesystem::copy_file(testsupport::FixturePath("orva/view/zoom.res"), work / "zoom.res");
-  auto windows = std::make_unique<OrvaWindows>(dialogs, program.path());
-  TForm1 &w = *windows->Form1;
-  w.resize(800, 600);
-  w.show();
-  dialogs.openFiles.push_back(work / "zoom.res");
-  w.Open1Click();
+  testsupport::OrvaSession s("orva/view/zoom.res", 800, 600);
+  s.Open("zoom.res");
+  TForm1 &w = *s.w;
   ASSERT_EQ(w.ws.AsymAtomCount, 7);
   const std::pair<const char *, QPushButton *> views[] = {{"Packing View", nullptr},
                                                           {"RePck", w.RePck1}};
