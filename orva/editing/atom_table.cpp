@@ -347,10 +347,10 @@ std::string LabelSortRefusal(const Workspace &ws) {
     for (int i = 1; i <= (kind == 1 ? ws.AsymAtomCount : ws.AsymHCount); ++i) {
       const int g = kind == 1 ? (U(i) < ws.AtomInGroup.size() ? ws.AtomInGroup[U(i)] : 0)
                               : ws.HAfixGroup[U(i)];
-      if (g >= 1 && g <= ws.AfixGroupCount && RigidAfixCode(ws.AfixCodes[U(g)]))
+      if (g >= 1 && g <= ws.AfixGroupCount && RigidAfixCode(AfixGroupCode(ws, g)))
         return "The labels are not sorted: " +
                common::TrimControl((kind == 1 ? ws.AtomLabels : ws.HLabels)[U(i)]) +
-               " begins a rigid group (AFIX " + common::TrimControl(ws.AfixCodes[U(g)]) +
+               " begins a rigid group (AFIX " + AfixGroupCode(ws, g) +
                "), whose atoms SHELXL fits to the group's shape in the order they are listed!";
     }
   // Lines that act by the order of the atoms would then cover other atoms.

@@ -702,17 +702,16 @@ int AfixN(const std::string &code) {
   return common::TryParseInt(Trim(code), c) ? std::abs(c) % 10 : 0;
 }
 
-// Rigid groups whose code fixes the number of their atoms: a member less leaves a group SHELXL
-// cannot fit. Codes m6 and m9 with m from 17 on fit the group to FRAG m, atom by atom.
-bool FixesAtomCount(const std::string &code) {
-  const int m = AfixM(code), n = AfixN(code);
-  return m == 5 || m == 6 || m == 7 || m == 10 || m == 11 ||
-         (m >= 17 && (n == 5 || n == 6 || n == 9));
+} // namespace
+
+// A member less leaves a rigid group SHELXL cannot fit; from m = 17 on the group is fitted to
+// FRAG m, atom by atom.
+bool RigidAfixCode(const std::string &code) {
+  const int m = AfixM(code);
+  return m == 5 || m == 6 || m == 7 || m == 10 || m == 11 || m >= 17;
 }
 
-// The group's code as its AFIX line gives it (a code of four figures, or one written after
-// two blanks, does not fit the code field).
-std::string CodeOf(const Workspace &ws, int g) {
+std::string AfixGroupCode(const Workspace &ws, int g) {
   if (g < 1)
     return "";
   if (static_cast<size_t>(g) < ws.AfixLines.size()) {
@@ -722,6 +721,8 @@ std::string CodeOf(const Workspace &ws, int g) {
   }
   return static_cast<size_t>(g) < ws.AfixCodes.size() ? ws.AfixCodes[g] : "";
 }
+
+namespace {
 
 int GroupOf(const Workspace &ws, int kind, int i) {
   if (kind == NonH)
@@ -738,7 +739,7 @@ std::vector<bool> BrokenRigidGroups(const Workspace &ws) {
   for (int kind : {NonH, Hydrogen})
     for (int i = 1; i <= (kind == NonH ? ws.AsymAtomCount : ws.AsymHCount); ++i)
       if (const int g = GroupOf(ws, kind, i);
-          Marked(ws, kind, i) && g >= 1 && g <= count && FixesAtomCount(CodeOf(ws, g)))
+          Marked(ws, kind, i) && g >= 1 && g <= count && RigidAfixCode(AfixGroupCode(ws, g)))
         broken[static_cast<size_t>(g)] = any = true;
   if (!any)
     return broken;
@@ -746,10 +747,10 @@ std::vector<bool> BrokenRigidGroups(const Workspace &ws) {
   for (int g = 1; g <= count; ++g) {
     if (!direct[static_cast<size_t>(g)])
       continue;
-    const int m = AfixM(CodeOf(ws, g));
-    for (int head = g; AfixN(CodeOf(ws, head)) == 5;) {
+    const int m = AfixM(AfixGroupCode(ws, g));
+    for (int head = g; AfixN(AfixGroupCode(ws, head)) == 5;) {
       int b = head - 1;
-      while (b >= 1 && AfixM(CodeOf(ws, b)) != m)
+      while (b >= 1 && AfixM(AfixGroupCode(ws, b)) != m)
         --b;
       if (b < 1)
         break;
@@ -757,9 +758,9 @@ std::vector<bool> BrokenRigidGroups(const Workspace &ws) {
       head = b;
     }
     for (int a = g + 1; a <= count; ++a) {
-      if (AfixM(CodeOf(ws, a)) != m)
+      if (AfixM(AfixGroupCode(ws, a)) != m)
         continue;
-      if (AfixN(CodeOf(ws, a)) != 5)
+      if (AfixN(AfixGroupCode(ws, a)) != 5)
         break;
       broken[static_cast<size_t>(a)] = true;
     }
@@ -782,8 +783,9 @@ std::string BrokenMembers(const Workspace &ws, const std::vector<bool> &broken,
   if (codes)
     for (size_t g = 1; g < broken.size(); ++g)
       if (broken[g] &&
-          codes->find("AFIX " + Trim(CodeOf(ws, static_cast<int>(g)))) == std::string::npos)
-        *codes += (codes->empty() ? "AFIX " : ", AFIX ") + Trim(CodeOf(ws, static_cast<int>(g)));
+          codes->find("AFIX " + Trim(AfixGroupCode(ws, static_cast<int>(g)))) == std::string::npos)
+        *codes +=
+            (codes->empty() ? "AFIX " : ", AFIX ") + Trim(AfixGroupCode(ws, static_cast<int>(g)));
   return list;
 }
 
@@ -818,10 +820,6 @@ void FreeBrokenGroups(Workspace &ws, const std::vector<bool> &broken) {
 
 } // namespace
 
-bool RigidAfixCode(const std::string &code) {
-  return FixesAtomCount(code) || AfixM(code) >= 17; // m >= 17: fitted to a FRAG fragment
-}
-
 AfixRelease ReleaseAfixGroup(Workspace &ws, int kind, int i, int group,
                              const ConfirmFunction &confirm) {
   AfixRelease out;
@@ -831,7 +829,7 @@ AfixRelease ReleaseAfixGroup(Workspace &ws, int kind, int i, int group,
     return out;
   }
   std::vector<bool> broken(static_cast<size_t>(ws.AfixGroupCount) + 1, false);
-  const bool rigid = RigidAfixCode(CodeOf(ws, group));
+  const bool rigid = RigidAfixCode(AfixGroupCode(ws, group));
   if (rigid) {
     // The groups a delete of this atom would break, with those that continue them.
     Grow(ws.DeleteMarks[kind], i);

@@ -61,6 +61,10 @@ DeleteOutcome DeleteMarkedAtoms(Workspace &ws, const ConfirmFunction &confirm);
 // 7, 10, 11, or m >= 17.
 bool RigidAfixCode(const std::string &code);
 
+// Group g's code as its AFIX line gives it: the model's code field holds three characters, so
+// a code of four figures, or one written after two blanks, does not fit it.
+std::string AfixGroupCode(const Workspace &ws, int g);
+
 // AFIX 0 for atom i of `kind`, whose AFIX field showed `group`: SHELXL cannot keep a group
 // without one of its atoms, so the group is freed whole and its atoms named, as a delete frees
 // a group that loses a member. A rigid group (with the groups that continue it) is first put

@@ -115,8 +115,9 @@ TEST(AfixField, AfixZeroFreesTheWholeGroupAndARigidOneOnlyAfterTheQuestion) {
     }
     EXPECT_FALSE(HasLineStarting(saved, c.goneLine));
     for (const std::string &atom : c.freed) {
-      if (c.asked)
+      if (c.asked) {
         EXPECT_NE(questions[0].find(atom), std::string::npos) << atom;
+      }
       EXPECT_NE(message.find(atom), std::string::npos) << atom;
       const int kind = atom[0] == 'H' ? Hydrogen : NonH;
       EXPECT_EQ(
@@ -127,8 +128,9 @@ TEST(AfixField, AfixZeroFreesTheWholeGroupAndARigidOneOnlyAfterTheQuestion) {
     }
     // The other groups stay as they were.
     for (const char *line : {"AFIX 33", "AFIX 66", "AFIX 176"})
-      if (std::string(line) != c.goneLine)
+      if (std::string(line) != c.goneLine) {
         EXPECT_TRUE(HasLineStarting(saved, line)) << line;
+      }
   }
 }
 
