@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/shelx/header_lines.h"
+#include "orva/shelx/ins_reader.h"
 #include "orva/shelx/ins_writer.h"
 
 #include <algorithm>
@@ -35,6 +36,21 @@ std::vector<std::string> Fields(const std::string &line) {
 
 std::string Cut(const std::string &text, size_t n) {
   return text.substr(0, n);
+}
+
+// A UNIT number with at least three decimals and every digit it holds ("24.000", "0.0004"):
+// the window shows the number the next Update writes.
+std::string UnitFieldText(double value) {
+  std::string t = common::FormatGeneralNoExponent(value);
+  size_t point = t.find('.');
+  if (point == std::string::npos) {
+    point = t.size();
+    t += '.';
+  }
+  const size_t decimals = t.size() - point - 1;
+  if (decimals < 3)
+    t.append(3 - decimals, '0');
+  return t;
 }
 
 // A rewrite only goes to a marked row that really holds its keyword (never to TITL at row 0).
@@ -275,10 +291,9 @@ bool SfacLineRewritable(const InsDocument &doc) {
 }
 
 std::string UnitNumberText(double value) {
-  const double r = common::RoundHalfEven(value * 1000) / 1000;
-  if (r == std::floor(r))
-    return common::FormatFixed(r, 0, 0);
-  return common::TrimControl(common::FormatFixed(r, 0, 3));
+  if (value == std::floor(value))
+    return common::FormatGeneralNoExponent(value);
+  return UnitFieldText(value);
 }
 
 FormulaView ElemParams(Workspace &ws, FormulaRequest request, const std::string &symbol,
@@ -297,9 +312,14 @@ FormulaView ElemParams(Workspace &ws, FormulaRequest request, const std::string 
     if (request == FormulaRequest::Calculate || request == FormulaRequest::Update) {
       // Every field is read before anything changes, so a bad field leaves the model alone.
       std::vector<double> typed(ws.SfacCount + 1, 0.0);
-      for (int i = 1; i <= ws.SfacCount; ++i)
+      for (int i = 1; i <= ws.SfacCount; ++i) {
         typed[i] = common::ParseDouble(i - 1 < static_cast<int>(unitTexts.size()) ? unitTexts[i - 1]
                                                                                   : std::string());
+        // What Update takes, the next open must take back.
+        if (request == FormulaRequest::Update)
+          if (std::string refusal = UnitCountRefusal(typed[i]); !refusal.empty())
+            throw common::CommandStopped(ws.SfacSymbols[i] + ": " + refusal);
+      }
       saved.assign(ws.UnitCounts.begin(), ws.UnitCounts.begin() + ws.SfacCount + 1);
       for (int i = 1; i <= ws.SfacCount; ++i)
         ws.UnitCounts[i] = typed[i];
@@ -325,7 +345,7 @@ FormulaView ElemParams(Workspace &ws, FormulaRequest request, const std::string 
         continue;
       row.shown = true;
       row.symbol = ws.SfacSymbols[i];
-      row.unit = common::TrimControl(common::FormatFixed(ws.UnitCounts[i], 0, 3));
+      row.unit = UnitFieldText(ws.UnitCounts[i]);
       if (mass != 0)
         row.percent =
             Cut(common::FormatGeneral(ws.ElemWeights[i] * ws.UnitCounts[i] / mass * 100), 6) + " %";

@@ -29,7 +29,8 @@ void CountCellContents(Workspace &ws);
 bool SfacLineRewritable(const InsDocument &doc);
 
 // A UNIT number as written in the UNIT line: a whole number as an integer, any other with
-// three decimals ("24", "4.500").
+// three decimals or as many more as it holds, up to 15 digits ("24", "4.500", "0.0004"), so
+// that the next open reads the number held.
 std::string UnitNumberText(double value);
 
 // What the formula window shows after an engine call.
@@ -54,8 +55,9 @@ using AssignRadiusFn = std::function<void(Workspace &)>;
 
 // One run of the engine. `symbol` is the text typed for Add and Delete; `unitTexts[i - 1]` the
 // UNIT field of element i for Calculate and Update. Throws ConversionError for a UNIT field that
-// is not a number (nothing is changed then), CommandStopped when the header's element lines
-// cannot be rewritten, CapacityError when an added element would exceed elem_max.
+// is not a number, CommandStopped for an Update count that the next open would refuse (nothing
+// is changed then), CommandStopped when the header's element lines cannot be rewritten,
+// CapacityError when an added element would exceed elem_max.
 FormulaView ElemParams(Workspace &ws, FormulaRequest request, const std::string &symbol,
                        const std::vector<std::string> &unitTexts,
                        const AssignRadiusFn &assignRadius);

@@ -354,9 +354,8 @@ void Reader::ReadElements(size_t end) {
   for (int i = 1; i <= sfacCount; ++i) {
     const auto &[row, text] = units[static_cast<size_t>(i - 1)];
     const double count = Number(row, text);
-    if (!(count >= 0 && count <= 1e6))
-      Fail(row, "a UNIT count of " + common::FormatGeneral(count) +
-                    " is not one a cell can hold (0 to 1000000).");
+    if (std::string refusal = UnitCountRefusal(count); !refusal.empty())
+      Fail(row, refusal);
     ws.SfacSymbols[static_cast<size_t>(i)] = symbols[static_cast<size_t>(i)];
     ws.UnitCounts[static_cast<size_t>(i)] = count;
   }
@@ -942,6 +941,13 @@ bool IsInstructionKeyword(std::string_view item) {
   if (three == code("REM") || three == code("END"))
     return true;
   return std::binary_search(codes.begin(), codes.end(), c);
+}
+
+std::string UnitCountRefusal(double count) {
+  if (count >= 0 && count <= 1e6)
+    return {};
+  return "a UNIT count of " + common::FormatGeneral(count) +
+         " is not one a cell can hold (0 to 1000000).";
 }
 
 Workspace ReadInstructionLines(const Workspace &current, const std::filesystem::path &name,

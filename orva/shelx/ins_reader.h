@@ -46,4 +46,8 @@ bool IsPeakRowText(std::string_view row);
 // True when the first four characters of an item name an instruction (never an atom label).
 bool IsInstructionKeyword(std::string_view item);
 
+// Why a UNIT count is none a cell can hold (below 0, above 1000000, or no number), empty when
+// it is one. Every UNIT count read or taken is held to this.
+std::string UnitCountRefusal(double count);
+
 } // namespace orva

@@ -170,18 +170,54 @@ TEST(Formula, UpdateWritesBothLinesAndCalculateKeepsTheModel) {
   Engine(ws, FormulaRequest::Update, "", {"24", "32", "4", "8"});
   EXPECT_EQ(Line(ws, 5), "SFAC C H N O");
   EXPECT_EQ(Line(ws, 6), "UNIT  24 32 4 8");
+  // A count keeps every digit typed, so the next open reads what the user typed.
   Engine(ws, FormulaRequest::Update, "", {"24", "32", "4.5", "7.9999999"});
-  EXPECT_EQ(Line(ws, 6), "UNIT  24 32 4.500 8");
+  EXPECT_EQ(Line(ws, 6), "UNIT  24 32 4.500 7.9999999");
 
   FormulaView v = Engine(ws, FormulaRequest::Calculate, "", {"12", "16", "2", "4"});
   EXPECT_EQ(v.rows[1].unit, "12.000");
   EXPECT_DOUBLE_EQ(ws.UnitCounts[1], 24);
-  EXPECT_EQ(Line(ws, 6), "UNIT  24 32 4.500 8");
+  EXPECT_EQ(Line(ws, 6), "UNIT  24 32 4.500 7.9999999");
   // A field that is no number stops the engine before anything changes.
   EXPECT_THROW(Engine(ws, FormulaRequest::Update, "", {"1", "2", "x3", "4"}),
                common::ConversionError);
   EXPECT_DOUBLE_EQ(ws.UnitCounts[1], 24);
-  EXPECT_EQ(Line(ws, 6), "UNIT  24 32 4.500 8");
+  EXPECT_EQ(Line(ws, 6), "UNIT  24 32 4.500 7.9999999");
+}
+
+TEST(Formula, UpdateTakesOnlyCountsTheNextOpenTakesBack) {
+  struct Case {
+    const char *typed; // the count of N
+    const char *refusal;
+  } cases[] = {
+      {"-5", "N: a UNIT count of -5 is not one a cell can hold (0 to 1000000)."},
+      {"2000000", "N: a UNIT count of 2000000 is not one a cell can hold (0 to 1000000)."},
+      {"1000000.5", "a UNIT count of 1000000.5 is not one"},
+      {"-0.0001", "a UNIT count of -0.0001 is not one"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    Workspace ws = SmallStructure();
+    Engine(ws, FormulaRequest::Update, "", {"24", "32", "4", "8"});
+    const std::vector<std::string> header(ws.Doc.HeaderLines.begin(),
+                                          ws.Doc.HeaderLines.begin() + ws.Doc.HeaderCount);
+    try {
+      Engine(ws, FormulaRequest::Update, "", {"12", "16", c.typed, "4"});
+      ADD_FAILURE() << "taken";
+    } catch (const common::AppError &e) {
+      EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(std::vector<std::string>(ws.Doc.HeaderLines.begin(),
+                                       ws.Doc.HeaderLines.begin() + ws.Doc.HeaderCount),
+              header);
+    const double kept[] = {0, 24, 32, 4, 8};
+    for (int e = 1; e <= 4; ++e)
+      EXPECT_DOUBLE_EQ(ws.UnitCounts[e], kept[e]);
+  }
+  // Both bounds are counts a cell can hold.
+  Workspace ws = SmallStructure();
+  Engine(ws, FormulaRequest::Update, "", {"0", "32", "1000000", "8"});
+  EXPECT_EQ(Line(ws, 6), "UNIT  0 32 1000000 8");
 }
 
 TEST(Formula, AddAndDeleteElements) {
@@ -248,6 +284,7 @@ TEST(Formula, UpdateWritesOneUnitInstructionInPlaceOfAllAndWithinEightyColumns) 
     std::vector<std::string> typed;
   } cases[] = {
       {"two_unit_lines.ins", {"24", "32", "4", "8", "2"}},
+      {"two_unit_lines.ins", {"24", "32", "0.0004", "1000000", "0.1234567"}},
       {"fourteen_elements.ins",
        {"123.125", "2.5", "3.75", "44.125", "5.5", "6.25", "7.125", "8.5", "9.75", "10.125", "11.5",
         "12.25", "13.125", "14.5"}},
