@@ -798,7 +798,7 @@ void Reader::Run(std::vector<std::string> raw) {
     headerEnd = fvar;
   } else {
     headerEnd = hklf;
-    for (size_t m = 6; m < hklf; ++m) {
+    for (size_t m = 1; m < hklf; ++m) {
       // Any atom line ends the header, however short (SHELXL reads every one).
       std::vector<std::string_view> it;
       bool aniso = false;

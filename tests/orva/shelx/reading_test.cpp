@@ -231,6 +231,37 @@ TEST(AtomLines, EveryLineSHELXLReadsIsAnAtomAndTheOthersAreNamed) {
   EXPECT_TRUE(ev.Messages.empty() || ev.Messages[0].find("atom lines") == std::string::npos);
 }
 
+TEST(AtomLines, WithoutFvarEveryAtomLineAfterTitlIsAnAtomAtTheOpenAndTheReopen) {
+  const std::vector<std::string> head = {"TITL short", "CELL 0.71073 10 11 12 90 95 90",
+                                         "ZERR 4 0.001 0.001 0.001 0 0.01 0", "SFAC C O",
+                                         "UNIT 8 4"};
+  const std::vector<std::string> atoms = {"C1 1 0.1 0.2 0.3 11 0.05", "C2 1 0.2 0.2 0.3 11 0.05",
+                                          "O1 2 0.3 0.2 0.3 11 0.04", "HKLF 4", "END"};
+  struct Case {
+    const char *name;
+    std::vector<std::string> between; // rows between UNIT and the first atom
+  } cases[] = {
+      {"the first atom on line 6", {}},
+      {"a FVAR line without numbers, which the save drops", {"FVAR"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    std::vector<std::string> lines = head;
+    lines.insert(lines.end(), c.between.begin(), c.between.end());
+    lines.insert(lines.end(), atoms.begin(), atoms.end());
+    ReaderEvents ev;
+    Workspace ws = ReadInstructionLines(f.start, f.dir / "short.res", lines, ev);
+    Workspace back = ReadInstructionLines(ws, f.dir / "short.ins", InstructionFileLines(ws), ev);
+    for (const Workspace *w : {&ws, &back}) {
+      EXPECT_EQ(w->AsymAtomCount, 3) << (w == &ws ? "at the open" : "at the reopen");
+      EXPECT_EQ(w->AtomLabels[1], "C1");
+      EXPECT_EQ(w->AtomLabels[3], "O1");
+      EXPECT_EQ(w->Doc.HeaderCount, w == &ws ? 5 + static_cast<int>(c.between.size()) : 5);
+    }
+  }
+}
+
 TEST(AtomLines, AnAnisotropicHOrDIsAHydrogenAtomAndKeepsItsUij) {
   Folder f;
   fs::path p = f.Copy("aniso_h.ins", "aniso_h.ins");
