@@ -66,6 +66,7 @@ struct Rows {
   std::vector<bool> comment;      // began with blanks and continues nothing
   std::vector<bool> continuation; // continues the line before it
   std::vector<std::string> lead;  // the blanks the row began with in the file
+  std::vector<bool> frag;         // belongs to a FRAG ... FEND block
   std::vector<int> lineNo;        // 1-based line of the file
   size_t size() const { return text.size(); }
   void erase(size_t i) {
@@ -76,6 +77,8 @@ struct Rows {
       continuation.erase(continuation.begin() + static_cast<long>(i));
     if (lead.size() > i)
       lead.erase(lead.begin() + static_cast<long>(i));
+    if (frag.size() > i)
+      frag.erase(frag.begin() + static_cast<long>(i));
     lineNo.erase(lineNo.begin() + static_cast<long>(i));
   }
   void insert(size_t i, std::string t, int line) {
@@ -84,6 +87,8 @@ struct Rows {
     continuation.insert(continuation.begin() + static_cast<long>(i), false);
     if (lead.size() >= i)
       lead.insert(lead.begin() + static_cast<long>(i), std::string());
+    if (frag.size() >= i)
+      frag.insert(frag.begin() + static_cast<long>(i), false);
     lineNo.insert(lineNo.begin() + static_cast<long>(i), line);
   }
 };
@@ -200,7 +205,9 @@ private:
   // A peak: a Q row of eight items whose x, y, z and height are numbers. Any other Q row
   // stays as it stands, so that a saved file divides into the same parts when read again.
   // A comment or continuation row is never a peak, however it looks.
-  bool IsPeakRow(size_t m) const { return Usable(m) && IsPeakRowText(rows.text[m]); }
+  bool IsPeakRow(size_t m) const {
+    return Usable(m) && !rows.frag[m] && IsPeakRowText(rows.text[m]);
+  }
   // Row m with its continuation rows joined into one line, without the "=" marks: a header
   // line taken from elsewhere must not carry on into the line that follows it there.
   std::string JoinedRow(size_t m) const {
@@ -529,7 +536,7 @@ void Reader::ReadCell() {
 Reader::AtomLine Reader::AtomItems(size_t m, std::vector<std::string_view> &items, bool &aniso,
                                    size_t &continuedRows) const {
   continuedRows = 0;
-  if (!Usable(m))
+  if (!Usable(m) || rows.frag[m])
     return AtomLine::None;
   items = Items(Uncommented(rows.text[m]));
   if (items.size() < 2 || IsInstructionKeyword(items[0]))
@@ -779,6 +786,13 @@ void Reader::Run(std::vector<std::string> raw) {
     raw.erase(raw.begin() + static_cast<long>(b), raw.begin() + static_cast<long>(b) + 2);
   }
   Classify(rows, raw);
+  {
+    std::vector<std::string_view> keyed(rows.size());
+    for (size_t m = 0; m < rows.size(); ++m)
+      if (Usable(m))
+        keyed[m] = rows.text[m];
+    rows.frag = FragBlockRows(keyed);
+  }
   // A.4: counters.
   ws.AnisoCount = ws.IsoCount = ws.AtomCount = ws.HCount = ws.PeakCount = 0;
   ws.AsymAtomCount = ws.AsymHCount = ws.AsymPeakCount = ws.AfixGroupCount = 0;
@@ -828,7 +842,7 @@ void Reader::Run(std::vector<std::string> raw) {
   // Peaks begin at the last "Q1 " row after the header: a header line stays a header line,
   // written back as it stands, so it cannot be a peak (which a save drops).
   for (size_t m = std::max<size_t>(headerEnd, 1); m < rows.size(); ++m)
-    if (Usable(m) && rows.text[m].compare(0, 3, "Q1 ") == 0)
+    if (Usable(m) && !rows.frag[m] && rows.text[m].compare(0, 3, "Q1 ") == 0)
       doc.PeaksStartRow = static_cast<int>(m);
   FillHeader(headerEnd);
   doc.TailLine = rows.text[hklf];
@@ -941,6 +955,22 @@ bool IsInstructionKeyword(std::string_view item) {
   if (three == code("REM") || three == code("END"))
     return true;
   return std::binary_search(codes.begin(), codes.end(), c);
+}
+
+std::vector<bool> FragBlockRows(const std::vector<std::string_view> &rows) {
+  std::vector<bool> in(rows.size(), false);
+  const size_t none = rows.size();
+  size_t frag = none; // the FRAG row of the block read
+  for (size_t m = 0; m < rows.size() && !KeyIs(rows[m], "HKLF"); ++m) {
+    if (frag == none) {
+      if (KeyIs(rows[m], "FRAG"))
+        frag = m;
+    } else if (KeyIs(rows[m], "FEND")) {
+      std::fill(in.begin() + static_cast<long>(frag), in.begin() + static_cast<long>(m) + 1, true);
+      frag = none;
+    }
+  }
+  return in;
 }
 
 std::string UnitCountRefusal(double count) {

@@ -46,6 +46,13 @@ bool IsPeakRowText(std::string_view row);
 // True when the first four characters of an item name an instruction (never an atom label).
 bool IsInstructionKeyword(std::string_view item);
 
+// Which rows belong to a fragment block: a FRAG line, the rows after it and the FEND line
+// that closes it, before any HKLF line. Such rows give a fragment's atoms in the block's own
+// cell: never atoms or peaks of the structure, they stay as they stand. A FRAG that no FEND
+// closes opens no block. `rows` are trimmed; an empty one stands for a comment or a
+// continuation row, which neither opens nor closes a block.
+std::vector<bool> FragBlockRows(const std::vector<std::string_view> &rows);
+
 // Why a UNIT count is none a cell can hold (below 0, above 1000000, or no number), empty when
 // it is one. Every UNIT count read or taken is held to this.
 std::string UnitCountRefusal(double count);

@@ -531,10 +531,19 @@ std::string SaveFailed(const std::filesystem::path &target, std::string cause) {
 // as one: the save is refused.
 void RefuseRowsReadBackAsPeaks(const LineSink &out, size_t from) {
   auto trimmed = [&](size_t k) { return common::TrimControlView(out[k]); };
-  // A row that begins with a blank is a comment or a continuation, never a peak.
+  auto blankStart = [&](size_t k) {
+    return !out[k].empty() && (out[k][0] == ' ' || out[k][0] == '\t');
+  };
+  std::vector<std::string_view> keyed(out.size());
+  for (size_t k = 0; k < out.size(); ++k)
+    if (!blankStart(k))
+      keyed[k] = trimmed(k);
+  const std::vector<bool> fragment = FragBlockRows(keyed);
+  // A row that begins with a blank is a comment or a continuation, a row of a fragment block
+  // a fragment's atom: never a peak.
   auto candidate = [&](size_t k) {
     const std::string &l = out[k];
-    return !l.empty() && l[0] != ' ' && l[0] != '\t' &&
+    return !l.empty() && !blankStart(k) && !fragment[k] &&
            (l[0] == 'Q' || static_cast<unsigned char>(l[0]) < 33);
   };
   size_t q1 = out.size();

@@ -10,6 +10,7 @@
 #include "orva/shelx/space_groups.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace orva {
@@ -260,6 +261,49 @@ TEST(AtomLines, WithoutFvarEveryAtomLineAfterTitlIsAnAtomAtTheOpenAndTheReopen) 
       EXPECT_EQ(w->Doc.HeaderCount, w == &ws ? 5 + static_cast<int>(c.between.size()) : 5);
     }
   }
+}
+
+TEST(FragBlocks, AFragmentBlockIsKeptAsItStandsAndHoldsNoAtomOfTheStructure) {
+  Folder f;
+  fs::path p = f.Copy("frag_after_fvar.ins", "frag.ins");
+  const std::vector<std::string> file = common::ReadLines(p);
+  const std::vector<std::string> block(file.begin() + 10, file.begin() + 16); // FRAG to FEND
+  ASSERT_EQ(block.front().substr(0, 4), "FRAG");
+  ASSERT_EQ(block.back(), "FEND");
+  Workspace ws = f.Read(p);
+  SaveInstructionFile(ws, "2025/01/02 03:04:05");
+  const std::vector<std::string> saved = common::ReadLines(p);
+  EXPECT_NE(std::search(saved.begin(), saved.end(), block.begin(), block.end()), saved.end());
+  Workspace back = f.Read(p);
+  for (const Workspace *w : {&ws, &back}) {
+    ASSERT_EQ(w->AsymAtomCount, 3);
+    EXPECT_EQ(w->AsymPeakCount, 0);
+    const char *labels[] = {"C1", "C2", "O1"};
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(w->AtomLabels[i], labels[i - 1]);
+      EXPECT_DOUBLE_EQ(w->FracX[1][i], 0.1 * i);
+      EXPECT_EQ(w->AtomPart[i], i < 3 ? 1 : 0);
+    }
+    EXPECT_TRUE(DuplicateLabels(*w).empty());
+  }
+  // Without FVAR a block in the header stays there, and the atom after it is the first.
+  const std::vector<std::string> solution = {"TITL no FVAR",
+                                             "CELL 0.71073 10 11 12 90 95 90",
+                                             "ZERR 4 0.001 0.001 0.001 0 0.01 0",
+                                             "SFAC C O",
+                                             "UNIT 8 4",
+                                             "FRAG 17 1 1 1 90 90 90",
+                                             "C1 1 1.2 0 0",
+                                             "FEND",
+                                             "C1 1 0.1 0.2 0.3 11 0.05",
+                                             "HKLF 4",
+                                             "END"};
+  ReaderEvents ev;
+  Workspace sol = ReadInstructionLines(f.start, f.dir / "sol.res", solution, ev);
+  ASSERT_EQ(sol.AsymAtomCount, 1);
+  EXPECT_DOUBLE_EQ(sol.FracX[1][1], 0.1);
+  EXPECT_EQ(sol.Doc.HeaderCount, 8);
+  EXPECT_EQ(sol.Doc.HeaderLines[6], "C1 1 1.2 0 0");
 }
 
 TEST(AtomLines, AnAnisotropicHOrDIsAHydrogenAtomAndKeepsItsUij) {
