@@ -139,23 +139,25 @@ void Classify(Rows &r, const std::vector<std::string> &raw) {
         StartsContinuation(r.text[m - 1]) && !r.comment[m - 1] && blankStart && !r.text[m].empty();
     r.comment[m] = blankStart && !r.text[m].empty() && !r.continuation[m];
   }
-  // An "=" that nothing continues ends its instruction: it goes, so that no later line (the
-  // one written after it) is taken as its continuation.
-  for (size_t m = 0; m < r.size(); ++m) {
+  // An "=" that nothing continues ends its instruction: it goes, and every "=" before it at
+  // the end of the row, so that no later line (the one written after it) is taken as its
+  // continuation. A continuation row left with nothing carries nothing on, so the row before
+  // it ends there too: the rows are taken from the last.
+  for (size_t m = r.size(); m-- > 0;) {
     if (r.comment[m] || !StartsContinuation(r.text[m]) ||
         (m + 1 < r.size() && r.continuation[m + 1]))
       continue;
     std::string &t = r.text[m];
     const size_t bang = t.find('!');
-    std::string_view body = std::string_view(t).substr(0, bang);
-    size_t e = body.find_last_of('=');
-    std::string_view kept = body.substr(0, e);
-    while (!kept.empty() && static_cast<unsigned char>(kept.back()) <= ' ')
+    std::string_view kept = std::string_view(t).substr(0, bang);
+    while (!kept.empty() && (kept.back() == '=' || static_cast<unsigned char>(kept.back()) <= ' '))
       kept.remove_suffix(1);
     std::string out(kept);
     if (bang != std::string::npos)
       out += (out.empty() ? "" : " ") + t.substr(bang);
     t = std::move(out);
+    if (t.empty())
+      r.continuation[m] = false;
   }
 }
 

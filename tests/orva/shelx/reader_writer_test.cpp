@@ -552,8 +552,14 @@ TEST(InstructionFile, AFileRunTogetherReopensAsItWasSaved) {
        {"Q1    1   0.2107 -0.0750  0.7533  11.00000  0.05    0.23", "PART 2",
         "CL1'  2    0.333333    0.254237    0", "HKLF 4", "END"}},
       {"a FVAR row without numbers, and an SFAC row among the atoms",
-       {"FVAR", "C1    1    0.100000    0.200000    0.300000   11.000000   0.050000",
-        "SFAC N", "HKLF 4", "END"}},
+       {"FVAR", "C1    1    0.100000    0.200000    0.300000   11.000000   0.050000", "SFAC N",
+        "HKLF 4", "END"}},
+      {"a continuation row that holds only =",
+       {"FVAR 1.0", "C1 1 0.1 0.2 0.3 11 0.02 0.03 =", " =", "O1 2 0.4 0.5 0.6 11 0.05", "HKLF 4",
+        "END"}},
+      {"an atom line ending = = before a peak and a comment row",
+       {"FVAR 1.0", "C1 1 0.1 0.2 0.3 11 0.02 0.03 0.04 = =", "Q1 1 0.5 0.5 0.5 11 0.05 1.2",
+        " 0.001 0.002 0.003", "O1 2 0.4 0.5 0.6 11 0.05", "HKLF 4", "END"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -585,9 +591,19 @@ TEST(InstructionFile, AFileRunTogetherReopensAsItWasSaved) {
     EXPECT_EQ(reopened.AsymAtomCount, ws.AsymAtomCount);
     if (reopened.AsymAtomCount != ws.AsymAtomCount)
       continue;
-    for (int i = 1; i <= ws.AsymAtomCount; ++i) {
-      EXPECT_EQ(reopened.AtomLabels[static_cast<size_t>(i)], ws.AtomLabels[static_cast<size_t>(i)]);
-      EXPECT_EQ(reopened.AtomPart[static_cast<size_t>(i)], ws.AtomPart[static_cast<size_t>(i)]);
+    for (size_t i = 1; i <= static_cast<size_t>(ws.AsymAtomCount); ++i) {
+      EXPECT_EQ(reopened.AtomLabels[i], ws.AtomLabels[i]);
+      EXPECT_EQ(reopened.AtomPart[i], ws.AtomPart[i]);
+      EXPECT_EQ(reopened.AtomAniso[i], ws.AtomAniso[i]);
+      const double before[] = {ws.FracX[1][i], ws.FracY[1][i], ws.FracZ[1][i], ws.AtomOcc[i],
+                               ws.AtomU11[i],  ws.AtomU22[i],  ws.AtomU33[i],  ws.AtomU23[i],
+                               ws.AtomU13[i],  ws.AtomU12[i]};
+      const double after[] = {reopened.FracX[1][i], reopened.FracY[1][i], reopened.FracZ[1][i],
+                              reopened.AtomOcc[i],  reopened.AtomU11[i],  reopened.AtomU22[i],
+                              reopened.AtomU33[i],  reopened.AtomU23[i],  reopened.AtomU13[i],
+                              reopened.AtomU12[i]};
+      for (size_t p = 0; p < 10; ++p)
+        EXPECT_NEAR(after[p], before[p], 1e-6) << ws.AtomLabels[i] << ", parameter " << p + 1;
     }
   }
 }
