@@ -616,12 +616,12 @@ void Reader::ReadAtomList(size_t from, size_t to, bool withFvar) {
                             ": " + std::to_string(it.size()) + " items)");
     if (kind != AtomLine::Atom) {
       if (key == "PART") {
-        auto items = Items(Uncommented(t));
+        auto items = InstructionItems(t);
         part = items.size() >= 2 ? Integer(m, items[1]) : 0;
       } else if (key == "RESI") {
         readResi(m);
       } else if (key == "AFIX") {
-        auto items = Items(Uncommented(t));
+        auto items = InstructionItems(t);
         int code = items.size() >= 2 ? Integer(m, items[1]) : 0;
         if (code == 0) {
           openGroup = 0;
@@ -957,6 +957,10 @@ bool IsInstructionKeyword(std::string_view item) {
   if (three == code("REM") || three == code("END"))
     return true;
   return std::binary_search(codes.begin(), codes.end(), c);
+}
+
+std::vector<std::string_view> InstructionItems(std::string_view row) {
+  return Items(Uncommented(row));
 }
 
 std::vector<bool> FragBlockRows(const std::vector<std::string_view> &rows) {

@@ -46,6 +46,10 @@ bool IsPeakRowText(std::string_view row);
 // True when the first four characters of an item name an instruction (never an atom label).
 bool IsInstructionKeyword(std::string_view item);
 
+// The items of an instruction row as SHELXL takes them: runs of characters above the blank
+// (a control byte parts them too), up to a "!" comment.
+std::vector<std::string_view> InstructionItems(std::string_view row);
+
 // Which rows belong to a fragment block: a FRAG line, the rows after it and the FEND line
 // that closes it, before any HKLF line. Such rows give a fragment's atoms in the block's own
 // cell: never atoms or peaks of the structure, they stay as they stand. A FRAG that no FEND

@@ -23,16 +23,12 @@ namespace {
 
 using common::UpperAscii;
 
+// The number of a PART or AFIX line, read as the reader reads it.
 int SecondItemInt(std::string_view s) {
-  size_t p = s.find_first_of(" \t");
-  if (p == std::string_view::npos)
-    return 0;
-  size_t q = s.find_first_not_of(" \t", p);
-  if (q == std::string_view::npos)
-    return 0;
-  size_t r = s.find_first_of(" \t!", q);
+  const auto items = InstructionItems(s);
   int v = 0;
-  common::TryParseInt(s.substr(q, r == std::string_view::npos ? r : r - q), v);
+  if (items.size() >= 2)
+    common::TryParseInt(items[1], v);
   return v;
 }
 

@@ -608,6 +608,44 @@ TEST(InstructionFile, AFileRunTogetherReopensAsItWasSaved) {
   }
 }
 
+TEST(InstructionFile, AKeptLineIsWrittenOncePerSave) {
+  const std::vector<std::string> head = {
+      "TITL kept lines",
+      "CELL 0.71073 8 9 10 90 95 90",
+      "ZERR 4 0.001 0.001 0.001 0 0.01 0",
+      "LATT 1",
+      "SFAC C H",
+      "UNIT 8 8",
+      "L.S. 4",
+      "FVAR       1.00000",
+      "C1    1    0.100000    0.200000    0.300000   11.000000   0.050000"};
+  // Instruction lines whose items a control byte separates, as it does for SHELXL.
+  const std::string afix("AFIX\0"
+                         "147",
+                         8),
+      part("PART\x01"
+           "1");
+  const std::vector<std::string> rest = {
+      afix, "H1    2    0.400000    0.500000    0.600000   11.000000  -1.200000", "AFIX 0",
+      part, "C2    1    0.200000    0.200000    0.300000   11.000000   0.050000", "HKLF 4",
+      "END"};
+  Folder f;
+  std::vector<std::string> lines = head;
+  lines.insert(lines.end(), rest.begin(), rest.end());
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE("save " + std::to_string(save));
+    ReaderEvents ev;
+    Workspace ws = ReadInstructionLines(f.start, f.dir / "x.ins", lines, ev);
+    ASSERT_EQ(ws.AsymHCount, 1);
+    EXPECT_EQ(ws.AtomPart[2], 1);
+    std::vector<std::string> saved = InstructionFileLines(ws);
+    EXPECT_EQ(std::vector<std::string>(saved.end() - static_cast<long>(rest.size()), saved.end()),
+              rest);
+    EXPECT_EQ(saved.size(), head.size() + rest.size());
+    lines = saved;
+  }
+}
+
 TEST(InstructionFile, TrailingCommentsAndMoleSurviveASave) {
   Folder f;
   Workspace ws = f.Read(f.Copy("comments_and_mole.ins", "c.ins"));
