@@ -359,11 +359,17 @@ private:
     bool whole = true;
     const bool fits = AtomFieldInto(field, w, static_cast<size_t>(width), &whole);
     // A free or fixed value of 5 or more reads back as another code: fixed at value - 10, or
-    // a free variable.
-    if (fits && (code == 0 || std::fabs(code) == 10) && std::fabs(value) >= 5)
-      throw common::CommandStopped(ItemName(set, atom, p) + " = " + common::FormatGeneral(value) +
+    // a free variable. The refusal names the number the file holds (15 for fixed at 5).
+    if (fits && code == 0 && std::fabs(value) >= 5)
+      throw common::CommandStopped(ItemName(set, atom, p) + " = " + common::FormatGeneral(w) +
                                    " would be read as a fixed or tied parameter: a free value "
                                    "must lie between -5 and 5.  Nothing has been saved!");
+    if (fits && std::fabs(code) == 10 && std::fabs(value) >= 5)
+      throw common::CommandStopped(ItemName(set, atom, p) + " = " + common::FormatGeneral(w) +
+                                   " would not be read for certain as fixed at " +
+                                   common::FormatGeneral(value) +
+                                   ": a fixed value must lie between -5 and 5.  Nothing has "
+                                   "been saved!");
     // A code that loses decimals reads back with another multiplier of its free variable.
     if (fits && whole)
       return;

@@ -47,8 +47,8 @@ TEST(ParameterCodes, ReadAsSHELXLReadsThemAndTheHalfWayOnesNamed) {
   common::WriteLines(p, {"TITL codes", "CELL 0.71073 10 10 10 90 90 90", "ZERR 4 0 0 0 0 0 0",
                          "LATT 1", "SFAC C", "UNIT 4", "L.S. 4", "FVAR 1.0 0.6 0.8",
                          "C1 1 0.1 0.2 0.3 26.0 0.05", "C2 1 0.2 0.2 0.3 16.0 0.05",
-                         "C3 1 0.3 0.2 0.3 25.0 0.05", "C4 1 0.4 0.2 0.3 -10.25 0.05", "HKLF 4",
-                         "END"});
+                         "C3 1 0.3 0.2 0.3 25.0 0.05", "C4 1 0.4 0.2 0.3 -10.25 0.05",
+                         "C5 1 0.5 0.2 0.3 15.0 0.05", "HKLF 4", "END"});
   ReaderEvents ev;
   Workspace ws = f.Read(p, &ev);
   EXPECT_NEAR(ws.AtomOcc[1], -4 * 0.8, 1e-12); // -4 fv(3)
@@ -64,6 +64,13 @@ TEST(ParameterCodes, ReadAsSHELXLReadsThemAndTheHalfWayOnesNamed) {
       EXPECT_EQ(m.find("26.0"), std::string::npos) << m;
     }
   EXPECT_EQ(named, 1);
+  // The save refuses 15.0 (fixed at 5, or 5 fv(1)), naming it as the file holds it.
+  try {
+    InstructionFileLines(ws);
+    ADD_FAILURE() << "saved";
+  } catch (const common::CommandStopped &e) {
+    EXPECT_NE(std::string(e.what()).find("C5: sof = 15 "), std::string::npos) << e.what();
+  }
 }
 
 TEST(Residues, EveryAtomRecordsItsResidueAndLabelsRepeatOnlyAcrossResidues) {

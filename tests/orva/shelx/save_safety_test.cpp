@@ -194,6 +194,9 @@ TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
        "C1: x = 12345.678901 would be read as a fixed or tied parameter"},
       {"far out", 1, 2, 350000, "C1: y = 350000 would be read as a fixed or tied parameter"},
       {"below -5", 1, 2, -7, "C1: y = -7 would be read as a fixed or tied parameter"},
+      // Fixed at 7 is written 17, which reads as free variable 2: named as written.
+      {"fixed at 7", 1, 1, 7, "C1: x = 17 would not be read for certain as fixed at 7", 10},
+      {"fixed at -5", 1, 2, -5, "C1: y = -15 would not be read for certain as fixed at -5", -10},
       {"just below 5 is written", 1, 1, 4.999, "   4.999000"},
   };
   for (const Case &c : cases) {
@@ -224,13 +227,6 @@ TEST(SafeSave, AValueThatDoesNotFitItsFieldRefusesTheSaveNamingAtomAndItem) {
     }
     f.SaveRefused(c.want);
   }
-  // Fixed at 7 would be written 17, which reads as free variable 2.
-  Folder f("x.ins");
-  f.ws.ParamCodes[1][1][1] = 10;
-  f.ws.FracX[1][1] = 7.0;
-  f.ws.AtomLabels[1] = "C1";
-  EXPECT_THROW(SaveInstructionFile(f.ws, Date), common::CommandStopped);
-  EXPECT_EQ(ReadAll(f.dir / "x.ins"), f.original);
 }
 
 TEST(SafeSave, AFreeVariableWithNoTextInTenColumnsRefusesTheSave) {
