@@ -146,6 +146,17 @@ int FuzzInsRoundTrip(const std::uint8_t *data, std::size_t size) {
     Disagree(std::string("the saved file is refused: ") + e.what());
   }
   Compare(opened, reopened);
+  // What was saved once is saved again as it stands: no line is lost or written twice.
+  std::vector<std::string> again;
+  try {
+    again = orva::InstructionFileLines(reopened);
+  } catch (const common::AppError &e) {
+    Disagree(std::string("the second save is refused: ") + e.what());
+  }
+  for (size_t k = 0; k < std::max(written.size(), again.size()); ++k)
+    if (k >= written.size() || k >= again.size() || written[k] != again[k])
+      Disagree(fmt::format("line {} of the second save is \"{}\", of the first \"{}\"", k + 1,
+                           k < again.size() ? again[k] : "", k < written.size() ? written[k] : ""));
   savedLines = nullptr;
   return 0;
 }
