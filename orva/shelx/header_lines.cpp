@@ -191,6 +191,12 @@ std::vector<std::string> ImportHtabSuggestions(InsDocument &doc, int cmdMax, int
       if (definedHere.count(code) == 0)
         if (auto it = definedAt.find(code); it != definedAt.end())
           after = std::max(after, it->second);
+  // Nor between an EQIV and the rows that carry it on, which begin with blanks.
+  if (after != bareRow)
+    while (after + 1 < doc.HeaderCount &&
+           !doc.HeaderLines[static_cast<size_t>(after) + 1].empty() &&
+           static_cast<unsigned char>(doc.HeaderLines[static_cast<size_t>(after) + 1][0]) <= ' ')
+      ++after;
   std::vector<std::string> added = equivalents;
   added.insert(added.end(), others.begin(), others.end());
   if (after == bareRow) {

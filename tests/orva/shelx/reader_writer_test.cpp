@@ -488,6 +488,26 @@ TEST(InstructionFile, HydrogenBondSuggestionsAreNotDoubledAndFollowTheirEqiv) {
   EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.FmapRow)], "FMAP 2");
   EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.PlanRow)], "PLAN 20");
   EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.LsRow)], "L.S. 4");
+
+  // An EQIV carried on over two rows keeps its rows together, and the save reads back.
+  std::vector<std::string> lines = common::ReadLines(f.dir / "htab.res");
+  auto eqiv = std::find(lines.begin(), lines.end(), "EQIV $1 -x+1, -y, -z+1");
+  ASSERT_NE(eqiv, lines.end());
+  *eqiv = "EQIV $1 -x+1, -y, =";
+  lines.insert(eqiv + 1, "   -z+1");
+  Workspace continued = ReadInstructionLines(f.start, f.dir / "htab.res", lines, ev);
+  std::vector<std::string> held(continued.Doc.HeaderLines.begin(),
+                                continued.Doc.HeaderLines.begin() + continued.Doc.HeaderCount);
+  want.insert(want.begin() + 1, {"EQIV $1 -x+1, -y, =", "   -z+1"});
+  want.erase(want.begin() + 3);
+  from = std::find(held.begin(), held.end(), "HTAB O1 N1");
+  ASSERT_NE(from, held.end());
+  EXPECT_EQ(std::vector<std::string>(from, from + static_cast<long>(want.size())), want);
+  Workspace back =
+      ReadInstructionLines(continued, f.dir / "htab.ins", InstructionFileLines(continued), ev);
+  EXPECT_EQ(std::vector<std::string>(back.Doc.HeaderLines.begin(),
+                                     back.Doc.HeaderLines.begin() + back.Doc.HeaderCount),
+            held);
 }
 
 TEST(InstructionFile, ASuggestionBlockHoldingOtherInstructionsIsNotTakenIntoTheHeader) {
