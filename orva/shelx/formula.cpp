@@ -59,12 +59,6 @@ bool MarkerHolds(const InsDocument &doc, int row, const char *keyword) {
          Keyword4(doc.HeaderLines[row]) == keyword;
 }
 
-// The text before a "!" comment ends in "=": the next row carries the instruction on.
-bool CarriesOn(const std::string &line) {
-  const std::string t = common::TrimControl(line.substr(0, line.find('!')));
-  return !t.empty() && t.back() == '=';
-}
-
 bool BeginsWithBlank(const std::string &line) {
   return !line.empty() && (line[0] == ' ' || line[0] == '\t');
 }
@@ -100,7 +94,8 @@ void RewriteUnitLine(Workspace &ws, const std::string &keyword) {
     if (Keyword4(doc.HeaderLines[r]) != "UNIT")
       continue;
     int end = r + 1;
-    while (end < n && CarriesOn(doc.HeaderLines[end - 1]) && BeginsWithBlank(doc.HeaderLines[end]))
+    while (end < n && CarriesOnToNextRow(common::TrimControl(doc.HeaderLines[end - 1])) &&
+           BeginsWithBlank(doc.HeaderLines[end]))
       ++end;
     spans.emplace_back(r, end);
     r = end - 1;

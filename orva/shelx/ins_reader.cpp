@@ -116,12 +116,6 @@ void ParseResi(const std::vector<std::string_view> &items, std::string &cls, int
     cls.clear(), chain.clear();
 }
 
-// TITL and REM lines never carry on to the next line, whatever they end in.
-bool StartsContinuation(const std::string &trimmed) {
-  std::string k = Key4(trimmed);
-  return EndsInEquals(trimmed) && k != "TITL" && k.substr(0, 3) != "REM";
-}
-
 void Classify(Rows &r, const std::vector<std::string> &raw) {
   r.comment.assign(r.size(), false);
   r.continuation.assign(r.size(), false);
@@ -136,7 +130,7 @@ void Classify(Rows &r, const std::vector<std::string> &raw) {
     bool blankStart = !raw[m].empty() && (raw[m][0] == ' ' || raw[m][0] == '\t');
     // Only a row that begins with a blank carries an instruction on.
     r.continuation[m] =
-        StartsContinuation(r.text[m - 1]) && !r.comment[m - 1] && blankStart && !r.text[m].empty();
+        CarriesOnToNextRow(r.text[m - 1]) && !r.comment[m - 1] && blankStart && !r.text[m].empty();
     r.comment[m] = blankStart && !r.text[m].empty() && !r.continuation[m];
   }
   // An "=" that nothing continues ends its instruction: it goes, and every "=" before it at
@@ -144,7 +138,7 @@ void Classify(Rows &r, const std::vector<std::string> &raw) {
   // continuation. A continuation row left with nothing carries nothing on, so the row before
   // it ends there too: the rows are taken from the last.
   for (size_t m = r.size(); m-- > 0;) {
-    if (r.comment[m] || !StartsContinuation(r.text[m]) ||
+    if (r.comment[m] || !CarriesOnToNextRow(r.text[m]) ||
         (m + 1 < r.size() && r.continuation[m + 1]))
       continue;
     std::string &t = r.text[m];
@@ -957,6 +951,12 @@ bool IsInstructionKeyword(std::string_view item) {
   if (three == code("REM") || three == code("END"))
     return true;
   return std::binary_search(codes.begin(), codes.end(), c);
+}
+
+bool CarriesOnToNextRow(std::string_view row) {
+  // TITL and REM lines never carry on, whatever they end in.
+  const std::string k = Key4(row);
+  return EndsInEquals(row) && k != "TITL" && k.substr(0, 3) != "REM";
 }
 
 std::vector<std::string_view> InstructionItems(std::string_view row) {
