@@ -113,6 +113,19 @@ std::string FormatGeneralNoExponent(double value) {
   return out;
 }
 
+std::string FormatGeneralAtLeast(double value, int decimals) {
+  std::string t = FormatGeneralNoExponent(value);
+  size_t point = t.find('.');
+  if (point == std::string::npos) {
+    point = t.size();
+    t += '.';
+  }
+  const size_t have = t.size() - point - 1;
+  if (have < static_cast<size_t>(decimals))
+    t.append(static_cast<size_t>(decimals) - have, '0');
+  return t;
+}
+
 std::string FormatFixed(double value, int width, int decimals) {
   return fmt::format("{:>{}.{}f}", value, width, decimals);
 }

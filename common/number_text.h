@@ -18,6 +18,8 @@ bool TryParseInt(std::string_view text, int& value);
 std::string FormatGeneral(double value);
 // Like FormatGeneral but never with an exponent (free variables, file fields).
 std::string FormatGeneralNoExponent(double value);
+// FormatGeneralNoExponent with zeros added up to `decimals` decimals ("4.500" for 3).
+std::string FormatGeneralAtLeast(double value, int decimals);
 // Fixed decimals, right-aligned in at least `width` characters ("%width.decimalsf").
 std::string FormatFixed(double value, int width, int decimals);
 

@@ -38,21 +38,6 @@ std::string Cut(const std::string &text, size_t n) {
   return text.substr(0, n);
 }
 
-// A UNIT number with at least three decimals and every digit it holds ("24.000", "0.0004"):
-// the window shows the number the next Update writes.
-std::string UnitFieldText(double value) {
-  std::string t = common::FormatGeneralNoExponent(value);
-  size_t point = t.find('.');
-  if (point == std::string::npos) {
-    point = t.size();
-    t += '.';
-  }
-  const size_t decimals = t.size() - point - 1;
-  if (decimals < 3)
-    t.append(3 - decimals, '0');
-  return t;
-}
-
 // A rewrite only goes to a marked row that really holds its keyword (never to TITL at row 0).
 bool MarkerHolds(const InsDocument &doc, int row, const char *keyword) {
   return row > 0 && row < doc.HeaderCount && row < static_cast<int>(doc.HeaderLines.size()) &&
@@ -288,7 +273,7 @@ bool SfacLineRewritable(const InsDocument &doc) {
 std::string UnitNumberText(double value) {
   if (value == std::floor(value))
     return common::FormatGeneralNoExponent(value);
-  return UnitFieldText(value);
+  return common::FormatGeneralAtLeast(value, 3);
 }
 
 FormulaView ElemParams(Workspace &ws, FormulaRequest request, const std::string &symbol,
@@ -340,7 +325,8 @@ FormulaView ElemParams(Workspace &ws, FormulaRequest request, const std::string 
         continue;
       row.shown = true;
       row.symbol = ws.SfacSymbols[i];
-      row.unit = UnitFieldText(ws.UnitCounts[i]);
+      // Every digit the count holds, so that the next Update writes it as it is.
+      row.unit = common::FormatGeneralAtLeast(ws.UnitCounts[i], 3);
       if (mass != 0)
         row.percent =
             Cut(common::FormatGeneral(ws.ElemWeights[i] * ws.UnitCounts[i] / mass * 100), 6) + " %";

@@ -74,15 +74,7 @@ double AssignFvar1Click(Workspace &ws, int set, int atom, int param, double code
 }
 
 std::string FvarField(double v) {
-  std::string t = common::FormatGeneralNoExponent(v);
-  size_t point = t.find('.');
-  if (point == std::string::npos) {
-    point = t.size();
-    t += '.';
-  }
-  const size_t decimals = t.size() - point - 1;
-  if (decimals < 5)
-    t.append(5 - decimals, '0');
+  const std::string t = common::FormatGeneralAtLeast(v, 5);
   // Nine characters or fewer fit in ten columns with a blank before them.
   return t.size() < 10 ? std::string(10 - t.size(), ' ') + t : " " + t;
 }
