@@ -44,10 +44,6 @@ bool MarkerHolds(const InsDocument &doc, int row, const char *keyword) {
          Keyword4(doc.HeaderLines[row]) == keyword;
 }
 
-bool BeginsWithBlank(const std::string &line) {
-  return !line.empty() && (line[0] == ' ' || line[0] == '\t');
-}
-
 // The UNIT instruction with every count, continued with " =" so that no row passes the 80
 // columns SHELXL reads.
 std::vector<std::string> UnitRows(const Workspace &ws, const std::string &keyword) {
@@ -78,10 +74,7 @@ void RewriteUnitLine(Workspace &ws, const std::string &keyword) {
   for (int r = 1; r < n; ++r) {
     if (Keyword4(doc.HeaderLines[r]) != "UNIT")
       continue;
-    int end = r + 1;
-    while (end < n && CarriesOnToNextRow(common::TrimControl(doc.HeaderLines[end - 1])) &&
-           BeginsWithBlank(doc.HeaderLines[end]))
-      ++end;
+    const int end = HeaderInstructionEnd(doc, r);
     spans.emplace_back(r, end);
     r = end - 1;
   }

@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/text_file.h"
+#include "orva/shelx/instruction_key.h"
 
 #include <algorithm>
 #include <cctype>
@@ -98,6 +99,19 @@ void ReplaceHeaderLine(InsDocument &doc, int cmdMax, int row,
       *m += k - 1;
 }
 
+int HeaderInstructionEnd(const InsDocument &doc, int row) {
+  const int n = std::min(doc.HeaderCount, static_cast<int>(doc.HeaderLines.size()));
+  int end = row + 1;
+  auto blankStart = [](const std::string &l) {
+    return !l.empty() && (l[0] == ' ' || l[0] == '\t');
+  };
+  while (end < n &&
+         CarriesOnToNextRow(common::TrimControl(doc.HeaderLines[static_cast<size_t>(end - 1)])) &&
+         blankStart(doc.HeaderLines[static_cast<size_t>(end)]))
+    ++end;
+  return end;
+}
+
 void RemoveHeaderLine(InsDocument &doc, int row) {
   if (row < 1 || row >= doc.HeaderCount)
     return;
@@ -191,12 +205,9 @@ std::vector<std::string> ImportHtabSuggestions(InsDocument &doc, int cmdMax, int
       if (definedHere.count(code) == 0)
         if (auto it = definedAt.find(code); it != definedAt.end())
           after = std::max(after, it->second);
-  // Nor between an EQIV and the rows that carry it on, which begin with blanks.
+  // Nor between an EQIV and the rows that carry it on.
   if (after != bareRow)
-    while (after + 1 < doc.HeaderCount &&
-           !doc.HeaderLines[static_cast<size_t>(after) + 1].empty() &&
-           static_cast<unsigned char>(doc.HeaderLines[static_cast<size_t>(after) + 1][0]) <= ' ')
-      ++after;
+    after = HeaderInstructionEnd(doc, after) - 1;
   std::vector<std::string> added = equivalents;
   added.insert(added.end(), others.begin(), others.end());
   if (after == bareRow) {

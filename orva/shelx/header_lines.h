@@ -15,6 +15,10 @@ int *MarkerOfLine(HeaderRows &rows, std::string_view line);
 // Sets every marker from the keywords of lines 0..HeaderCount-1 (the last match wins).
 void DeriveHeaderRows(InsDocument &doc);
 
+// The header row after the instruction that begins at header row `row` and the rows that
+// carry it on.
+int HeaderInstructionEnd(const InsDocument &doc, int row);
+
 // Inserts `lines` just before the L.S./CGLS line, or at the end of the header when there is
 // none, and moves every marker behind the insertion point. Returns the row of the first new
 // line. Throws CapacityError when the header would hold more than cmdMax + 1 lines.

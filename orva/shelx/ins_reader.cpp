@@ -52,14 +52,6 @@ std::string_view Uncommented(std::string_view s) {
   return s.substr(0, s.find('!'));
 }
 
-bool EndsInEquals(std::string_view s) {
-  s = Uncommented(s);
-  size_t e = s.size();
-  while (e > 0 && static_cast<unsigned char>(s[e - 1]) <= ' ')
-    --e;
-  return e > 0 && s[e - 1] == '=';
-}
-
 // The buffer of one read: trimmed rows with their raw form and file line numbers.
 struct Rows {
   std::vector<std::string> text;  // trimmed
@@ -851,8 +843,13 @@ void Reader::Run(std::vector<std::string> raw) {
   ReadRemSpcg();
   if (!doc.NoFvarLine)
     for (size_t m = hklf + 1; m < rows.size(); ++m)
-      if (Usable(m) && KeyIs(rows.text[m], "WGHT") && doc.Rows.WghtRow > 0)
-        doc.HeaderLines[static_cast<size_t>(doc.Rows.WghtRow)] = JoinedRow(m);
+      if (Usable(m) && KeyIs(rows.text[m], "WGHT") && doc.Rows.WghtRow > 0) {
+        // The header's WGHT goes whole, with the rows that carry it on.
+        const int w = doc.Rows.WghtRow;
+        for (int r = HeaderInstructionEnd(doc, w) - 1; r > w; --r)
+          RemoveHeaderLine(doc, r);
+        doc.HeaderLines[static_cast<size_t>(w)] = JoinedRow(m);
+      }
   ReadCell();
   // Per-atom tables of the kept lines, sized like the atom tables.
   size_t n = static_cast<size_t>(ws.Limits.AtmMax) + 1;
@@ -951,12 +948,6 @@ bool IsInstructionKeyword(std::string_view item) {
   if (three == code("REM") || three == code("END"))
     return true;
   return std::binary_search(codes.begin(), codes.end(), c);
-}
-
-bool CarriesOnToNextRow(std::string_view row) {
-  // TITL and REM lines never carry on, whatever they end in.
-  const std::string k = Key4(row);
-  return EndsInEquals(row) && k != "TITL" && k.substr(0, 3) != "REM";
 }
 
 std::vector<std::string_view> InstructionItems(std::string_view row) {

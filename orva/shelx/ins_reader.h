@@ -46,10 +46,6 @@ bool IsPeakRowText(std::string_view row);
 // True when the first four characters of an item name an instruction (never an atom label).
 bool IsInstructionKeyword(std::string_view item);
 
-// True when an instruction row (blanks around it removed) carries on: it ends in "=" before any
-// "!" comment and is no TITL or REM line. A next row that begins with a blank continues it.
-bool CarriesOnToNextRow(std::string_view row);
-
 // The items of an instruction row as SHELXL takes them: runs of characters above the blank
 // (a control byte parts them too), up to a "!" comment.
 std::vector<std::string_view> InstructionItems(std::string_view row);

@@ -1,4 +1,4 @@
-// Comparing an instruction's keyword without copying the line.
+// An instruction row's keyword and whether it carries on, without copying the row.
 #pragma once
 #include <cstddef>
 #include <string_view>
@@ -18,6 +18,21 @@ inline bool KeyIs(std::string_view s, std::string_view key) {
       return false;
   }
   return true;
+}
+
+// The text of a row before its "!" comment ends in "=" (blanks after it aside).
+inline bool EndsInEquals(std::string_view s) {
+  s = s.substr(0, s.find('!'));
+  std::size_t e = s.size();
+  while (e > 0 && static_cast<unsigned char>(s[e - 1]) <= ' ')
+    --e;
+  return e > 0 && s[e - 1] == '=';
+}
+
+// An instruction row (blanks around it removed) carries on when it ends in "=", unless it is a
+// TITL or REM line; the next row continues it when that begins with a blank.
+inline bool CarriesOnToNextRow(std::string_view row) {
+  return EndsInEquals(row) && !KeyIs(row, "TITL") && !KeyIs(row.substr(0, 3), "REM");
 }
 
 } // namespace orva

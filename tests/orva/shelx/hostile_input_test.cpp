@@ -100,21 +100,30 @@ TEST(HostileInput, LimitsAtOrPastTheirBoundsStillOpenASmallFile) {
 }
 
 TEST(HostileInput, AContinuedWghtAfterEndComesIntoTheHeaderWhole) {
-  testsupport::TempDir dir;
-  Workspace start = Start(dir, ArrayLimits::Defaults());
-  fs::path res = dir.Write("x.res", Head + "C1 1 0.1 0.2 0.3 11 0.05\nH1 2 0.1 0.3 0.3 11 -1.2\n"
-                                           "HKLF 4\nEND\nWGHT    0.0512    0.2310 =\n"
-                                           "   0.0 0.0 0.3333 ! as SHELXL suggests\n");
-  ReaderEvents ev;
-  Workspace ws = ReadInstructionFile(start, res, ev);
-  EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(ws.Doc.Rows.WghtRow)],
-            "WGHT    0.0512    0.2310 0.0 0.0 0.3333");
-  SaveResult r = SaveInstructionFile(ws, "2025/01/02 03:04:05");
-  ReaderEvents again;
-  Workspace back = ReadInstructionFile(start, r.Written, again);
-  EXPECT_EQ(back.Doc.NoFvarLine, false);
-  EXPECT_EQ(back.AsymAtomCount, 1);
-  EXPECT_EQ(back.AsymHCount, 1) << "the H atom stays an H atom";
+  std::string continuedHead = Head;
+  continuedHead.replace(continuedHead.find("WGHT 0.1"), 8, "WGHT 0.1 0.2 =\n   0.3 0.4");
+  // The header's own WGHT goes whole, its continuation row too.
+  for (const std::string &head : {Head, continuedHead}) {
+    SCOPED_TRACE(head);
+    testsupport::TempDir dir;
+    Workspace start = Start(dir, ArrayLimits::Defaults());
+    fs::path res = dir.Write("x.res", head + "C1 1 0.1 0.2 0.3 11 0.05\nH1 2 0.1 0.3 0.3 11 -1.2\n"
+                                             "HKLF 4\nEND\nWGHT    0.0512    0.2310 =\n"
+                                             "   0.0 0.0 0.3333 ! as SHELXL suggests\n");
+    ReaderEvents ev;
+    Workspace ws = ReadInstructionFile(start, res, ev);
+    const int w = ws.Doc.Rows.WghtRow;
+    EXPECT_EQ(ws.Doc.HeaderLines[static_cast<size_t>(w)],
+              "WGHT    0.0512    0.2310 0.0 0.0 0.3333");
+    EXPECT_EQ(w + 1, ws.Doc.HeaderCount) << ws.Doc.HeaderLines[static_cast<size_t>(w) + 1];
+    SaveResult r = SaveInstructionFile(ws, "2025/01/02 03:04:05");
+    ReaderEvents again;
+    Workspace back = ReadInstructionFile(start, r.Written, again);
+    EXPECT_EQ(back.Doc.NoFvarLine, false);
+    EXPECT_EQ(back.AsymAtomCount, 1);
+    EXPECT_EQ(back.AsymHCount, 1) << "the H atom stays an H atom";
+    EXPECT_EQ(back.Doc.HeaderCount, ws.Doc.HeaderCount);
+  }
 }
 
 TEST(HostileInput, AnEqualsSignWithNoContinuationRowEndsItsInstruction) {
