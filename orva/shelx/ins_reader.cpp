@@ -764,9 +764,10 @@ void Reader::Run(std::vector<std::string> raw) {
   rows.text.resize(raw.size());
   for (size_t i = 0; i < raw.size(); ++i)
     rows.text[i] = TrimControl(raw[i]);
-  // B: SHELXL's name and "created" rows of a result file, right after its TITL line.
+  // B: SHELXL's name and "created" rows of a result file, right after its TITL line; those of
+  // results run together after it go too, or the next open would drop them from the saved file.
   const size_t b = 1 + head.Kept.size();
-  if (rows.size() > b + 1 && rows.text[b].size() >= 4 &&
+  while (rows.size() > b + 1 && rows.text[b].size() >= 4 &&
       rows.text[b].compare(rows.text[b].size() - 4, 4, ".res") == 0 &&
       rows.text[b + 1].compare(0, 7, "created") == 0) {
     rows.erase(b);

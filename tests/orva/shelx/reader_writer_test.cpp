@@ -275,6 +275,20 @@ TEST(InstructionFile, PeaksAreTheQRowsOfEightItemsAfterTheLastQ1) {
   EXPECT_EQ(ws.Doc.HeaderLines[ws.Doc.Rows.WghtRow], "WGHT 0.05 0.2");
 }
 
+TEST(InstructionFile, TheNameAndCreatedRowsOfResultsRunTogetherGoAtTheFirstOpen) {
+  Folder f;
+  const std::string text = "TITL t\n    t.res\n    created by SHELXL\n    u.res\n"
+                           "    created by SHELXL\nCELL 0.7 10 10 10 90 90 90\n"
+                           "ZERR 1 0 0 0 0 0 0\nSFAC C\nUNIT 1\nL.S. 4\nFVAR 1.0\n"
+                           "C1 1 0.1 0.2 0.3 11 0.05\nHKLF 4\nEND\n";
+  ReaderEvents ev;
+  Workspace ws = ReadInstructionFile(f.start, f.dir.Write("t.res", text), ev);
+  EXPECT_EQ(ws.Doc.HeaderLines[1], "CELL 0.7 10 10 10 90 90 90");
+  const std::vector<std::string> saved = InstructionFileLines(ws);
+  Workspace back = ReadInstructionLines(ws, f.dir / "t.ins", saved, ev);
+  EXPECT_EQ(InstructionFileLines(back), saved);
+}
+
 TEST(InstructionFile, SavesKeepNumberedBackupsAndNeverReplaceOne) {
   Folder f;
   fs::path ins = f.Copy("traps.ins", "x.ins");
