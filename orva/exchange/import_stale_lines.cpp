@@ -132,7 +132,7 @@ std::vector<std::string> RemStaleHeaderLines(Workspace &ws, double previousWavel
   for (int r = 1; r < n;) {
     std::string &line = doc.HeaderLines[static_cast<size_t>(r)];
     int end = r + 1;
-    while (end < n && CarriesOn(doc.HeaderLines[static_cast<size_t>(end - 1)]) &&
+    while (end < n && CarriesOnToNextRow(doc.HeaderLines[static_cast<size_t>(end - 1)]) &&
            IsContinuationRow(doc.HeaderLines[static_cast<size_t>(end)]))
       ++end;
     if (line.empty() || IsContinuationRow(line) || Rebuilt(line)) {

@@ -102,12 +102,8 @@ void ReplaceHeaderLine(InsDocument &doc, int cmdMax, int row,
 int HeaderInstructionEnd(const InsDocument &doc, int row) {
   const int n = std::min(doc.HeaderCount, static_cast<int>(doc.HeaderLines.size()));
   int end = row + 1;
-  auto blankStart = [](const std::string &l) {
-    return !l.empty() && (l[0] == ' ' || l[0] == '\t');
-  };
-  while (end < n &&
-         CarriesOnToNextRow(common::TrimControl(doc.HeaderLines[static_cast<size_t>(end - 1)])) &&
-         blankStart(doc.HeaderLines[static_cast<size_t>(end)]))
+  while (end < n && CarriesOnToNextRow(doc.HeaderLines[static_cast<size_t>(end - 1)]) &&
+         IsContinuationRow(doc.HeaderLines[static_cast<size_t>(end)]))
     ++end;
   return end;
 }

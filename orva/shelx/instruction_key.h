@@ -29,10 +29,25 @@ inline bool EndsInEquals(std::string_view s) {
   return e > 0 && s[e - 1] == '=';
 }
 
-// An instruction row (blanks around it removed) carries on when it ends in "=", unless it is a
-// TITL or REM line; the next row continues it when that begins with a blank.
+// An instruction row carries on when it ends in "=", unless it is a TITL or REM line; the next
+// row continues it when that is a continuation row.
 inline bool CarriesOnToNextRow(std::string_view row) {
+  std::size_t k = 0;
+  while (k < row.size() && static_cast<unsigned char>(row[k]) <= ' ')
+    ++k;
+  row.remove_prefix(k);
   return EndsInEquals(row) && !KeyIs(row, "TITL") && !KeyIs(row.substr(0, 3), "REM");
+}
+
+// A row (as held) that begins with a blank or a tab and holds more than blanks: it goes on with
+// the instruction of a row before that carries on, and is a comment otherwise.
+inline bool IsContinuationRow(std::string_view row) {
+  if (row.empty() || (row[0] != ' ' && row[0] != '\t'))
+    return false;
+  for (char c : row)
+    if (static_cast<unsigned char>(c) > ' ')
+      return true;
+  return false;
 }
 
 } // namespace orva

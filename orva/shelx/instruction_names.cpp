@@ -283,7 +283,7 @@ void ForEachInstruction(const std::vector<std::string> &lines, size_t firstRow, 
       continue;
     }
     size_t end = r + 1;
-    while (end < lines.size() && CarriesOn(lines[end - 1]) && IsContinuationRow(lines[end]))
+    while (end < lines.size() && CarriesOnToNextRow(lines[end - 1]) && IsContinuationRow(lines[end]))
       ++end;
     f(r, end - r, residue);
     r = end;

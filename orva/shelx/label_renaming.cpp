@@ -128,16 +128,6 @@ std::string_view Uncommented(std::string_view row) {
   return row;
 }
 
-bool CarriesOn(std::string_view row) {
-  std::string_view s = Uncommented(row);
-  return !s.empty() && s.back() == '=';
-}
-
-// Continuation rows keep the blanks they were read with.
-bool IsContinuationRow(std::string_view row) {
-  return !row.empty() && IsBlank(row[0]);
-}
-
 std::vector<std::string> RebuildInstructionRows(const std::vector<std::string> &items,
                                                 const std::string &indent) {
   std::string whole = indent;
@@ -205,7 +195,7 @@ RenameLinesResult RenameLines(const std::vector<std::string> &lines, size_t firs
     rowsOut[r] = {line};
     bool keyword = IsRenamingKeywordLine(line);
     bool continuation = !keyword && inKeywordLine && IsContinuationRow(line);
-    inKeywordLine = (keyword || continuation) && CarriesOn(line);
+    inKeywordLine = (keyword || continuation) && CarriesOnToNextRow(line);
     if (r < firstRow || !(keyword || continuation))
       continue;
     std::vector<std::string> items = SplitCommandTokens(line);

@@ -2,6 +2,7 @@
 // constraint lines of the header and the same kinds of lines kept in the atom list.
 #pragma once
 #include "orva/model/workspace.h"
+#include "orva/shelx/instruction_key.h"
 
 #include <string>
 #include <string_view>
@@ -14,10 +15,6 @@ std::vector<std::string> SplitCommandTokens(std::string_view line);
 
 // The text of a row before a "!" comment, without trailing blanks.
 std::string_view Uncommented(std::string_view row);
-// A row whose text ends in "=": SHELXL carries its instruction on to the next row.
-bool CarriesOn(std::string_view row);
-// A row that begins with a blank or a tab: the next row of an instruction carried on.
-bool IsContinuationRow(std::string_view row);
 
 // True when the first item of `line` (as held, leading blanks not skipped) begins with a
 // keyword whose lines name atoms: HFIX, DFIX, SADI, ..., FREE, and DANG, RIGU, NCSY, HTAB.

@@ -48,15 +48,27 @@ std::vector<std::string> Items(const std::string &line) {
   return SplitCommandTokens(line);
 }
 
+// The test's own reading of where an instruction goes on: a row whose text before "!" ends in
+// "=", and a next row that begins with a blank.
+bool EndsInEqualsSign(const std::string &row) {
+  std::string text = row.substr(0, row.find('!'));
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+    text.pop_back();
+  return !text.empty() && text.back() == '=';
+}
+bool BeginsWithBlank(const std::string &row) {
+  return !row.empty() && (row[0] == ' ' || row[0] == '\t');
+}
+
 // The lines with the continuation rows of each instruction joined to it (without the "="),
 // as SHELXL reads them.
 std::vector<std::string> JoinedInstructions(const std::vector<std::string> &lines) {
   std::vector<std::string> out;
   bool carried = false;
   for (const auto &l : lines) {
-    const bool row = carried && IsContinuationRow(l);
+    const bool row = carried && BeginsWithBlank(l);
     std::string text = l;
-    carried = CarriesOn(l);
+    carried = EndsInEqualsSign(l);
     if (carried) {
       const size_t bang = text.find('!');
       std::string body = text.substr(0, bang);
