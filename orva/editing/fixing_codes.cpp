@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "orva/shelx/free_variables.h"
+#include "orva/shelx/ins_writer.h"
 
 #include <cmath>
 
@@ -175,11 +176,9 @@ std::string TiedValueRefusal(const Workspace &ws, int set, int atom, int p, doub
   const int m = FreeVariableOf(code);
   if (m < 2)
     return "";
-  static const char *const names[11] = {"",    "x",   "y",   "z",   "sof", "U11",
-                                        "U22", "U33", "U23", "U13", "U12"};
   const auto &labels = set == 1 ? ws.AtomLabels : ws.HLabels;
   const std::string label = U(atom) < labels.size() ? common::TrimControl(labels[U(atom)]) : "";
-  const std::string name = set == 2 && p == 5 ? "Uiso" : names[p];
+  const std::string name = ParameterName(ws, set, atom, p);
   const std::string fv = "fv(" + std::to_string(m) + ")";
   return "The " + name + " of " + label + " is " +
          common::FormatGeneral(std::fabs(code) - 10.0 * m) + " x " +

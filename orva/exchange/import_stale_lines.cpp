@@ -6,6 +6,7 @@
 #include "orva/shelx/atom_names.h"
 #include "orva/shelx/fvar_refresh.h"
 #include "orva/shelx/header_lines.h"
+#include "orva/shelx/instruction_names.h"
 #include "orva/shelx/label_renaming.h"
 
 #include <cmath>
@@ -139,12 +140,8 @@ std::vector<std::string> RemStaleHeaderLines(Workspace &ws, double previousWavel
       r = end;
       continue;
     }
-    if (UpperAscii(std::string_view(line).substr(0, 4)) == "RESI") {
-      residue = 0;
-      for (const auto &it : SplitCommandTokens(Uncommented(line)))
-        if (int v = 0; common::TryParseInt(it.substr(it.find(':') + 1), v))
-          residue = v;
-    }
+    if (IsResiLine(line))
+      residue = ResidueNumberOf(line);
     bool stale = LineRefersToFreeVariable(line) || StaleDisp(ws, line, otherWavelength);
     int scope = residue;
     size_t first = 1;

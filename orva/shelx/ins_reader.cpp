@@ -85,29 +85,6 @@ struct Rows {
   }
 };
 
-// A RESI line: class and number in either order; a number may carry a chain ("A:12").
-// Number 0, or no number, is the main part of the structure, outside any residue.
-void ParseResi(const std::vector<std::string_view> &items, std::string &cls, int &number,
-               std::string &chain) {
-  cls.clear();
-  chain.clear();
-  number = 0;
-  for (size_t k = 1; k < items.size() && k <= 2; ++k) {
-    std::string_view it = items[k];
-    size_t colon = it.find(':');
-    std::string_view digits = colon == std::string_view::npos ? it : it.substr(colon + 1);
-    int n = 0;
-    if (common::TryParseInt(digits, n)) {
-      number = n;
-      chain = colon == std::string_view::npos ? "" : std::string(it.substr(0, colon));
-    } else if (cls.empty()) {
-      cls = std::string(it);
-    }
-  }
-  if (number == 0)
-    cls.clear(), chain.clear();
-}
-
 void Classify(Rows &r, const std::vector<std::string> &raw) {
   r.comment.assign(r.size(), false);
   r.continuation.assign(r.size(), false);
@@ -768,8 +745,8 @@ void Reader::Run(std::vector<std::string> raw) {
   // results run together after it go too, or the next open would drop them from the saved file.
   const size_t b = 1 + head.Kept.size();
   while (rows.size() > b + 1 && rows.text[b].size() >= 4 &&
-      rows.text[b].compare(rows.text[b].size() - 4, 4, ".res") == 0 &&
-      rows.text[b + 1].compare(0, 7, "created") == 0) {
+         rows.text[b].compare(rows.text[b].size() - 4, 4, ".res") == 0 &&
+         rows.text[b + 1].compare(0, 7, "created") == 0) {
     rows.erase(b);
     rows.erase(b);
     raw.erase(raw.begin() + static_cast<long>(b), raw.begin() + static_cast<long>(b) + 2);
@@ -949,6 +926,27 @@ bool IsInstructionKeyword(std::string_view item) {
   if (three == code("REM") || three == code("END"))
     return true;
   return std::binary_search(codes.begin(), codes.end(), c);
+}
+
+void ParseResi(const std::vector<std::string_view> &items, std::string &cls, int &number,
+               std::string &chain) {
+  cls.clear();
+  chain.clear();
+  number = 0;
+  for (size_t k = 1; k < items.size() && k <= 2; ++k) {
+    std::string_view it = items[k];
+    size_t colon = it.find(':');
+    std::string_view digits = colon == std::string_view::npos ? it : it.substr(colon + 1);
+    int n = 0;
+    if (common::TryParseInt(digits, n)) {
+      number = n;
+      chain = colon == std::string_view::npos ? "" : std::string(it.substr(0, colon));
+    } else if (cls.empty()) {
+      cls = std::string(it);
+    }
+  }
+  if (number == 0)
+    cls.clear(), chain.clear();
 }
 
 std::vector<std::string_view> InstructionItems(std::string_view row) {

@@ -50,6 +50,11 @@ bool IsInstructionKeyword(std::string_view item);
 // (a control byte parts them too), up to a "!" comment.
 std::vector<std::string_view> InstructionItems(std::string_view row);
 
+// A RESI line's items: class and number in either order; a number may carry a chain ("A:12").
+// Number 0, or no number, is the main part of the structure, outside any residue.
+void ParseResi(const std::vector<std::string_view> &items, std::string &cls, int &number,
+               std::string &chain);
+
 // Which rows belong to a fragment block: a FRAG line, the rows after it and the FEND line
 // that closes it, before any HKLF line. Such rows give a fragment's atoms in the block's own
 // cell: never atoms or peaks of the structure, they stay as they stand. A FRAG that no FEND

@@ -380,14 +380,8 @@ private:
 
   // "C1: x", "H1: Uiso", for the messages that refuse a save.
   std::string ItemName(int set, int atom, int p) const {
-    static const char *names[] = {"",    "x",   "y",   "z",   "sof", "U11",
-                                  "U22", "U33", "U23", "U13", "U12"};
-    size_t k = static_cast<size_t>(atom);
-    // An H atom can be anisotropic too: then its fifth item is U11 as well.
-    const bool aniso = set == 1 ? ws.AtomAniso[k] == 1
-                                : At(ws.HAniso, atom) == 1 && k < ws.HUaniso.size();
-    std::string item = p == 5 && !aniso ? "Uiso" : names[p];
-    return (set == 1 ? ws.AtomLabels[k] : ws.HLabels[k]) + ": " + item;
+    const size_t k = static_cast<size_t>(atom);
+    return (set == 1 ? ws.AtomLabels[k] : ws.HLabels[k]) + ": " + ParameterName(ws, set, atom, p);
   }
 
   // The atom's line, or its two lines when anisotropic. A comment stays at the end of the
@@ -584,6 +578,17 @@ void InstructionFileLinesInto(const Workspace &ws, std::vector<std::string> &lin
 }
 
 } // namespace
+
+std::string ParameterName(const Workspace &ws, int set, int atom, int p) {
+  static const char *names[] = {"", "x", "y", "z", "sof", "U11", "U22", "U33", "U23", "U13", "U12"};
+  if (p < 1 || p > 10)
+    return "";
+  const size_t k = static_cast<size_t>(atom);
+  // An H atom can be anisotropic too: then its fifth item is U11 as well.
+  const bool aniso =
+      set == 1 ? At(ws.AtomAniso, atom) == 1 : At(ws.HAniso, atom) == 1 && k < ws.HUaniso.size();
+  return p == 5 && !aniso ? "Uiso" : names[p];
+}
 
 std::vector<std::string> InstructionFileLines(const Workspace &ws) {
   std::vector<std::string> out;

@@ -36,6 +36,10 @@ std::optional<std::string> PartLineBefore(int wanted, int &current);
 // does not fit (or the value is no number).
 bool AppendAtomField(std::string &line, double value, int width);
 
+// The name of parameter p (1 to 10) of atom `atom` of `set` (1 non-H, 2 H) in messages: "x" to
+// "U12", and "Uiso" for the fifth of an isotropic atom.
+std::string ParameterName(const Workspace &ws, int set, int atom, int p);
+
 // The refusal of a save whose atom lines would carry an SFAC number that the SFAC line lacks
 // (SHELXL stops on such a line); empty when every atom's number is one of the SFAC elements.
 std::string SfacNumberRefusal(const Workspace &ws);

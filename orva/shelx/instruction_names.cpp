@@ -2,6 +2,7 @@
 
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "orva/shelx/ins_reader.h"
 #include "orva/shelx/label_renaming.h"
 
 #include <algorithm>
@@ -51,15 +52,9 @@ bool IsResiLine(std::string_view line) {
 }
 
 int ResidueNumberOf(std::string_view line) {
-  const std::vector<std::string> items = SplitCommandTokens(Uncommented(line));
+  std::string cls, chain;
   int number = 0;
-  for (size_t k = 1; k < items.size() && k <= 2; ++k) {
-    std::string_view it = items[k];
-    const size_t colon = it.find(':');
-    int n = 0;
-    if (common::TryParseInt(colon == std::string_view::npos ? it : it.substr(colon + 1), n))
-      number = n;
-  }
+  ParseResi(InstructionItems(line), cls, number, chain);
   return number;
 }
 
